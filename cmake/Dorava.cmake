@@ -1,0 +1,77 @@
+# Helpers shared by every folder of the project.
+
+set(DORAVA_WARNING_FLAGS -Wall -Wextra)
+if(DORAVA_WERROR)
+    list(APPEND DORAVA_WARNING_FLAGS -Werror)
+endif()
+
+if(DORAVA_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(dorava_target_defaults target)
+    target_compile_options(${target} PRIVATE ${DORAVA_WARNING_FLAGS})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_definitions(${target} PRIVATE QT_USE_QSTRINGBUILDER)
+endfunction()
+
+# dorava_core_module(NAME SOURCES ... [DEPS ...])
+# A static library of the QtCore-only core. It becomes part of `dorava_core`.
+function(dorava_core_module name)
+    cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(dorava_${name} STATIC ${M_SOURCES})
+    dorava_target_defaults(dorava_${name})
+    target_link_libraries(dorava_${name} PUBLIC Qt6::Core ${M_DEPS})
+    target_link_libraries(dorava_core INTERFACE dorava_${name})
+endfunction()
+
+# dorava_widgets_module(NAME SOURCES ... [DEPS ...])
+# A static library of windows and controls. It becomes part of `dorava_widgets`.
+function(dorava_widgets_module name)
+    cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(dorava_${name} STATIC ${M_SOURCES})
+    dorava_target_defaults(dorava_${name})
+    target_link_libraries(dorava_${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${M_DEPS})
+    target_link_libraries(dorava_widgets INTERFACE dorava_${name})
+endfunction()
+
+# dorava_add_test(NAME SOURCES ... [LIBS ...])
+# One QtTest program, run headless by ctest.
+function(dorava_add_test name)
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    dorava_target_defaults(${name})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QT_QUICK_BACKEND=software;DORAVA_SOURCE_DIR=${PROJECT_SOURCE_DIR};DORAVA_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# dorava_add_bench(NAME SOURCES ... [LIBS ...])
+# A benchmark program; never run by ctest. It prints `RESULT name=value ...` as its last line.
+function(dorava_add_bench name)
+    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${B_SOURCES})
+    dorava_target_defaults(${name})
+    target_link_libraries(${name} PRIVATE ${B_LIBS})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+function(dorava_add_format_target)
+    find_program(CLANG_FORMAT_EXE NAMES clang-format clang-format-14)
+    if(CLANG_FORMAT_EXE)
+        add_custom_target(format
+            COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${CLANG_FORMAT_EXE} -DROOT=${PROJECT_SOURCE_DIR}
+                    -P ${PROJECT_SOURCE_DIR}/cmake/format.cmake
+            COMMENT "clang-format on the project's sources")
+        add_custom_target(format-check
+            COMMAND ${CMAKE_COMMAND} -DCLANG_FORMAT=${CLANG_FORMAT_EXE} -DROOT=${PROJECT_SOURCE_DIR} -DCHECK=ON
+                    -P ${PROJECT_SOURCE_DIR}/cmake/format.cmake
+            COMMENT "Checks that the sources follow .clang-format")
+    endif()
+endfunction()

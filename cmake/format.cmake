@@ -1,0 +1,18 @@
+# Runs clang-format over the project's own C++ sources (script mode).
+file(GLOB_RECURSE files RELATIVE ${ROOT}
+    ${ROOT}/*.cpp ${ROOT}/*.h)
+list(FILTER files EXCLUDE REGEX "^build")
+list(FILTER files EXCLUDE REGEX "^tests/fuzz/corpus")
+foreach(f IN LISTS files)
+    if(CHECK)
+        execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror ${ROOT}/${f} RESULT_VARIABLE rc)
+        if(NOT rc EQUAL 0)
+            set(failed TRUE)
+        endif()
+    else()
+        execute_process(COMMAND ${CLANG_FORMAT} -i ${ROOT}/${f})
+    endif()
+endforeach()
+if(failed)
+    message(FATAL_ERROR "Some files do not follow .clang-format; run the `format` target.")
+endif()

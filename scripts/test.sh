@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds everything and runs every test headless through ctest.
+#   scripts/test.sh              normal build in build/
+#   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+# Extra arguments after `--` go to ctest (for example `-- -R grid`).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sanitize=OFF
+builddir=build
+ctest_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sanitize) sanitize=ON; builddir=build-asan ;;
+    --) shift; ctest_args=("$@"); break ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+bash scripts/install-deps.sh
+
+cmake -S . -B "$builddir" -G Ninja -DDORAVA_WERROR=ON -DDORAVA_SANITIZE="$sanitize" >/dev/null
+cmake --build "$builddir" -j "$(nproc)"
+
+export QT_QPA_PLATFORM=offscreen
+export QTWEBENGINE_DISABLE_SANDBOX=1
+if [ "$sanitize" = ON ]; then
+  # Qt's own plugins leak a little at exit; the checks that matter are the memory errors.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+cd "$builddir"
+ctest --output-on-failure --no-tests=error -j "$(nproc)" "${ctest_args[@]}"
