@@ -1,0 +1,75 @@
+#include "session/errorreport.h"
+
+#include "session/mesajgoster.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace dorava {
+
+namespace {
+ErrorPresenter &presenter()
+{
+    static ErrorPresenter p;
+    return p;
+}
+
+void showErrorBox(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical,
+                    QApplication::applicationDisplayName().isEmpty()
+                        ? QStringLiteral("Dorava B2B")
+                        : QApplication::applicationDisplayName(),
+                    text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("HataRaporu"));
+    box.setFont(mesajFontu());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
+    box.exec();
+}
+} // namespace
+
+QString describeException(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        return text.isEmpty() ? QStringLiteral("Beklenmeyen bir hata oluştu.") : text;
+    } catch (...) {
+    }
+    return QStringLiteral("Beklenmeyen bir hata oluştu.");
+}
+
+void ReportError(const QString &text)
+{
+    if (presenter())
+        presenter()(text);
+    else
+        showErrorBox(text);
+}
+
+ErrorPresenter setErrorPresenter(ErrorPresenter p)
+{
+    ErrorPresenter previous = std::move(presenter());
+    presenter() = std::move(p);
+    return previous;
+}
+
+DoravaApplication::DoravaApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool DoravaApplication::notify(QObject *receiver, QEvent *event)
+{
+    // Qt's event loop must not be unwound by an exception; what a handler did not catch is
+    // reported here and the loop goes on, so the window stays usable.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportError(describeException(std::current_exception()));
+    }
+    return false;
+}
+
+} // namespace dorava

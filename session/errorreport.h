@@ -1,0 +1,33 @@
+#pragma once
+// The application's standard error report: an exception that escapes any event handler (a slot,
+// a completion, a dialog) is caught at the application level and its text shown in a plain
+// error box; the window it came from stays usable.
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace dorava {
+
+// The text of an exception: what() of a std::exception, otherwise a generic Turkish text.
+QString describeException(std::exception_ptr error);
+
+// Shows `text` in the standard error box (modal, caption "Hata").
+void ReportError(const QString &text);
+
+// Replaces how reported errors are presented (tests record them); an empty function restores
+// the error box. Returns the previous presenter.
+using ErrorPresenter = std::function<void(const QString &text)>;
+ErrorPresenter setErrorPresenter(ErrorPresenter presenter);
+
+// The QApplication of the client: catches what escapes event handlers and reports it.
+class DoravaApplication : public QApplication {
+    Q_OBJECT
+public:
+    DoravaApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+} // namespace dorava

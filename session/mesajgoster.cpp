@@ -1,0 +1,125 @@
+#include "session/mesajgoster.h"
+
+#include "platform/platform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFont>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace dorava {
+
+namespace {
+
+int g_fontSize = 0; // 0: the application's font size
+
+struct ButtonInfo {
+    MesajDugmesi kind;
+    QMessageBox::StandardButton standard;
+    const char *caption; // nullptr: the toolkit's own caption stays
+    const char *name;
+    ModalSonuc result;
+};
+
+// Qt has no "All" standard button; it is added as a custom button with the toolkit's caption.
+constexpr ButtonInfo kButtons[] = {
+    {mbYes, QMessageBox::Yes, "Evet", "mbYes", mrYes},
+    {mbNo, QMessageBox::No, "Hayır", "mbNo", mrNo},
+    {mbOK, QMessageBox::Ok, "Tamam", "mbOK", mrOk},
+    {mbCancel, QMessageBox::Cancel, "Vazgeç", "mbCancel", mrCancel},
+    {mbAbort, QMessageBox::Abort, "İptal", "mbAbort", mrAbort},
+    {mbRetry, QMessageBox::Retry, "Tekrar", "mbRetry", mrRetry},
+    {mbIgnore, QMessageBox::Ignore, "Atla", "mbIgnore", mrIgnore},
+    {mbAll, QMessageBox::NoButton, nullptr, "mbAll", mrAll},
+    {mbNoToAll, QMessageBox::NoToAll, "Tümüne Hayır", "mbNoToAll", mrNoToAll},
+    {mbYesToAll, QMessageBox::YesToAll, "Tümüne Evet", "mbYesToAll", mrYesToAll},
+    {mbHelp, QMessageBox::Help, "Yardım", "mbHelp", mrHelp},
+    {mbClose, QMessageBox::Close, nullptr, "mbClose", mrClose},
+};
+
+struct TypeInfo {
+    const char *caption;
+    SystemSound sound;
+    QMessageBox::Icon icon;
+};
+
+constexpr TypeInfo kTypes[] = {
+    {"Uyarı", SystemSound::Warning, QMessageBox::Warning},
+    {"Hata", SystemSound::Error, QMessageBox::Critical},
+    {"Bilgi", SystemSound::Information, QMessageBox::Information},
+    {"Soru", SystemSound::Question, QMessageBox::Question},
+};
+
+} // namespace
+
+QFont mesajFontu()
+{
+    QFont f = QApplication::font("QMessageBox");
+    if (g_fontSize > 0)
+        f.setPointSize(g_fontSize);
+    return f;
+}
+
+void setMesajFontuBoyutu(int pointSize)
+{
+    g_fontSize = pointSize;
+}
+
+int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmeler, int varsayilan)
+{
+    QMessageBox box;
+    box.setObjectName(QString::fromLatin1(kMesajDialogName));
+    box.setText(mesaj);
+    box.setFont(mesajFontu());
+    box.setAccessibleName(mesaj);
+
+    const bool knownType = tip >= 0 && tip <= 3;
+    if (knownType) {
+        const TypeInfo &t = kTypes[tip];
+        box.setWindowTitle(QString::fromUtf8(t.caption));
+        box.setIcon(t.icon);
+    } else {
+        box.setWindowTitle(QApplication::applicationDisplayName());
+    }
+
+    QHash<QAbstractButton *, ModalSonuc> results;
+    QAbstractButton *defaultButton = nullptr;
+    for (const ButtonInfo &info : kButtons) {
+        if (!dugmeler.contains(info.kind))
+            continue;
+        QAbstractButton *b = nullptr;
+        if (info.standard != QMessageBox::NoButton)
+            b = box.addButton(info.standard);
+        else
+            b = box.addButton(QStringLiteral("All"), QMessageBox::AcceptRole);
+        if (info.caption)
+            b->setText(QString::fromUtf8(info.caption));
+        b->setObjectName(QString::fromLatin1(info.name));
+        b->setAccessibleName(b->text());
+        results.insert(b, info.result);
+        if (int(info.kind) == varsayilan)
+            defaultButton = b;
+    }
+    if (auto *push = qobject_cast<QPushButton *>(defaultButton)) {
+        box.setDefaultButton(push);
+        push->setFocus();
+    }
+
+    // Centre on the screen, as the dialog has no owner window.
+    box.adjustSize();
+    if (const QScreen *screen = QApplication::primaryScreen()) {
+        QRect r = box.frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        box.move(r.topLeft());
+    }
+
+    if (knownType)
+        platform().playSound(kTypes[tip].sound);
+
+    box.exec();
+    return results.value(box.clickedButton(), mrNone);
+}
+
+} // namespace dorava

@@ -1,0 +1,60 @@
+#pragma once
+// MesajGoster: the program's one modal message dialog, with Turkish captions and buttons, a
+// system sound per type and a chosen default button.
+
+#include <QList>
+#include <QString>
+
+class QFont;
+
+namespace dorava {
+
+// Dialog types; the values are those callers pass.
+enum MesajTipi { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3 };
+
+// Buttons; the values are those of the default-button argument.
+enum MesajDugmesi {
+    mbYes = 0,
+    mbNo = 1,
+    mbOK = 2,
+    mbCancel = 3,
+    mbAbort = 4,
+    mbRetry = 5,
+    mbIgnore = 6,
+    mbAll = 7,
+    mbNoToAll = 8,
+    mbYesToAll = 9,
+    mbHelp = 10,
+    mbClose = 11,
+};
+
+// Modal results, with the toolkit's usual values.
+enum ModalSonuc {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrClose = 8,
+    mrHelp = 9,
+    mrAll = 12,
+    mrNoToAll = 13,
+    mrYesToAll = 14,
+};
+
+// Shows `mesaj` modally, centred on the screen, and returns the modal result of the pressed
+// button. A type outside 0..3 keeps the toolkit's caption and makes no sound; a default button
+// that is not among `dugmeler` changes nothing.
+int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmeler, int varsayilan);
+
+// The font of message texts (the main window sets its size to 15 at start-up).
+QFont mesajFontu();
+void setMesajFontuBoyutu(int pointSize);
+
+// Object names of the dialog's parts, for tests and assistive tools.
+inline constexpr const char *kMesajDialogName = "MesajGoster";
+
+} // namespace dorava

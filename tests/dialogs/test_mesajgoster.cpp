@@ -1,0 +1,138 @@
+// The message dialog: captions, Turkish buttons, the focused default, sounds and results.
+#include "session/mesajgoster.h"
+#include "tests/support/modalanswer.h"
+#include "tests/support/recordingplatform.h"
+#include "tests/support/testmain.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+using namespace dorava;
+using namespace dorava::test;
+
+Q_DECLARE_METATYPE(QList<MesajDugmesi>)
+
+class TestMesajGoster : public QObject {
+    Q_OBJECT
+private slots:
+    void dialog_data();
+    void dialog();
+    void everyButtonCaptionAndResult_data();
+    void everyButtonCaptionAndResult();
+    void unknownTypeKeepsCaptionAndIsSilent();
+    void fontSizeFollowsSetting();
+};
+
+void TestMesajGoster::dialog_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<MesajDugmesi>>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("enterResult");
+    QTest::addColumn<int>("sound");
+
+    using B = QList<MesajDugmesi>;
+    QTest::newRow("question, No focused") << int(mtConfirmation) << B{mbYes, mbNo} << int(mbNo)
+                                          << "Soru" << "Hayır" << int(mrNo)
+                                          << int(SystemSound::Question);
+    QTest::newRow("question, Yes focused") << int(mtConfirmation) << B{mbYes, mbNo} << int(mbYes)
+                                           << "Soru" << "Evet" << int(mrYes)
+                                           << int(SystemSound::Question);
+    QTest::newRow("error, OK") << int(mtError) << B{mbOK} << int(mbOK) << "Hata" << "Tamam"
+                               << int(mrOk) << int(SystemSound::Error);
+    QTest::newRow("warning, OK") << int(mtWarning) << B{mbOK} << int(mbOK) << "Uyarı" << "Tamam"
+                                 << int(mrOk) << int(SystemSound::Warning);
+    QTest::newRow("information, OK") << int(mtInformation) << B{mbOK} << int(mbOK) << "Bilgi"
+                                     << "Tamam" << int(mrOk) << int(SystemSound::Information);
+    // A default that is not offered changes nothing: the only button still answers Enter.
+    QTest::newRow("default not offered") << int(mtInformation) << B{mbOK} << int(mbYes) << "Bilgi"
+                                         << "Tamam" << int(mrOk)
+                                         << int(SystemSound::Information);
+}
+
+void TestMesajGoster::dialog()
+{
+    QFETCH(int, type);
+    QFETCH(QList<MesajDugmesi>, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(QString, caption);
+    QFETCH(QString, focused);
+    QFETCH(int, enterResult);
+    QFETCH(int, sound);
+
+    RecordingPlatform platform;
+    ModalAnswer answer([](QWidget *dialog) { pressEnter(dialog); });
+    const int result = MesajGoster(QStringLiteral("Sepetteki satır silinsin mi?"), type, buttons,
+                                   defaultButton);
+    QVERIFY(answer.wasAnswered());
+    QCOMPARE(answer.caption(), caption);
+    QCOMPARE(answer.text(), QStringLiteral("Sepetteki satır silinsin mi?"));
+    QCOMPARE(answer.focusedButton().remove(QLatin1Char('&')), focused);
+    QCOMPARE(result, enterResult);
+    QCOMPARE(platform.sounds, QList<SystemSound>{SystemSound(sound)});
+}
+
+void TestMesajGoster::everyButtonCaptionAndResult_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Yes") << int(mbYes) << "Evet" << int(mrYes);
+    QTest::newRow("No") << int(mbNo) << "Hayır" << int(mrNo);
+    QTest::newRow("OK") << int(mbOK) << "Tamam" << int(mrOk);
+    QTest::newRow("Cancel") << int(mbCancel) << "Vazgeç" << int(mrCancel);
+    QTest::newRow("Abort") << int(mbAbort) << "İptal" << int(mrAbort);
+    QTest::newRow("Retry") << int(mbRetry) << "Tekrar" << int(mrRetry);
+    QTest::newRow("Ignore") << int(mbIgnore) << "Atla" << int(mrIgnore);
+    QTest::newRow("NoToAll") << int(mbNoToAll) << "Tümüne Hayır" << int(mrNoToAll);
+    QTest::newRow("YesToAll") << int(mbYesToAll) << "Tümüne Evet" << int(mrYesToAll);
+}
+
+void TestMesajGoster::everyButtonCaptionAndResult()
+{
+    QFETCH(int, button);
+    QFETCH(QString, caption);
+    QFETCH(int, result);
+
+    RecordingPlatform platform;
+    // All the buttons at once: each keeps its own caption and answers with its own result.
+    const QList<MesajDugmesi> all{mbYes,   mbNo,     mbOK,      mbCancel,   mbAbort,
+                                  mbRetry, mbIgnore, mbNoToAll, mbYesToAll};
+    QStringList captions;
+    ModalAnswer answer([&](QWidget *dialog) {
+        for (auto *b : dialog->findChildren<QAbstractButton *>())
+            captions << b->text();
+        QVERIFY(pressButton(dialog, caption));
+    });
+    QCOMPARE(MesajGoster(QStringLiteral("?"), mtConfirmation, all, button), result);
+    QVERIFY(captions.contains(caption));
+}
+
+void TestMesajGoster::unknownTypeKeepsCaptionAndIsSilent()
+{
+    RecordingPlatform platform;
+    QApplication::setApplicationDisplayName(QStringLiteral("Dorava B2B"));
+    ModalAnswer answer([](QWidget *dialog) { pressButton(dialog, QStringLiteral("Tamam")); });
+    QCOMPARE(MesajGoster(QStringLiteral("x"), 7, {mbOK}, mbOK), int(mrOk));
+    QVERIFY(answer.caption() != QStringLiteral("Hata"));
+    QVERIFY(platform.sounds.isEmpty());
+}
+
+void TestMesajGoster::fontSizeFollowsSetting()
+{
+    RecordingPlatform platform;
+    setMesajFontuBoyutu(15);
+    int size = 0;
+    ModalAnswer answer([&](QWidget *dialog) {
+        size = static_cast<QMessageBox *>(dialog)->font().pointSize();
+        pressEnter(dialog);
+    });
+    MesajGoster(QStringLiteral("x"), mtInformation, {mbOK}, mbOK);
+    setMesajFontuBoyutu(0);
+    QCOMPARE(size, 15);
+}
+
+DORAVA_TEST_MAIN(TestMesajGoster)
+#include "test_mesajgoster.moc"
