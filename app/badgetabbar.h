@@ -1,0 +1,31 @@
+#pragma once
+// The tab row of the main window: each tab draws the title of its caption (see BaslikCoz) and,
+// when the count is above 0, the count in red as "(n)" in its top-right corner. Tabs on the
+// left or right side draw the title rotated and no badge.
+
+#include <QTabBar>
+
+namespace dorava {
+
+class BadgeTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    explicit BadgeTabBar(QWidget *parent = nullptr);
+
+    // A fixed tab size (the main window uses 120 x 45); an invalid size sizes tabs to content.
+    void setFixedTabSize(const QSize &size);
+
+    // The rectangles the drawing uses for tab `index`, for tests: the title's and the badge's.
+    QRect titleRect(int index) const;
+    QRect badgeRect(int index) const;
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QSize m_fixed;
+};
+
+} // namespace dorava
