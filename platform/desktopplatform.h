@@ -10,6 +10,7 @@ class DesktopPlatform : public SystemPlatform {
 public:
     bool openUrl(const QUrl &url) override;
     void playSound(SystemSound sound) override;
+    void sendKeys(const QList<SyntheticKey> &keys) override;
 };
 
 } // namespace dorava

@@ -12,6 +12,8 @@ public:
     bool openUrl(const QUrl &url) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
     void playSound(SystemSound sound) override;
+    // Without a display there is nothing to type into.
+    void sendKeys(const QList<SyntheticKey> &) override {}
 
     QString diskSerial() override;
     QList<NetworkAdapter> networkAdapters() override;

@@ -21,6 +21,7 @@ public:
     QList<QUrl> openedUrls;
     QList<QPair<QString, QStringList>> startedPrograms;
     QList<SystemSound> sounds;
+    QList<SyntheticKey> sentKeys;
 
     // Answers. `diskSerialError` makes diskSerial throw.
     QString serial;
@@ -46,6 +47,7 @@ public:
         return true;
     }
     void playSound(SystemSound sound) override { sounds.append(sound); }
+    void sendKeys(const QList<SyntheticKey> &keys) override { sentKeys.append(keys); }
     QString diskSerial() override
     {
         if (diskSerialError)
