@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-image-formats-plugins libgl-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   libfreexl-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core fonts-liberation2 xvfb xauth
   clang clang-format libclang-rt-14-dev
 )
 
