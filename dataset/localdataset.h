@@ -14,6 +14,9 @@
 //   and a single `dataReset` follows the last EnableControls if anything changed meanwhile.
 // - Threads: a dataset is used by one thread at a time. A background load may fill it on a
 //   worker thread while no view is attached (the grid is detached during loads).
+// - Bad use is never undefined: reads outside the table give null / empty, writes outside it
+//   and values that do not fit the field raise std::invalid_argument or std::out_of_range with
+//   a Turkish text (shown by the application's error report when nobody catches them).
 
 #include <QDate>
 #include <QDateTime>
@@ -24,6 +27,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 
 namespace dorava {
 
@@ -34,16 +38,24 @@ enum class FieldType {
     Currency, // double with a format of its own
     Bcd,      // fixed decimal with `scale` decimals (held as double)
     Boolean,
-    Text,     // `size` is the declared width
+    Text, // `size` is the declared width
     Date,
     Time,
     DateTime,
 };
 
+// Built as FieldDef{name, type[, size[, scale[, displayFormat]]]}: the constructor spares
+// callers the missing-initializer warning that a partial aggregate initialisation gives.
 struct FieldDef {
+    FieldDef() = default;
+    FieldDef(QString name, FieldType type, int size = 0, int scale = 0, QString displayFormat = {})
+        : name(std::move(name)), type(type), size(size), scale(scale),
+          displayFormat(std::move(displayFormat))
+    {}
+
     QString name;
     FieldType type = FieldType::Text;
-    int size = 0;          // text width
+    int size = 0;          // declared text width; a longer text is kept whole, never cut
     int scale = 0;         // decimals of a fixed decimal field
     QString displayFormat; // a FormatFloat pattern for numeric fields; empty = plain
 };
@@ -63,23 +75,32 @@ public:
     const FieldDef &field(int index) const;
     // Index of the field with this name, compared case-insensitively; -1 when there is none.
     int fieldIndex(QStringView name) const;
+    // Numeric fields: a FormatFloat pattern. Date, time and date-time fields: a QDateTime
+    // format ("dd.MM.yyyy"). Boolean fields: "true text;false text". Emits
+    // displayFormatChanged (deferred into the reset while controls are disabled).
     void setDisplayFormat(int field, const QString &format);
 
     // ---- values by row index (independent of the cursor) ------------------------------------
     int RecordCount() const;
     bool IsEmpty() const { return RecordCount() == 0; }
     bool isNull(int row, int field) const;
-    // Null gives an invalid QVariant. Integer/LargeInt -> qlonglong or int, Float/Currency/Bcd
+    // Null gives an invalid QVariant. Integer -> int, LargeInt -> qlonglong, Float/Currency/Bcd
     // -> double, Boolean -> bool, Text -> QString, Date -> QDate, Time -> QTime,
     // DateTime -> QDateTime.
     QVariant value(int row, int field) const;
     // Fast typed reads; a null cell reads as 0 / false / empty.
-    double number(int row, int field) const;   // any numeric or boolean field
-    qint64 integer(int row, int field) const;  // any numeric or boolean field (truncated)
-    QString text(int row, int field) const;    // plain text of any field, no display format
+    double number(int row, int field) const;  // any numeric or boolean field
+    qint64 integer(int row, int field) const; // any numeric or boolean field (truncated)
+    QString text(int row, int field) const;   // plain text of any field, no display format
+    // The stored characters of a text cell without a copy; valid until the dataset changes.
+    // Empty for null cells and for fields that are not text.
+    QStringView textView(int row, int field) const;
     // What a grid cell shows: numbers through the field's display format (FormatFloat under
     // the default QLocale), dates in the locale's short format, booleans as "True"/"False",
-    // null as an empty text.
+    // null as an empty text. Fields without a display format: integers plain, floating point
+    // with up to 15 significant digits, currency in the locale's money form, fixed decimals with
+    // `scale` decimals, times with seconds, date-times as date and time (the time left out at
+    // midnight).
     QString displayText(int row, int field) const;
     // Writes one cell (an invalid QVariant writes null) and emits rowChanged.
     void setValue(int row, int field, const QVariant &value);
@@ -101,8 +122,13 @@ public:
     void fillDate(int row, int field, QDate v);
     void fillTime(int row, int field, QTime v);
     void fillDateTime(int row, int field, const QDateTime &v);
+    // A wall-clock date and time without any time zone (what the server sends).
+    void fillDateTime(int row, int field, QDate date, QTime time);
+    // Writes null into a cell.
+    void fillNull(int row, int field);
     void endFill();
-    // Replaces this dataset's fields and rows by those of `other` (which is left empty).
+    // Replaces this dataset's fields and rows by those of `other` (which is left without fields
+    // and rows). Both datasets emit dataReset (each deferred while its controls are disabled).
     void assignFrom(LocalDataset &other);
 
     // ---- cursor -------------------------------------------------------------------------------
@@ -110,7 +136,9 @@ public:
     void Next();
     void Prior();
     void Last();
-    bool Eof() const; // past the last row (or empty)
+    // Eof: Next was called on the last row, Last was called, or the dataset is empty; the cursor
+    // then still stands on the last row. Bof likewise for First / Prior on the first row.
+    bool Eof() const;
     bool Bof() const;
     int RecNo() const; // current row, -1 when empty
     void setRecNo(int row);
@@ -121,7 +149,9 @@ public:
     // field does not exist or the dataset is empty.
     QVariant FieldByName(QStringView name) const;
     // Editing the current row: Edit opens a buffer, SetFieldValue writes into it, Post stores
-    // it (one rowChanged), Cancel drops it.
+    // it (one rowChanged), Cancel drops it. SetFieldValue outside an edit opens the buffer
+    // itself; moving the cursor posts a pending edit first. An unknown field name or a value
+    // that does not fit the field raises (see above) and leaves the buffer as it was.
     void Edit();
     void SetFieldValue(QStringView name, const QVariant &value);
     void Post();
@@ -129,6 +159,9 @@ public:
     bool isEditing() const;
 
     // ---- controls ------------------------------------------------------------------------------
+    // Calls nest; EnableControls without a matching DisableControls does nothing. When the last
+    // one ends: one dataReset if rows, fields or formats changed meanwhile, then one
+    // currentChanged if the cursor moved.
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const;
@@ -140,10 +173,19 @@ signals:
     void dataReset();
     void rowChanged(int row);
     void rowsInserted(int first, int last);
+    // Emitted just before rows go (not while controls are disabled), so that views can still
+    // read them; rowsRemoved follows once they are gone.
+    void rowsAboutToBeRemoved(int first, int last);
     void rowsRemoved(int first, int last);
     void currentChanged(int row);
+    void displayFormatChanged(int field);
 
 private:
+    // Emit now, or remember for EnableControls while controls are disabled.
+    void notifyReset();
+    void notifyCurrentMoved(int before);
+    void postPendingEdit();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

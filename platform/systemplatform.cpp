@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -48,13 +48,23 @@ quint64 deviceNumber(const QString &blockDir)
     return (dev.left(colon).toULongLong() << 32) | dev.mid(colon + 1).toULongLong();
 }
 
-// The serial of one block device: the driver's own attribute (NVMe, virtio), the udev
-// database (SATA/SCSI/USB), or the SCSI unit serial page.
+// A serial attribute as text: drivers pad it with blanks or NUL bytes.
+QString serialText(const QByteArray &raw)
+{
+    QByteArray text = raw;
+    text.replace('\0', ' ');
+    return QString::fromLatin1(text).trimmed();
+}
+
+// The serial of one block device: the driver's own attribute (virtio on the disk, NVMe on the
+// controller), the udev database (SATA/SCSI/USB), or the SCSI unit serial page.
 QString blockSerial(const QString &blockDir, const QString &udevDataDir)
 {
-    const QByteArray own = readSmallFile(blockDir + QStringLiteral("/device/serial")).trimmed();
-    if (!own.isEmpty())
-        return QString::fromLatin1(own);
+    for (const QString &attribute : {QStringLiteral("/serial"), QStringLiteral("/device/serial")}) {
+        const QString own = serialText(readSmallFile(blockDir + attribute));
+        if (!own.isEmpty())
+            return own;
+    }
 
     const QByteArray dev = readSmallFile(blockDir + QStringLiteral("/dev")).trimmed();
     if (!dev.isEmpty()) {
@@ -66,11 +76,25 @@ QString blockSerial(const QString &blockDir, const QString &udevDataDir)
         }
     }
 
-    // Page 0x80 of a SCSI device: four header bytes, then the serial in ASCII.
+    // Page 0x80 of a SCSI device: four header bytes, the last of them the serial's length, then
+    // the serial in ASCII.
     const QByteArray page = readSmallFile(blockDir + QStringLiteral("/device/vpd_pg80"));
     if (page.size() > 4)
-        return QString::fromLatin1(page.mid(4)).trimmed();
+        return serialText(page.mid(4, quint8(page.at(3))));
     return {};
+}
+
+// Whether a block device is a disk of the computer itself: not a virtual device (loop, RAM,
+// zram, device-mapper), not a removable medium (card readers, optical drives) and not attached
+// over USB, so that plugging in a stick never changes the machine identifier.
+bool isFixedDisk(const QString &blockDir)
+{
+    const QString real = QFileInfo(blockDir).canonicalFilePath();
+    if (real.contains(QStringLiteral("/virtual/")) || real.contains(QStringLiteral("/usb")))
+        return false;
+    if (!QFileInfo::exists(blockDir + QStringLiteral("/device")))
+        return false;
+    return readSmallFile(blockDir + QStringLiteral("/removable")).trimmed() != "1";
 }
 
 } // namespace
@@ -113,18 +137,15 @@ QString SystemPlatform::diskSerial()
     std::vector<Disk> disks;
     for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
         const QString path = blockRoot + QLatin1Char('/') + name;
-        // Loop, RAM, zram and device-mapper devices live under /sys/devices/virtual.
-        const QString real = QFileInfo(path).canonicalFilePath();
-        if (real.contains(QStringLiteral("/virtual/")))
-            continue;
-        if (!QFileInfo::exists(path + QStringLiteral("/device")))
+        if (!isFixedDisk(path))
             continue;
         disks.push_back({deviceNumber(path), path});
     }
     if (disks.empty())
         return {};
-    const auto first = std::min_element(disks.begin(), disks.end(),
-                                        [](const Disk &a, const Disk &b) { return a.number < b.number; });
+    const auto first =
+        std::min_element(disks.begin(), disks.end(),
+                         [](const Disk &a, const Disk &b) { return a.number < b.number; });
     const QString udevData = m_sysfs == QStringLiteral("/sys")
                                  ? QStringLiteral("/run/udev/data")
                                  : m_sysfs + QStringLiteral("/../run/udev/data");
@@ -142,8 +163,12 @@ QList<NetworkAdapter> SystemPlatform::networkAdapters()
     for (const QString &name :
          QDir(netRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
         const QString path = netRoot + QLatin1Char('/') + name;
-        // ARPHRD_LOOPBACK
-        if (readSmallFile(path + QStringLiteral("/type")).trimmed() == "772")
+        // Only Ethernet-like adapters (ARPHRD_ETHER, which Wi-Fi reports too) are LAN adapters
+        // with a six-byte hardware address. Loopback, tunnels, PPP and the like have none; were
+        // they listed, one of them ahead of the network card would end the address search.
+        bool typeRead = false;
+        const QByteArray type = readSmallFile(path + QStringLiteral("/type"), &typeRead).trimmed();
+        if (typeRead && type != "1")
             continue;
         bool ok = false;
         const int index = readSmallFile(path + QStringLiteral("/ifindex")).trimmed().toInt(&ok);
@@ -153,7 +178,7 @@ QList<NetworkAdapter> SystemPlatform::networkAdapters()
         const QByteArray text = readSmallFile(path + QStringLiteral("/address"), &readOk).trimmed();
         if (readOk) {
             const QList<QByteArray> parts = text.split(':');
-            a.statusOk = parts.size() >= 6;
+            a.statusOk = parts.size() == 6;
             for (const QByteArray &p : parts) {
                 bool byteOk = false;
                 const uint v = p.toUInt(&byteOk, 16);

@@ -1,0 +1,74 @@
+#include "app/style.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace dorava {
+
+namespace {
+
+// Tahoma and Arial are the fonts the windows are laid out for; where they are missing the
+// metric-compatible Liberation fonts, then DejaVu, keep the layouts close.
+void fontSubstitutes()
+{
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+}
+
+const char *kStyleSheet = R"(
+QTabWidget::pane { border: 1px solid #7fa7d9; top: -1px; background: #f4f8fd; }
+QTabBar::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #eaf2fb, stop:1 #c9dcf3);
+               border: 1px solid #7fa7d9; border-bottom: none; margin-right: 2px;
+               border-top-left-radius: 4px; border-top-right-radius: 4px; }
+QTabBar::tab:selected { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #dbe8f8); }
+QTabBar::tab:hover:!selected { background: #dbe8f8; }
+QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f8fd, stop:1 #d6e4f5);
+                       border: 1px solid #a9c4e6; padding: 2px 4px; color: #1d3557; }
+QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7fbff, stop:1 #cfe0f5);
+              border: 1px solid #6f98cf; border-radius: 3px; padding: 3px 10px; color: #102a4c; }
+QPushButton:hover { background: #e2eefb; }
+QPushButton:pressed { background: #b9d1ef; }
+QPushButton:disabled { color: #8a9bb0; border-color: #b8c8dc; }
+QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox {
+              border: 1px solid #7fa7d9; border-radius: 2px; background: #ffffff; padding: 1px 3px; }
+QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border: 1px solid #2f6fc2; }
+QToolTip { background: #fffbe6; color: #1d3557; border: 1px solid #c9a227; }
+)";
+
+} // namespace
+
+void UygulamaStiliniUygula(QApplication &app)
+{
+    fontSubstitutes();
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0xe4, 0xee, 0xf9));
+    p.setColor(QPalette::WindowText, QColor(0x10, 0x2a, 0x4c));
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, QColor(0xee, 0xf4, 0xfc));
+    p.setColor(QPalette::Text, QColor(0x10, 0x2a, 0x4c));
+    p.setColor(QPalette::Button, QColor(0xd6, 0xe4, 0xf5));
+    p.setColor(QPalette::ButtonText, QColor(0x10, 0x2a, 0x4c));
+    p.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0xc2));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xfb, 0xe6));
+    p.setColor(QPalette::ToolTipText, QColor(0x1d, 0x35, 0x57));
+    p.setColor(QPalette::Link, QColor(0x1f, 0x4e, 0x8c));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x8a, 0x9b, 0xb0));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x8a, 0x9b, 0xb0));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x8a, 0x9b, 0xb0));
+    app.setPalette(p);
+    app.setStyleSheet(QString::fromLatin1(kStyleSheet));
+
+    QFont base(QStringLiteral("Tahoma"));
+    base.setPointSize(9);
+    base.setBold(true);
+    app.setFont(base);
+}
+
+} // namespace dorava

@@ -1,0 +1,31 @@
+#include "session/settings.h"
+
+namespace dorava {
+
+namespace {
+QString withSlash(QString root)
+{
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return root;
+}
+} // namespace
+
+QUrl ProgramSettings::installerUrl() const
+{
+    return QUrl(withSlash(downloadRoot) + QStringLiteral("exe/DoravaSetup.exe"));
+}
+
+QString ProgramSettings::webSiteCaption() const
+{
+    const QUrl url(webRoot);
+    return url.host().isEmpty() ? webRoot : url.host();
+}
+
+ProgramSettings &programSettings()
+{
+    static ProgramSettings settings;
+    return settings;
+}
+
+} // namespace dorava

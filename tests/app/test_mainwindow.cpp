@@ -1,0 +1,160 @@
+// The main window's frame: its controls, the header, the close question and the search box.
+#include "app/aramakutusu.h"
+#include "app/mainwindow.h"
+#include "app/style.h"
+#include "tests/support/modalanswer.h"
+#include "tests/support/recordingplatform.h"
+#include "tests/support/testmain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtConcurrent>
+
+using namespace dorava;
+using namespace dorava::test;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void namedControls();
+    void header_data();
+    void header();
+    void headerFromWorkerThread();
+    void closeQuestion_data();
+    void closeQuestion();
+    void searchBoxMapsTurkishLetters_data();
+    void searchBoxMapsTurkishLetters();
+    void screenshot();
+};
+
+void TestMainWindow::initTestCase()
+{
+    UygulamaStiliniUygula(*qApp);
+}
+
+void TestMainWindow::namedControls()
+{
+    TForm1 w;
+    for (const char *n : {"kullanicilbl", "cariadilbl", "saticilbl", "RxGIFAnimator1", "Button3",
+                          "araedit", "SpeedButton2", "SpeedButton1", "musteritus", "gifstokara",
+                          "gifyeniler", "gifkampanyali", "gifduyuru", "gifoncekiler", "gifekstre",
+                          "sPageControl1", "sstoklistesi", "ssepet", "sonceki", "sccariekstre",
+                          "syeniler", "skampanyali", "sTabSheetduyuru", "sTabbakiyeler",
+                          "sanalpos"}) {
+        auto *child = w.findChild<QWidget *>(QString::fromLatin1(n));
+        QVERIFY2(child, n);
+        QVERIFY2(!child->accessibleName().isEmpty(), n);
+    }
+    QCOMPARE(w.sPageControl1->count(), 9);
+    QCOMPARE(w.sPageControl1->currentWidget(), w.sstoklistesi);
+    QCOMPARE(w.tabCaption(w.sonceki), QStringLiteral("Önceki Siparişler"));
+    QVERIFY(!w.musteritus->isVisibleTo(&w));
+    QVERIFY(!w.R1->isVisible());
+    w.setTabCaption(w.ssepet, QStringLiteral("3=Sepet"));
+    QCOMPARE(w.tabCaption(w.ssepet), QStringLiteral("3=Sepet"));
+}
+
+void TestMainWindow::header_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("mail");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("all parts") << "Mehmet Yılmaz" << "0532 111 22 33" << "mehmet@dorava.com.tr"
+                               << "Mehmet Yılmaz Telefonu: 0532 111 22 33 email: mehmet@dorava.com.tr";
+    QTest::newRow("empty parts keep their labels") << "" << "" << "" << " Telefonu:  email: ";
+}
+
+void TestMainWindow::header()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, phone);
+    QFETCH(QString, mail);
+    QFETCH(QString, expected);
+    TForm1 w;
+    w.sbilgi.ADI = QStringLiteral("DEMO");
+    w.sbilgi.CariAdi = QStringLiteral("ÖZTÜRK OTO YEDEK PARÇA");
+    w.sbilgi.SaticiAdi = name;
+    w.sbilgi.SaticiTelefon = phone;
+    w.sbilgi.SaticiMail = mail;
+    w.AnaBilgiAl();
+    QCOMPARE(w.kullanicilbl->text(), QStringLiteral("DEMO"));
+    QCOMPARE(w.cariadilbl->text(), QStringLiteral("ÖZTÜRK OTO YEDEK PARÇA"));
+    QCOMPARE(w.saticilbl->text(), expected);
+}
+
+void TestMainWindow::headerFromWorkerThread()
+{
+    TForm1 w;
+    w.sbilgi.ADI = QStringLiteral("SATICI");
+    QFuture<void> f = QtConcurrent::run([&w] { w.AnaBilgiAl(); });
+    QTRY_VERIFY(f.isFinished());
+    QCOMPARE(w.kullanicilbl->text(), QStringLiteral("SATICI"));
+}
+
+void TestMainWindow::closeQuestion_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("yes") << "Evet" << true;
+    QTest::newRow("no") << "Hayır" << false;
+}
+
+void TestMainWindow::closeQuestion()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, ends);
+    RecordingPlatform platform;
+    TForm1 w;
+    w.show();
+    ModalAnswer a([&](QWidget *d) { pressButton(d, answer); });
+    w.close();
+    QVERIFY(a.wasAnswered());
+    QCOMPARE(a.caption(), QStringLiteral("Soru"));
+    QCOMPARE(a.text(), QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"));
+    QCOMPARE(a.focusedButton(), QStringLiteral("Evet"));
+    QCOMPARE(platform.exitCodes, ends ? QList<int>{0} : QList<int>{});
+    QCOMPARE(w.isVisible(), !ends);
+}
+
+void TestMainWindow::searchBoxMapsTurkishLetters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("lower Turkish") << "yağ filtresi" << "YAG FILTRESI";
+    QTest::newRow("capitals") << "ÇİŞÖÜĞ" << "CISOUG";
+    QTest::newRow("dotless i") << "ışık" << "ISIK";
+    QTest::newRow("digits kept") << "bosch 0451" << "BOSCH 0451";
+}
+
+void TestMainWindow::searchBoxMapsTurkishLetters()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    AramaKutusu box;
+    box.show();
+    for (QChar c : typed)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, &box, Qt::Key_unknown, c, Qt::NoModifier);
+    QCOMPARE(box.text(), shown);
+    QCOMPARE(aramaHarfi(u'x'), QChar(u'x'));
+}
+
+void TestMainWindow::screenshot()
+{
+    TForm1 w;
+    w.sbilgi.ADI = QStringLiteral("DEMO");
+    w.sbilgi.CariAdi = QStringLiteral("ÖZTÜRK OTO YEDEK PARÇA LTD. ŞTİ.");
+    w.AnaBilgiAl();
+    w.setTabCaption(w.ssepet, QStringLiteral("3=Sepet"));
+    w.resize(1280, 800);
+    w.show();
+    const QString path = qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) +
+                         QStringLiteral("/mainwindow-frame.png");
+    QVERIFY(w.grab().save(path));
+}
+
+DORAVA_TEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

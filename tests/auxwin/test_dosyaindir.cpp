@@ -1,0 +1,137 @@
+// The self-update window against a small local web server.
+#include "auxwin/dosyaindir.h"
+#include "tests/support/modalanswer.h"
+#include "tests/support/recordingplatform.h"
+#include "tests/support/testmain.h"
+
+#include <QFile>
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTcpServer>
+
+using namespace dorava;
+using namespace dorava::test;
+
+class TestDosyaIndir : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void labelText();
+    void downloadSavesStartsAndEnds();
+    void errorStatusIsNotStarted();
+    void transferErrorShowsMessageAndEnds();
+    void secondActivationDoesNothing();
+
+private:
+    QUrl url(const QString &path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
+    }
+    QHttpServer m_server;
+    quint16 m_port = 0;
+    QByteArray m_installer;
+    int m_requests = 0;
+};
+
+void TestDosyaIndir::initTestCase()
+{
+    m_installer = QByteArray(300 * 1024, 'x') + "KURULUM";
+    m_server.route(QStringLiteral("/exe/DoravaSetup.exe"), [this] {
+        ++m_requests;
+        return QHttpServerResponse("application/octet-stream", m_installer);
+    });
+    m_server.route(QStringLiteral("/yok/DoravaSetup.exe"), [] {
+        return QHttpServerResponse("text/html", "<h1>Bulunamadı</h1>",
+                                   QHttpServerResponse::StatusCode::NotFound);
+    });
+    m_port = m_server.listen(QHostAddress::LocalHost, 0);
+    QVERIFY(m_port != 0);
+}
+
+void TestDosyaIndir::labelText()
+{
+    RecordingPlatform platform;
+    Tdosyaindir w(nullptr, 13, url(QStringLiteral("/exe/DoravaSetup.exe")));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Dosya İndir"));
+    QCOMPARE(w.sLabel1->text(), QStringLiteral("Dorava B2B Programının\r\nYeni versiyonu "
+                                               "indirilecektir\r\nLütfen Bekleyiniz...!\r\n"
+                                               "Version: 13-12"));
+}
+
+void TestDosyaIndir::downloadSavesStartsAndEnds()
+{
+    RecordingPlatform platform;
+    QFile::remove(Tdosyaindir::hedefDosya());
+    {
+        // A stale installer from an earlier update is replaced.
+        QFile old(Tdosyaindir::hedefDosya());
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("eski");
+    }
+    Tdosyaindir w(nullptr, 11, url(QStringLiteral("/exe/DoravaSetup.exe")));
+    w.FormActivate();
+
+    QFile saved(Tdosyaindir::hedefDosya());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), m_installer);
+    QCOMPARE(platform.startedPrograms.size(), 1);
+    QCOMPARE(platform.startedPrograms[0].first, Tdosyaindir::hedefDosya());
+    QCOMPARE(platform.startedPrograms[0].second, QStringList{QStringLiteral("/silent")});
+    QCOMPARE(platform.exitCodes, QList<int>{0});
+    QVERIFY(w.bilgi->text().startsWith(QStringLiteral("Bilgi: %")));
+    QVERIFY(w.bilgi->text().endsWith(QStringLiteral(" Mb")));
+    QCOMPARE(w.ProgressBar1->maximum(), m_installer.size());
+    QCOMPARE(w.ProgressBar1->value(), m_installer.size());
+}
+
+void TestDosyaIndir::errorStatusIsNotStarted()
+{
+    RecordingPlatform platform;
+    QFile::remove(Tdosyaindir::hedefDosya());
+    Tdosyaindir w(nullptr, 11, url(QStringLiteral("/yok/DoravaSetup.exe")));
+    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+    w.FormActivate();
+    QVERIFY(answer.wasAnswered());
+    QCOMPARE(answer.caption(), QStringLiteral("Hata"));
+    QVERIFY(answer.text().startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")));
+    QVERIFY(answer.text().contains(QStringLiteral("404")));
+    QVERIFY(platform.startedPrograms.isEmpty());
+    QVERIFY(!QFile::exists(Tdosyaindir::hedefDosya()));
+    QCOMPARE(platform.exitCodes, QList<int>{0});
+}
+
+void TestDosyaIndir::transferErrorShowsMessageAndEnds()
+{
+    RecordingPlatform platform;
+    // A port nobody listens on.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 closed = probe.serverPort();
+    probe.close();
+    Tdosyaindir w(nullptr, 11, QUrl(QStringLiteral("http://127.0.0.1:%1/exe/DoravaSetup.exe").arg(closed)));
+    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+    w.FormActivate();
+    QVERIFY(answer.wasAnswered());
+    QVERIFY(answer.text().startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")));
+    QVERIFY(platform.startedPrograms.isEmpty());
+    QCOMPARE(platform.exitCodes, QList<int>{0});
+}
+
+void TestDosyaIndir::secondActivationDoesNothing()
+{
+    RecordingPlatform platform;
+    const int before = m_requests;
+    Tdosyaindir w(nullptr, 11, url(QStringLiteral("/exe/DoravaSetup.exe")));
+    w.show();
+    w.activateWindow();
+    QTRY_COMPARE(m_requests, before + 1); // the first activation starts the download
+    QTRY_COMPARE(platform.exitCodes.size(), 1);
+    w.FormActivate();
+    QCOMPARE(m_requests, before + 1);
+    QCOMPARE(platform.startedPrograms.size(), 1);
+}
+
+DORAVA_TEST_MAIN(TestDosyaIndir)
+#include "test_dosyaindir.moc"
