@@ -1,0 +1,28 @@
+#include "remote/baglantiac.h"
+
+#include "remote/async.h"
+#include "session/mesajgoster.h"
+
+#include <atomic>
+
+namespace dorava {
+
+namespace {
+std::atomic<std::chrono::milliseconds::rep> g_intervalMs{500};
+} // namespace
+
+std::chrono::milliseconds test::setBaglantiAcInterval(std::chrono::milliseconds interval)
+{
+    return std::chrono::milliseconds(g_intervalMs.exchange(interval.count()));
+}
+
+bool BaglantiAc(RemoteConnection &baglanti, bool mesaj)
+{
+    const bool open = openWithRetries(baglanti, kBaglantiDenemeSayisi,
+                                      std::chrono::milliseconds(g_intervalMs.load()));
+    if (!open && mesaj)
+        Synchronize([] { MesajGoster(kBaglantiKurulamiyor, mtError, {mbOK}, mbOK); });
+    return open;
+}
+
+} // namespace dorava

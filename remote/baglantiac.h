@@ -1,0 +1,28 @@
+#pragma once
+// BaglantiAc: opening a connection the way every remote call does, with retries and the
+// connection-error message.
+
+#include "remote/connection.h"
+
+#include <chrono>
+
+namespace dorava {
+
+// The message shown when the server cannot be reached.
+inline const QString kBaglantiKurulamiyor =
+    QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+
+// Closes `baglanti`, then tries to open it up to 11 times, each failed try followed by a wait
+// of 500 ms. When it is still closed and `mesaj` is true, shows kBaglantiKurulamiyor as an
+// error dialog (on the user-interface thread, also when called from a worker). Returns whether
+// the connection is open. Blocks its thread for the whole time.
+bool BaglantiAc(RemoteConnection &baglanti, bool mesaj);
+
+inline constexpr int kBaglantiDenemeSayisi = 11;
+
+namespace test {
+// Tests only: the wait between tries (500 ms in the program); returns the previous one.
+std::chrono::milliseconds setBaglantiAcInterval(std::chrono::milliseconds interval);
+} // namespace test
+
+} // namespace dorava

@@ -1,0 +1,155 @@
+#include "remote/connection.h"
+
+#include "remote/codec.h"
+#include "remote/remoteerror.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace dorava {
+
+struct RemoteConnection::Impl {
+    std::unique_ptr<httplib::Client> client;
+    QString platformName;
+};
+
+namespace {
+QString endpoint(const ConnectionSettings &s)
+{
+    return QStringLiteral("%1:%2").arg(s.HostName).arg(s.Port);
+}
+
+QByteArray context(const QString &dsContext)
+{
+    QByteArray c = dsContext.trimmed().toUtf8();
+    while (c.startsWith('/'))
+        c.remove(0, 1);
+    if (!c.isEmpty() && !c.endsWith('/'))
+        c.append('/');
+    return c;
+}
+} // namespace
+
+RemoteConnection::RemoteConnection() : d(std::make_unique<Impl>()) {}
+
+RemoteConnection::RemoteConnection(ConnectionSettings settings)
+    : Params(std::move(settings)), d(std::make_unique<Impl>())
+{}
+
+RemoteConnection::~RemoteConnection() = default;
+
+bool RemoteConnection::Connected() const
+{
+    return d->client != nullptr;
+}
+
+QString RemoteConnection::PlatformName() const
+{
+    return d->platformName;
+}
+
+void RemoteConnection::Close()
+{
+    d->client.reset(); // closes the socket
+    d->platformName.clear();
+}
+
+std::unique_ptr<RemoteConnection> RemoteConnection::Clone() const
+{
+    return std::make_unique<RemoteConnection>(Params);
+}
+
+QByteArray RemoteConnection::methodPath(const QByteArray &className, const QByteArray &method) const
+{
+    return '/' + context(Params.DSContext) + "rest/" + className + '/' + method + '/';
+}
+
+void RemoteConnection::Open()
+{
+    Close();
+    if (Params.HostName.trimmed().isEmpty())
+        throw ConnectionError(QStringLiteral("Sunucu adresi ayarlanmamış."));
+    if (Params.Port <= 0 || Params.Port > 65535)
+        throw ConnectionError(QStringLiteral("Geçersiz sunucu portu: %1").arg(Params.Port));
+    auto client =
+        std::make_unique<httplib::Client>(Params.HostName.trimmed().toStdString(), Params.Port);
+    client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
+    client->set_connection_timeout(std::chrono::milliseconds(std::max(1, Params.ConnectTimeout)));
+    const auto exchange = std::chrono::milliseconds(std::max(1, Params.CommunicationTimeout));
+    client->set_read_timeout(exchange);
+    client->set_write_timeout(exchange);
+    d->client = std::move(client);
+    try {
+        const HttpAnswer answer =
+            this->exchange("GET", methodPath("DSAdmin", "GetPlatformName"), {});
+        const ResultValues values =
+            decodeAnswer(platformNameOperation(), answer.status, answer.reason, answer.body);
+        d->platformName = std::get<QString>(values.at(0));
+    } catch (const RemoteError &e) {
+        Close();
+        if (dynamic_cast<const ConnectionError *>(&e))
+            throw;
+        throw ConnectionError(QStringLiteral("%1 adresindeki sunucu beklenen yanıtı vermedi: %2")
+                                  .arg(endpoint(Params), e.message()));
+    }
+}
+
+HttpAnswer RemoteConnection::post(const QByteArray &path, const QByteArray &body)
+{
+    return exchange("POST", path, body);
+}
+
+HttpAnswer RemoteConnection::exchange(const char *method, const QByteArray &path,
+                                      const QByteArray &body)
+{
+    if (!d->client)
+        throw ConnectionError(QStringLiteral("Sunucu bağlantısı açık değil."));
+    const httplib::Headers headers{
+        {"Accept", "application/json"},
+        {"Connection", "keep-alive"},
+        {"User-Agent", "DoravaB2B/12"},
+    };
+    const std::string target = path.toStdString();
+    httplib::Result result =
+        std::strcmp(method, "GET") == 0
+            ? d->client->Get(target, headers)
+            : d->client->Post(target, headers, body.constData(), std::size_t(body.size()),
+                              "application/json; charset=UTF-8");
+    if (!result) {
+        const httplib::Error error = result.error();
+        Close();
+        throw ConnectionError(
+            QStringLiteral("Sunucuyla bağlantı kurulamadı (%1): %2")
+                .arg(endpoint(Params), QString::fromStdString(httplib::to_string(error))));
+    }
+    HttpAnswer answer;
+    answer.status = result->status;
+    answer.reason = QByteArray::fromStdString(result->reason);
+    answer.body = QByteArray::fromStdString(result->body);
+    return answer;
+}
+
+bool openWithRetries(RemoteConnection &connection, int attempts, std::chrono::milliseconds interval,
+                     const std::function<void(int, const QString &)> &onFailure)
+{
+    connection.Close();
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        try {
+            connection.Open();
+            return true;
+        } catch (const std::exception &e) {
+            connection.Close();
+            if (onFailure)
+                onFailure(attempt, QString::fromUtf8(e.what()));
+            std::this_thread::sleep_for(interval);
+        }
+    }
+    return false;
+}
+
+} // namespace dorava

@@ -1,0 +1,680 @@
+#include "server/seed.h"
+
+#include "server/money.h"
+#include "server/store.h"
+
+#include "session/formats.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QFont>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStringList>
+
+namespace dorava::server {
+
+quint64 SeedRandom::next()
+{
+    m_state ^= m_state << 13;
+    m_state ^= m_state >> 7;
+    m_state ^= m_state << 17;
+    return m_state;
+}
+
+int SeedRandom::range(int lo, int hi)
+{
+    if (hi <= lo)
+        return lo;
+    return lo + int(next() % quint64(hi - lo + 1));
+}
+
+double SeedRandom::real(double lo, double hi)
+{
+    return lo + (hi - lo) * double(next() % 1000000) / 1000000.0;
+}
+
+namespace {
+
+struct PartKind {
+    const char *group;   // main group
+    const char *name;    // Turkish description
+    const char *english; // other name
+    double basePrice;
+    const char *unit;
+};
+
+const PartKind kParts[] = {
+    {"FİLTRE", "YAĞ FİLTRESİ", "OIL FILTER", 185, "ADET"},
+    {"FİLTRE", "HAVA FİLTRESİ", "AIR FILTER", 240, "ADET"},
+    {"FİLTRE", "YAKIT FİLTRESİ", "FUEL FILTER", 310, "ADET"},
+    {"FİLTRE", "POLEN FİLTRESİ", "CABIN FILTER", 210, "ADET"},
+    {"FREN", "FREN BALATASI ÖN", "BRAKE PAD SET FRONT", 890, "TAKIM"},
+    {"FREN", "FREN BALATASI ARKA", "BRAKE PAD SET REAR", 720, "TAKIM"},
+    {"FREN", "FREN DİSKİ ÖN", "BRAKE DISC FRONT", 1450, "ADET"},
+    {"FREN", "FREN KAMPANASI", "BRAKE DRUM", 1320, "ADET"},
+    {"FREN", "FREN MERKEZİ", "BRAKE MASTER CYLINDER", 2100, "ADET"},
+    {"MOTOR", "SİLİNDİR KAPAK CONTASI", "CYLINDER HEAD GASKET", 960, "ADET"},
+    {"MOTOR", "TRİGER SETİ", "TIMING BELT KIT", 3250, "SET"},
+    {"MOTOR", "DEVİRDAİM POMPASI", "WATER PUMP", 1780, "ADET"},
+    {"MOTOR", "BUJİ", "SPARK PLUG", 145, "ADET"},
+    {"MOTOR", "ATEŞLEME BOBİNİ", "IGNITION COIL", 1390, "ADET"},
+    {"MOTOR", "MOTOR TAKOZU", "ENGINE MOUNT", 880, "ADET"},
+    {"MOTOR", "TERMOSTAT", "THERMOSTAT", 540, "ADET"},
+    {"SÜSPANSİYON", "AMORTİSÖR ÖN", "SHOCK ABSORBER FRONT", 2350, "ADET"},
+    {"SÜSPANSİYON", "AMORTİSÖR ARKA", "SHOCK ABSORBER REAR", 1950, "ADET"},
+    {"SÜSPANSİYON", "ROTİL", "BALL JOINT", 420, "ADET"},
+    {"SÜSPANSİYON", "ROT BAŞI", "TIE ROD END", 380, "ADET"},
+    {"SÜSPANSİYON", "SALINCAK", "CONTROL ARM", 1650, "ADET"},
+    {"SÜSPANSİYON", "Z ROT", "STABILIZER LINK", 310, "ADET"},
+    {"SÜSPANSİYON", "HELEZON YAY", "COIL SPRING", 1120, "ADET"},
+    {"ELEKTRİK", "MARŞ MOTORU", "STARTER MOTOR", 4850, "ADET"},
+    {"ELEKTRİK", "ALTERNATÖR", "ALTERNATOR", 6200, "ADET"},
+    {"ELEKTRİK", "FAR AMPULÜ H7", "BULB H7", 95, "ADET"},
+    {"ELEKTRİK", "STOP LAMBASI", "TAIL LIGHT", 1480, "ADET"},
+    {"ELEKTRİK", "CAM KRİKO MOTORU", "WINDOW REGULATOR MOTOR", 1260, "ADET"},
+    {"DEBRİYAJ", "DEBRİYAJ SETİ", "CLUTCH KIT", 4350, "SET"},
+    {"DEBRİYAJ", "DEBRİYAJ RULMANI", "CLUTCH RELEASE BEARING", 690, "ADET"},
+    {"DEBRİYAJ", "AKS KÖRÜĞÜ", "CV BOOT", 260, "ADET"},
+    {"DEBRİYAJ", "AKS MİLİ", "DRIVE SHAFT", 3900, "ADET"},
+    {"SOĞUTMA", "RADYATÖR", "RADIATOR", 2750, "ADET"},
+    {"SOĞUTMA", "KLİMA KOMPRESÖRÜ", "A/C COMPRESSOR", 8900, "ADET"},
+    {"SOĞUTMA", "FAN MOTORU", "RADIATOR FAN MOTOR", 1840, "ADET"},
+    {"SOĞUTMA", "ANTİFRİZ 1.5 LT", "ANTIFREEZE 1.5 L", 165, "LİTRE"},
+    {"KAPORTA", "ÖN TAMPON", "FRONT BUMPER", 2450, "ADET"},
+    {"KAPORTA", "YAN AYNA SAĞ", "DOOR MIRROR RIGHT", 1380, "ADET"},
+    {"KAPORTA", "YAN AYNA SOL", "DOOR MIRROR LEFT", 1380, "ADET"},
+    {"KAPORTA", "SİLECEK SÜPÜRGESİ", "WIPER BLADE", 230, "ADET"},
+    {"KAPORTA", "KAPUT MENTEŞESİ", "BONNET HINGE", 340, "ADET"},
+};
+
+struct Brand {
+    const char *name;
+    const char *codePrefix;
+};
+const Brand kBrands[] = {
+    {"BOSCH", "0 986 "}, {"MANN-FILTER", "W "}, {"VALEO", "8"},     {"SACHS", "3000 "},
+    {"TRW", "GDB"},      {"FEBI", "F"},         {"LEMFÖRDER", "L"}, {"MAHLE", "OC "},
+    {"NGK", "BKR"},      {"GATES", "K0"},       {"SKF", "VKM "},    {"DELPHI", "LP"},
+    {"BREMBO", "P 85 "}, {"ORJİNAL", "OE "},
+};
+
+struct Vehicle {
+    const char *model;
+    const char *oemStyle; // R: Renault, F: Fiat, V: VW group, T: Toyota/Japanese, D: digits
+};
+const Vehicle kVehicles[] = {
+    {"RENAULT CLIO IV 1.5 DCI", "R"},   {"RENAULT MEGANE III", "R"},
+    {"DACIA DUSTER 1.5 DCI", "R"},      {"FIAT EGEA 1.3 MJT", "F"},
+    {"FIAT DOBLO 1.6 MJT", "F"},        {"TOFAŞ ŞAHİN 1.6", "F"},
+    {"VW PASSAT B8 2.0 TDI", "V"},      {"VW GOLF VII 1.6 TDI", "V"},
+    {"SKODA OCTAVIA III", "V"},         {"TOYOTA COROLLA 1.6", "T"},
+    {"HONDA CIVIC 1.6 I-VTEC", "T"},    {"HYUNDAI I20 1.4", "T"},
+    {"FORD FOCUS III 1.6 TDCI", "D"},   {"FORD TRANSIT CUSTOM 2.2", "D"},
+    {"OPEL ASTRA J 1.6", "D"},          {"PEUGEOT 301 1.6 HDI", "D"},
+    {"MERCEDES SPRINTER 313 CDI", "D"},
+};
+
+const char *const kSurnames[] = {
+    "ÖZKAN",  "YILDIZ",  "KAYA",   "DEMİR", "ŞAHİN",   "ÇELİK", "YILMAZ", "AYDIN",
+    "ÖZTÜRK", "ARSLAN",  "DOĞAN",  "KILIÇ", "ASLAN",   "ÇETİN", "KARA",   "KOÇ",
+    "KURT",   "ÖZDEMİR", "ŞİMŞEK", "POLAT", "ERDOĞAN", "GÜNEŞ", "AKTAŞ",  "TEKİN",
+    "BULUT",  "KESKİN",  "ÜNAL",   "GÜLER", "ACAR",    "TUNÇ",
+};
+const char *const kTradeWords[] = {
+    "OTO YEDEK PARÇA LTD. ŞTİ.",  "OTOMOTİV SAN. VE TİC. A.Ş.", "OTO MARKET",
+    "YEDEK PARÇA TİC. LTD. ŞTİ.", "OTO SERVİS VE YEDEK PARÇA",  "KARDEŞLER OTOMOTİV",
+};
+struct City {
+    const char *il;
+    const char *ilce;
+    const char *phone;
+    const char *taxOffice;
+};
+const City kCities[] = {
+    {"İSTANBUL", "İKİTELLİ", "0212", "İKİTELLİ V.D."},
+    {"ANKARA", "SİTELER", "0312", "OSTİM V.D."},
+    {"İZMİR", "BORNOVA", "0232", "BORNOVA V.D."},
+    {"BURSA", "NİLÜFER", "0224", "NİLÜFER V.D."},
+    {"KONYA", "SELÇUKLU", "0332", "SELÇUK V.D."},
+    {"ADANA", "SEYHAN", "0322", "SEYHAN V.D."},
+    {"KAYSERİ", "MELİKGAZİ", "0352", "ERCİYES V.D."},
+    {"GAZİANTEP", "ŞEHİTKAMİL", "0342", "ŞEHİTKAMİL V.D."},
+    {"ESKİŞEHİR", "ODUNPAZARI", "0222", "ANADOLU V.D."},
+    {"SAMSUN", "İLKADIM", "0362", "19 MAYIS V.D."},
+};
+const char *const kStreets[] = {"ATATÜRK CAD.",       "SANAYİ SİTESİ 4. BLOK",
+                                "CUMHURİYET BULVARI", "OTOCULAR ÇARŞISI",
+                                "İSTASYON CAD.",      "YENİ SANAYİ 12. SOKAK"};
+const char *const kFirstNames[] = {"MURAT",  "HASAN", "ALİ",   "MUSTAFA", "EMRE",   "SERKAN",
+                                   "ZEYNEP", "ELİF",  "OSMAN", "İBRAHİM", "GÖKHAN", "SİBEL"};
+
+QString dayText(int daysAgo, int hour, int minute)
+{
+    const QDateTime dt(QDate::currentDate().addDays(-daysAgo), QTime(hour, minute));
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString digits(SeedRandom &r, int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QChar(u'0' + r.range(0, 9));
+    return s;
+}
+
+QString letters(SeedRandom &r, int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QChar(u'A' + r.range(0, 25));
+    return s;
+}
+
+QString oemNumber(SeedRandom &r, const char *style)
+{
+    switch (style[0]) {
+    case 'R':
+        return QStringLiteral("77%1 %2 %3").arg(digits(r, 2), digits(r, 3), digits(r, 3));
+    case 'F':
+        return QStringLiteral("5%1 %2 %3").arg(digits(r, 1), digits(r, 3), digits(r, 3));
+    case 'V':
+        return QStringLiteral("%1%2%3 %4 %5 %6")
+            .arg(digits(r, 1), letters(r, 1), digits(r, 1), digits(r, 3), digits(r, 3),
+                 letters(r, 2));
+    case 'T':
+        return QStringLiteral("%1-%2%3").arg(digits(r, 5), letters(r, 3), digits(r, 2));
+    default:
+        return QStringLiteral("%1 %2 %3").arg(digits(r, 4), digits(r, 3), digits(r, 3));
+    }
+}
+
+double price2(double x)
+{
+    return double(qRound64(x * 100)) / 100.0;
+}
+
+struct ItemRow {
+    int stokno;
+    QString barkod, adi;
+    double fiyat, kdv;
+};
+
+// Order and document lines pick items from the seeded catalogue.
+ItemRow pickItem(const Store &store, SeedRandom &r, int items)
+{
+    const int stokno = r.range(1, items);
+    QSqlQuery q = store.exec(QStringLiteral("SELECT barkod, adi, fiyat, kdv FROM stok WHERE "
+                                            "stokno=?"),
+                             {stokno});
+    q.next();
+    return {stokno, q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(),
+            q.value(3).toDouble()};
+}
+
+void seedCatalogue(const Store &store, SeedRandom &r, int items)
+{
+    const int nParts = int(sizeof kParts / sizeof kParts[0]);
+    const int nBrands = int(sizeof kBrands / sizeof kBrands[0]);
+    const int nVehicles = int(sizeof kVehicles / sizeof kVehicles[0]);
+    QSqlQuery ins(store.db());
+    ins.prepare(QStringLiteral(
+        "INSERT INTO stok(stokno, barkod, adi, digeradi, oem1, oem2, oem3, oem4, oemno, finishkod,"
+        " ureticikodu, marka, model, anagrup, ozelkod, birim, barkodno, dpkod, pkod, kdv, fiyat,"
+        " kampfiyat, durum, yeni, kalan, verilensiparis, ara, arakod)"
+        " VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    QSqlQuery pic(store.db());
+    pic.prepare(QStringLiteral("INSERT INTO resim(stokno, jpeg) VALUES(?,?)"));
+    for (int stokno = 1; stokno <= items; ++stokno) {
+        const PartKind &part = kParts[r.range(0, nParts - 1)];
+        const Brand &brand = kBrands[r.range(0, nBrands - 1)];
+        const Vehicle &veh = kVehicles[r.range(0, nVehicles - 1)];
+        const QString name = QString::fromUtf8(part.name);
+        const QString adi = name + QLatin1Char(' ') + QString::fromUtf8(veh.model);
+        const QString barkod = QStringLiteral("DRV-%1").arg(stokno, 6, 10, QLatin1Char('0'));
+        QString oem[4];
+        const int oemCount = r.range(1, 4);
+        for (int i = 0; i < oemCount; ++i)
+            oem[i] = oemNumber(r, veh.oemStyle);
+        const QString finish =
+            QStringLiteral("%1 %2 %3").arg(r.range(1, 2)).arg(digits(r, 3), digits(r, 3));
+        const QString uretici =
+            QString::fromUtf8(brand.codePrefix) + digits(r, 3) + QLatin1Char(' ') + digits(r, 3);
+        const double fiyat = price2(part.basePrice * r.real(0.6, 2.4));
+        const bool campaign = r.chance(6);
+        const double kamp = campaign ? price2(fiyat * r.real(0.70, 0.88)) : 0.0;
+        const int roll = r.range(1, 100);
+        const int durum = roll <= 62   ? 1
+                          : roll <= 72 ? 0
+                          : roll <= 80 ? 2
+                          : roll <= 88 ? 3
+                          : roll <= 94 ? 5
+                                       : 4;
+        const bool yeni = r.chance(4);
+        const double kalan = durum == 1 ? r.range(1, 240) : 0;
+        const QString ozel = QString(QChar(u'A' + r.range(0, 2)));
+        const QString all =
+            QStringList{
+                barkod, adi,     QString::fromUtf8(part.english), oem[0], oem[1], oem[2], oem[3],
+                finish, uretici, QString::fromUtf8(brand.name)}
+                .join(QLatin1Char(' '));
+        const QVariantList values{stokno,
+                                  barkod,
+                                  adi,
+                                  QString::fromUtf8(part.english),
+                                  oem[0],
+                                  oem[1],
+                                  oem[2],
+                                  oem[3],
+                                  oem[0],
+                                  finish,
+                                  uretici,
+                                  QString::fromUtf8(brand.name),
+                                  QString::fromUtf8(veh.model),
+                                  QString::fromUtf8(part.group),
+                                  ozel,
+                                  QString::fromUtf8(part.unit),
+                                  QStringLiteral("869%1").arg(digits(r, 10)),
+                                  QStringLiteral("DP-%1").arg(stokno % 997),
+                                  QStringLiteral("P-%1").arg(stokno % 311),
+                                  20.0,
+                                  fiyat,
+                                  kamp,
+                                  durum,
+                                  yeni ? 1 : 0,
+                                  kalan,
+                                  double(r.range(0, 3) == 0 ? r.range(1, 50) : 0),
+                                  foldForSearch(all),
+                                  QStringList{codeForSearch(barkod), codeForSearch(oem[0]),
+                                              codeForSearch(oem[1]), codeForSearch(oem[2]),
+                                              codeForSearch(oem[3]), codeForSearch(finish),
+                                              codeForSearch(uretici)}
+                                      .join(QLatin1Char(' '))};
+        for (const QVariant &v : values)
+            ins.addBindValue(v);
+        if (!ins.exec())
+            throw OpError(QStringLiteral("Katalog yazılamadı"));
+        // Some items have a picture; the first few always do, so a demo finds one quickly.
+        if (stokno <= 20 || r.chance(7)) {
+            pic.addBindValue(stokno);
+            pic.addBindValue(renderItemPicture(name, barkod, (stokno * 37) % 360));
+            if (!pic.exec())
+                throw OpError(QStringLiteral("Resim yazılamadı"));
+        }
+    }
+}
+
+void seedPeople(const Store &store, SeedRandom &r, int accounts)
+{
+    const char *const salespeople[][3] = {
+        {"AHMET YILMAZ", "0532 411 22 33", "ahmet.yilmaz@dorava-demo.com.tr"},
+        {"MEHMET KAYA", "0533 512 44 55", "mehmet.kaya@dorava-demo.com.tr"},
+        {"AYŞE DEMİR", "0535 613 66 77", "ayse.demir@dorava-demo.com.tr"},
+        {"FATMA ÇELİK", "0542 714 88 99", "fatma.celik@dorava-demo.com.tr"},
+    };
+    for (int i = 0; i < 4; ++i)
+        store.exec(QStringLiteral("INSERT INTO satici VALUES(?,?,?,?)"),
+                   {i + 1, QString::fromUtf8(salespeople[i][0]),
+                    QString::fromUtf8(salespeople[i][1]), QString::fromUtf8(salespeople[i][2])});
+
+    const int nSur = int(sizeof kSurnames / sizeof kSurnames[0]);
+    const int nTrade = int(sizeof kTradeWords / sizeof kTradeWords[0]);
+    const int nCity = int(sizeof kCities / sizeof kCities[0]);
+    const int nStreet = int(sizeof kStreets / sizeof kStreets[0]);
+    const int nFirst = int(sizeof kFirstNames / sizeof kFirstNames[0]);
+    for (int carino = 1; carino <= accounts; ++carino) {
+        const QString name = QString::fromUtf8(kSurnames[(carino - 1) % nSur]) + QLatin1Char(' ') +
+                             QString::fromUtf8(kTradeWords[r.range(0, nTrade - 1)]);
+        const City &city = kCities[r.range(0, nCity - 1)];
+        const QString kod = QStringLiteral("120.%1.%2")
+                                .arg(QString::fromUtf8(city.phone).mid(1, 3))
+                                .arg(carino, 4, 10, QLatin1Char('0'));
+        const QString yetkili = QString::fromUtf8(kFirstNames[r.range(0, nFirst - 1)]) +
+                                QLatin1Char(' ') +
+                                QString::fromUtf8(kSurnames[(carino - 1) % nSur]);
+        const double ind1 = QList<double>{20, 25, 30, 35}[r.range(0, 3)];
+        const double ind2 = QList<double>{0, 5, 10}[r.range(0, 2)];
+        const double ind3 = r.chance(30) ? 3 : 0;
+        const QString mail =
+            QStringLiteral("info@%1oto.com.tr")
+                .arg(foldForSearch(QString::fromUtf8(kSurnames[(carino - 1) % nSur])).toLower());
+        store.exec(
+            QStringLiteral(
+                "INSERT INTO cari(carino, carikod, cariadi, ara, yetkili, ozelkod, anagrup, "
+                "altgrup,"
+                " kod1, kod2, kod3, kod4, kod5, adres1, adres2, ilce, il, vergidairesi, vergino, "
+                "tel1,"
+                " tel2, fax1, fax2, gsm, email, ind1, ind2, ind3, ind4, vade, vadekontrolgun,"
+                " vadekontrolay, saticino, devir)"
+                " VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            {carino,
+             kod,
+             name,
+             foldForSearch(name + QLatin1Char(' ') + kod + QLatin1Char(' ') +
+                           QString::fromUtf8(city.il) + QLatin1Char(' ') + yetkili),
+             yetkili,
+             QStringLiteral("BAYİ-%1").arg(QChar(u'A' + r.range(0, 2))),
+             QStringLiteral("YEDEK PARÇA"),
+             QString::fromUtf8(city.il),
+             QStringLiteral("BÖLGE %1").arg(r.range(1, 5)),
+             QStringLiteral("ANLAŞMALI"),
+             QString(),
+             QString(),
+             QString(),
+             QString(QString::fromUtf8(kStreets[r.range(0, nStreet - 1)]) +
+                     QStringLiteral(" NO:%1").arg(r.range(1, 180))),
+             QStringLiteral("%1 MAH.").arg(QString::fromUtf8(city.ilce)),
+             QString::fromUtf8(city.ilce),
+             QString::fromUtf8(city.il),
+             QString::fromUtf8(city.taxOffice),
+             digits(r, 10),
+             QStringLiteral("%1 %2 %3 %4")
+                 .arg(QString::fromUtf8(city.phone), digits(r, 3), digits(r, 2), digits(r, 2)),
+             QString(),
+             QStringLiteral("%1 %2 %3 %4")
+                 .arg(QString::fromUtf8(city.phone), digits(r, 3), digits(r, 2), digits(r, 2)),
+             QString(),
+             QStringLiteral("05%1 %2 %3 %4")
+                 .arg(digits(r, 2), digits(r, 3), digits(r, 2), digits(r, 2)),
+             mail,
+             ind1,
+             ind2,
+             ind3,
+             0.0,
+             QList<int>{30, 45, 60, 90}[r.range(0, 3)],
+             15,
+             1,
+             ((carino - 1) % 4) + 1,
+             price2(r.real(2000, 40000))});
+    }
+
+    // Users of the four customer types, each on a computer of its own.
+    struct User {
+        const char *machine, *name, *password;
+        int type, aktif, carino, saticino;
+    };
+    const User users[] = {
+        {"DEMO-PC-0001", "DEMO", "1234", 3, 1, 1, 1},
+        {"SATICI-PC-0001", "SATICI", "1234", 1, 1, 0, 1},
+        {"MUDUR-PC-0001", "MUDUR", "1234", 2, 1, 0, 2},
+        {"BAYI4-PC-0001", "BAYI4", "1234", 4, 1, 2, 2},
+        {"PASIF-PC-0001", "PASIF", "1234", 3, 0, 3, 3},
+    };
+    int sirano = 1;
+    for (const User &u : users) {
+        store.exec(
+            QStringLiteral("INSERT INTO kullanici VALUES(?,?,?,?,?,?,?,?)"),
+            {sirano, QString::fromUtf8(u.name), QString::fromUtf8(u.password),
+             QString(QString::fromUtf8(u.name).toLower() + QStringLiteral("@dorava-demo.com.tr")),
+             u.type, u.aktif, u.carino, u.saticino});
+        store.exec(QStringLiteral("INSERT INTO bilgisayar VALUES(?,?)"),
+                   {QString::fromUtf8(u.machine), sirano});
+        ++sirano;
+    }
+}
+
+void seedLists(const Store &store)
+{
+    const char *const teslim[] = {"Depodan Teslim", "Kargo ile Gönderim", "Servis Aracıyla Teslim"};
+    for (int i = 0; i < 3; ++i)
+        store.exec(QStringLiteral("INSERT INTO teslim VALUES(?,?)"),
+                   {i + 1, QString::fromUtf8(teslim[i])});
+    const char *const tur[] = {"Alıcı Ödemeli", "Gönderici Ödemeli", "Anlaşmalı Kargo"};
+    for (int i = 0; i < 3; ++i)
+        store.exec(QStringLiteral("INSERT INTO kargotur VALUES(?,?)"),
+                   {i + 1, QString::fromUtf8(tur[i])});
+    struct Firm {
+        int tur;
+        const char *name, *warning;
+    };
+    const Firm firms[] = {
+        {1, "YURTİÇİ KARGO", "Saat 17:00'ye kadar verilen siparişler aynı gün kargoya verilir."},
+        {1, "ARAS KARGO", "Büyük hacimli parçalarda desi ücreti alıcıya aittir."},
+        {1, "MNG KARGO", ""},
+        {2, "YURTİÇİ KARGO",
+         "Gönderici ödemeli gönderimlerde 2.500 TL altı siparişlere kargo "
+         "ücreti yansıtılır."},
+        {2, "SÜRAT KARGO", ""},
+        {3, "DORAVA LOJİSTİK", "Anlaşmalı bölgelerde ertesi gün teslim."},
+        {3, "HOROZ LOJİSTİK", "Palet gönderimleri için önceden bilgi veriniz."},
+    };
+    int sirano = 1;
+    for (const Firm &f : firms)
+        store.exec(QStringLiteral("INSERT INTO kargofirma VALUES(?,?,?,?)"),
+                   {sirano++, f.tur, QString::fromUtf8(f.name), QString::fromUtf8(f.warning)});
+}
+
+void insertOrderLine(const Store &store, int idno, const ItemRow &item, double miktar,
+                     const double (&ind)[4], double teslim)
+{
+    const LineAmounts a = lineAmounts(miktar, item.fiyat, ind, item.kdv);
+    store.exec(
+        QStringLiteral(
+            "INSERT INTO siparissatir(idno, stokno, barkod, stokadi, miktar, teslimedilen,"
+            " iptal, ilkfiyat, birimfiyat, ind1, ind2, ind3, ind4, kdv, tutar, indirimtutar,"
+            " netbirimfiyat, nettutar, vergitutari) VALUES(?,?,?,?,?,?,0,?,?,?,?,?,?,?,?,?,?,?,?)"),
+        {idno, item.stokno, item.barkod, item.adi, miktar, teslim, item.fiyat, item.fiyat, ind[0],
+         ind[1], ind[2], ind[3], item.kdv, a.tutar, a.indirimTutar, a.netBirimFiyat, a.netTutar,
+         a.vergiTutari});
+}
+
+void seedOrdersAndDocuments(const Store &store, SeedRandom &r, int items, int accounts)
+{
+    const char *const notes[] = {"Acil gönderim rica ederiz.", "Faturayı şirket adına kesiniz.", "",
+                                 "Eksik parçaları sonraki sevkiyatla gönderebilirsiniz.", ""};
+    const char *const ourNotes[] = {"Siparişiniz depoya iletildi.", "",
+                                    "Bir kalem tedarik sürecindedir.", "Sevkiyat planlandı."};
+    int faturaId = 100001;
+    int tahsilatId = 500001;
+    int sanalpos = 9001;
+    const int active = qMin(accounts, 20);
+    for (int carino = 1; carino <= active; ++carino) {
+        QSqlQuery c = store.exec(
+            QStringLiteral("SELECT ind1, ind2, ind3, ind4, saticino FROM cari WHERE carino=?"),
+            {carino});
+        c.next();
+        const double ind[4] = {c.value(0).toDouble(), c.value(1).toDouble(), c.value(2).toDouble(),
+                               c.value(3).toDouble()};
+        const int saticino = c.value(4).toInt();
+        const int placer = carino == 1 ? 1 : 2;
+
+        // Orders in every status, older ones further along.
+        const int orders = r.range(5, 8);
+        for (int o = 0; o < orders; ++o) {
+            const int status = 2 + (o + carino) % 6;
+            const int daysAgo = (7 - status) * 4 + r.range(0, 20);
+            store.exec(
+                QStringLiteral("INSERT INTO siparis(carino, tarih, teslimid, kargoturid,"
+                               " kargofirmaid, aciklama, verenid, durum, bizimmesaj,"
+                               " saticinotu) VALUES(?,?,?,?,?,?,?,?,?,?)"),
+                {carino, dayText(daysAgo, r.range(8, 18), r.range(0, 59)), r.range(1, 3),
+                 r.range(1, 3), r.range(1, 7), QString::fromUtf8(notes[r.range(0, 4)]), placer,
+                 status, QString::fromUtf8(ourNotes[r.range(0, 3)]),
+                 r.chance(30) ? QStringLiteral("Bayiye vade farkı uygulanmayacak.") : QString()});
+            const int idno = store.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+            const int lines = r.range(2, 6);
+            for (int l = 0; l < lines; ++l) {
+                const ItemRow item = pickItem(store, r, items);
+                const double miktar = r.range(1, 12);
+                double teslim = 0;
+                if (status == 7)
+                    teslim = r.chance(75) ? miktar : double(r.range(0, int(miktar) - 1));
+                else if (status == 5)
+                    teslim = double(r.range(0, int(miktar)));
+                insertOrderLine(store, idno, item, miktar, ind, teslim);
+            }
+        }
+
+        // Invoices with lines; their totals are summed from the lines when asked for.
+        const int invoices = r.range(3, 6);
+        for (int f = 0; f < invoices; ++f) {
+            const bool iade = r.chance(12);
+            const int daysAgo = r.range(3, 150);
+            store.exec(QStringLiteral("INSERT INTO fatura VALUES(?,?,?,?,?,?,?,?,?,?)"),
+                       {faturaId, carino, dayText(daysAgo, r.range(9, 17), r.range(0, 59)),
+                        QStringLiteral("DRV%1").arg(2026000000 + faturaId),
+                        iade ? QStringLiteral("İade Faturası") : QStringLiteral("Satış Faturası"),
+                        saticino, QList<int>{30, 45, 60}[r.range(0, 2)],
+                        QStringLiteral("IRS%1").arg(800000 + faturaId), 0,
+                        iade ? QStringLiteral("Hasarlı ürün iadesi") : QString()});
+            const int lines = iade ? 1 : r.range(3, 8);
+            for (int l = 0; l < lines; ++l) {
+                const ItemRow item = pickItem(store, r, items);
+                const double miktar = r.range(1, 10);
+                const double lineInd[4] = {ind[0], ind[1], 0, 0};
+                const LineAmounts a = lineAmounts(miktar, item.fiyat, lineInd, item.kdv);
+                store.exec(
+                    QStringLiteral("INSERT INTO faturasatir(idno, stokno, miktar, birimfiyat,"
+                                   " ind1, ind2, kdv, tutar, indirimtutar, nettutar, vergi)"
+                                   " VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
+                    {faturaId, item.stokno, miktar, item.fiyat, lineInd[0], lineInd[1], item.kdv,
+                     a.tutar, a.indirimTutar, a.netTutar, Yuvarla(a.netTutar * item.kdv / 100)});
+            }
+            ++faturaId;
+        }
+
+        // Collections: cash, cheque, transfer and online card payments with receipts.
+        const int collections = r.range(3, 5);
+        for (int t = 0; t < collections; ++t) {
+            const bool online = t == 0 || r.chance(25);
+            const bool tediye = !online && r.chance(10);
+            const char *const kinds[] = {"Nakit", "Çek", "Havale/EFT", "Kredi Kartı"};
+            const QString cins =
+                online ? QStringLiteral("Sanal Pos") : QString::fromUtf8(kinds[r.range(0, 3)]);
+            const double tutar = price2(r.real(1500, 25000));
+            const int daysAgo = r.range(1, 120);
+            const QString tarih = dayText(daysAgo, r.range(9, 18), r.range(0, 59));
+            store.exec(QStringLiteral("INSERT INTO tahsilat VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
+                       {tahsilatId, carino, tarih,
+                        tediye ? QStringLiteral("Tediye") : QStringLiteral("Tahsilat"), cins,
+                        cins == QStringLiteral("Çek") ? dayText(daysAgo - 60, 0, 0).left(10)
+                                                      : tarih.left(10),
+                        QStringLiteral("THS%1").arg(tahsilatId),
+                        online ? QStringLiteral("SP%1").arg(sanalpos) : QString(), tutar,
+                        online   ? QStringLiteral("Sanal pos ile kredi kartı ödemesi")
+                        : tediye ? QStringLiteral("Fazla ödeme iadesi")
+                                 : QStringLiteral("Cari hesaba ödeme"),
+                        online ? sanalpos : 0});
+            if (online) {
+                const char *const banks[] = {"Ziraat Bankası", "İş Bankası", "Garanti BBVA",
+                                             "Yapı Kredi", "Akbank"};
+                store.exec(
+                    QStringLiteral("INSERT INTO sanalpos VALUES(?,?,?,?,?,?,?,?,?)"),
+                    {sanalpos, tahsilatId,
+                     QString(QString::fromUtf8(kFirstNames[r.range(0, 11)]) + QLatin1Char(' ') +
+                             QString::fromUtf8(kSurnames[(carino - 1) % 30])),
+                     QStringLiteral("%1 **** **** %2").arg(digits(r, 4), digits(r, 4)),
+                     QString::fromUtf8(banks[r.range(0, 4)]), r.range(1, 3) == 1 ? 1 : 3,
+                     digits(r, 6), tarih, tutar});
+                ++sanalpos;
+            }
+            ++tahsilatId;
+        }
+    }
+
+    // Baskets: the demo dealer and a few other accounts have lines waiting.
+    for (int carino : {1, 4, 7, 9}) {
+        QSqlQuery c = store.exec(
+            QStringLiteral("SELECT ind1, ind2, ind3, ind4 FROM cari WHERE carino=?"), {carino});
+        if (!c.next())
+            continue;
+        const double ind[4] = {c.value(0).toDouble(), c.value(1).toDouble(), c.value(2).toDouble(),
+                               c.value(3).toDouble()};
+        for (int l = 0; l < 3; ++l) {
+            const ItemRow item = pickItem(store, r, items);
+            const double miktar = r.range(1, 6);
+            const LineAmounts a = lineAmounts(miktar, item.fiyat, ind, item.kdv);
+            store.exec(QStringLiteral(
+                           "INSERT INTO sepet(carino, stokno, barkod, stokadi, miktar, birimfiyat,"
+                           " ind1, ind2, ind3, ind4, kdv, k, tutar, indirimtutar, netbirimfiyat,"
+                           " nettutar, vergitutari, sec, verenid, tarih)"
+                           " VALUES(?,?,?,?,?,?,?,?,?,?,?,0,?,?,?,?,?,?,?,?)"),
+                       {carino, item.stokno, item.barkod, item.adi, miktar, item.fiyat, ind[0],
+                        ind[1], ind[2], ind[3], item.kdv, a.tutar, a.indirimTutar, a.netBirimFiyat,
+                        a.netTutar, a.vergiTutari, l == 2 ? 0 : 1, carino == 1 ? 1 : 2,
+                        dayText(r.range(0, 3), 10, 15)});
+        }
+    }
+}
+
+void seedFeeds(const Store &store)
+{
+    const char *const news[][2] = {
+        {"Yeni Sezon Fren Ürünleri",
+         "<p><b>Yeni sezon fren balataları stoklarımızda!</b></p><p>BREMBO ve TRW ön/arka balata "
+         "setlerinde <font color=\"#c00000\"><b>%15 indirim</b></font> ay sonuna kadar geçerlidir."
+         "</p>"},
+        {"Kargo Saatleri",
+         "<p>Saat <b>17:00</b>'ye kadar verilen siparişler <u>aynı gün</u> kargoya teslim "
+         "edilmektedir. Cumartesi günleri kesim saati <b>12:00</b>'dir.</p>"},
+        {"Bakım Çalışması",
+         "<p><i>Pazar günü 02:00-04:00 saatleri arasında sistem bakımı yapılacaktır.</i> Bu "
+         "sürede sipariş girişi yapılamayacaktır.</p>"},
+        {"Yeni Ürün Grubu: Klima",
+         "<p>Klima kompresörü ve fan motoru gruplarımız genişledi.</p><ul><li>VALEO</li>"
+         "<li>DELPHI</li><li>DENSO</li></ul>"},
+    };
+    int id = 1;
+    for (const auto &n : news) {
+        store.exec(QStringLiteral("INSERT INTO duyuru VALUES(?,?,?,?)"),
+                   {id, QString::fromUtf8(n[0]), QString::fromUtf8(n[1]), dayText(id * 3, 9, 0)});
+        ++id;
+    }
+    store.exec(
+        QStringLiteral("INSERT INTO ayar VALUES('kayanyazi', ?)"),
+        {QStringLiteral(
+            "<FONT FACE=\"Arial\" COLOR=\"#C00000\"><B>Dorava B2B</B></FONT> &bull; "
+            "<FONT COLOR=\"navy\">Fren balatalarında ay sonuna kadar %15 indirim!</FONT> &bull; "
+            "<FONT COLOR=\"#080\">Saat 17:00'ye kadar verilen siparişler aynı gün kargoda.</FONT>"
+            " &bull; <A HREF=\"http://www.dorava-demo.com.tr/kampanyalar\"><U>Tüm "
+            "kampanyalar</U></A> &bull; <I>Müşteri hizmetleri: 0850 222 33 44</I>")});
+}
+
+} // namespace
+
+QByteArray renderItemPicture(const QString &name, const QString &code, int hue)
+{
+    QImage img(240, 180, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 0, 180);
+    g.setColorAt(0, QColor::fromHsv(hue, 40, 250));
+    g.setColorAt(1, QColor::fromHsv(hue, 120, 200));
+    p.fillRect(img.rect(), g);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromHsv(hue, 200, 90), 6));
+    p.setBrush(QColor::fromHsv((hue + 180) % 360, 60, 230));
+    p.drawEllipse(QPointF(120, 72), 46, 46);
+    p.drawEllipse(QPointF(120, 72), 14, 14);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(14);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRect(4, 124, 232, 34), Qt::AlignCenter | Qt::TextWordWrap, name);
+    f.setBold(false);
+    f.setPixelSize(11);
+    p.setFont(f);
+    p.drawText(QRect(4, 158, 232, 18), Qt::AlignCenter, code);
+    p.end();
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPEG", 80);
+    return out;
+}
+
+void seedDatabase(const Store &store, int items)
+{
+    SeedRandom r(20240917);
+    const int accounts = 40;
+    seedLists(store);
+    seedPeople(store, r, accounts);
+    seedCatalogue(store, r, items);
+    seedOrdersAndDocuments(store, r, items, accounts);
+    seedFeeds(store);
+}
+
+} // namespace dorava::server

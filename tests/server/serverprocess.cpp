@@ -1,0 +1,149 @@
+#include "serverprocess.h"
+
+#include "session/marshal.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <httplib.h>
+
+namespace dorava::test {
+
+QJsonObject HttpAnswer::json() const
+{
+    return QJsonDocument::fromJson(body).object();
+}
+
+DbxTableView DbxTableView::read(const QJsonValue &v)
+{
+    DbxTableView t;
+    const QJsonObject o = v.toObject();
+    if (!o.value(QStringLiteral("table")).isArray()) {
+        t.problem = QStringLiteral("no table member");
+        return t;
+    }
+    t.rows = -1;
+    for (const QJsonValue &meta : o.value(QStringLiteral("table")).toArray()) {
+        const QJsonArray m = meta.toArray();
+        if (m.size() != 13 || !m.at(0).isString() || !m.at(1).isDouble()) {
+            t.problem = QStringLiteral("bad column metadata");
+            return t;
+        }
+        const QString name = m.at(0).toString();
+        t.columns << name;
+        t.types << m.at(1).toInt();
+        if (!o.value(name).isArray()) {
+            t.problem = QStringLiteral("missing column array ") + name;
+            return t;
+        }
+        const QJsonArray values = o.value(name).toArray();
+        if (t.rows >= 0 && values.size() != t.rows) {
+            t.problem = QStringLiteral("column lengths differ at ") + name;
+            return t;
+        }
+        t.rows = int(values.size());
+        t.values.insert(name, values);
+    }
+    if (t.rows < 0)
+        t.rows = 0;
+    return t;
+}
+
+ServerProcess::~ServerProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+}
+
+bool ServerProcess::start(const QStringList &extraArgs, QString *error)
+{
+    QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
+                     m_dir.filePath(QStringLiteral("demo.sqlite"))};
+    args << extraArgs;
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(QStringLiteral(DORAVA_DEMO_SERVER_EXE), args);
+    QByteArray out;
+    QElapsedTimer timer;
+    timer.start();
+    const QRegularExpression re(QStringLiteral("listening on (\\S+):(\\d+)"));
+    while (timer.elapsed() < 120000) {
+        if (m_process.state() == QProcess::NotRunning) {
+            *error = QStringLiteral("server ended: ") +
+                     QString::fromUtf8(m_process.readAllStandardError());
+            return false;
+        }
+        m_process.waitForReadyRead(200);
+        out += m_process.readAllStandardOutput();
+        const QRegularExpressionMatch m = re.match(QString::fromUtf8(out));
+        if (m.hasMatch()) {
+            m_port = m.captured(2).toInt();
+            return true;
+        }
+    }
+    *error = QStringLiteral("no 'listening on' line: ") + QString::fromUtf8(out);
+    return false;
+}
+
+namespace {
+
+HttpAnswer fromResult(const httplib::Result &res)
+{
+    HttpAnswer a;
+    if (!res)
+        return a;
+    a.status = res->status;
+    a.body = QByteArray::fromStdString(res->body);
+    a.contentType = QByteArray::fromStdString(res->get_header_value("Content-Type"));
+    return a;
+}
+
+} // namespace
+
+HttpAnswer ServerProcess::get(const QString &path) const
+{
+    httplib::Client cli("127.0.0.1", m_port);
+    cli.set_read_timeout(60, 0);
+    return fromResult(cli.Get(path.toStdString()));
+}
+
+HttpAnswer ServerProcess::post(const QString &path, const QByteArray &body) const
+{
+    httplib::Client cli("127.0.0.1", m_port);
+    cli.set_read_timeout(60, 0);
+    return fromResult(cli.Post(path.toStdString(), body.toStdString(), "application/json"));
+}
+
+HttpAnswer ServerProcess::call(const QString &name, const QJsonArray &params) const
+{
+    return post(QStringLiteral("/datasnap/rest/TServerMethods1/%22") + name +
+                    QStringLiteral("%22/"),
+                QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), params}})
+                    .toJson(QJsonDocument::Compact));
+}
+
+QJsonArray ServerProcess::result(const QString &name, const QJsonArray &params) const
+{
+    const HttpAnswer a = call(name, params);
+    if (a.status != 200) {
+        qWarning("%s answered %d: %s", qPrintable(name), a.status, a.body.constData());
+        return {};
+    }
+    return a.json().value(QStringLiteral("result")).toArray();
+}
+
+HttpAnswer ServerProcess::control(const QString &what, const QJsonObject &body) const
+{
+    return post(QStringLiteral("/_control/") + what, QJsonDocument(body).toJson());
+}
+
+QJsonValue recordJson(const TSonucBilgisi &record)
+{
+    return QJsonDocument::fromJson(marshal(record)).object();
+}
+
+} // namespace dorava::test

@@ -1,0 +1,780 @@
+#include "xls/xlswriter.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QTime>
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace dorava::xls {
+
+namespace {
+
+// ---- BIFF8 record types -------------------------------------------------------------------
+constexpr quint16 kBof = 0x0809;
+constexpr quint16 kEof = 0x000A;
+constexpr quint16 kCodepage = 0x0042;
+constexpr quint16 kWindow1 = 0x003D;
+constexpr quint16 kFont = 0x0031;
+constexpr quint16 kXf = 0x00E0;
+constexpr quint16 kStyle = 0x0293;
+constexpr quint16 kBoundSheet = 0x0085;
+constexpr quint16 kSst = 0x00FC;
+constexpr quint16 kContinue = 0x003C;
+constexpr quint16 kExtSst = 0x00FF;
+constexpr quint16 kDimensions = 0x0200;
+constexpr quint16 kWindow2 = 0x023E;
+constexpr quint16 kColInfo = 0x007D;
+constexpr quint16 kNumber = 0x0203;
+constexpr quint16 kLabelSst = 0x00FD;
+constexpr quint16 kBoolErr = 0x0205;
+constexpr quint16 kDateMode = 0x0022;
+
+// The longest record body BIFF8 allows; longer data goes on in CONTINUE records.
+constexpr int kMaxRecordData = 8224;
+
+// Cell formats (XF indices). 0..14 are the style formats every workbook carries, 15 the
+// default cell format; ours follow.
+constexpr quint16 kXfGeneral = 15;
+constexpr quint16 kXfMoney = 16;
+constexpr quint16 kXfDate = 17;
+constexpr quint16 kXfDateTime = 18;
+constexpr quint16 kXfTime = 19;
+constexpr quint16 kXfHeader = 20;
+
+// Built-in number formats: "#,##0.00", the locale's short date, date with time, time.
+constexpr quint16 kFmtMoney = 4;
+constexpr quint16 kFmtDate = 14;
+constexpr quint16 kFmtDateTime = 22;
+constexpr quint16 kFmtTime = 21;
+
+// ---- compound file ------------------------------------------------------------------------
+constexpr int kSector = 512;
+constexpr int kHeaderSize = 512;
+constexpr int kIdsPerSector = kSector / 4;
+constexpr int kHeaderDifat = 109;
+constexpr quint32 kEndOfChain = 0xFFFFFFFE;
+constexpr quint32 kFreeSect = 0xFFFFFFFF;
+constexpr quint32 kFatSect = 0xFFFFFFFD;
+constexpr quint32 kDifSect = 0xFFFFFFFC;
+constexpr quint32 kNoStream = 0xFFFFFFFF;
+// Streams shorter than this would belong in the mini stream; the workbook is padded up to it
+// so that it always lives in ordinary sectors.
+constexpr int kMiniStreamCutoff = 4096;
+
+void putU8(QByteArray &b, quint8 v)
+{
+    b.append(char(v));
+}
+void putU16(QByteArray &b, quint16 v)
+{
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+}
+void putU32(QByteArray &b, quint32 v)
+{
+    putU16(b, quint16(v & 0xFFFF));
+    putU16(b, quint16(v >> 16));
+}
+void putF64(QByteArray &b, double v)
+{
+    quint64 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    putU32(b, quint32(bits & 0xFFFFFFFFu));
+    putU32(b, quint32(bits >> 32));
+}
+
+QString errorText(const QString &fileName, const QString &reason)
+{
+    return QStringLiteral("\"%1\" dosyası kaydedilemedi: %2")
+        .arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+// Writes into a device through a buffer and knows the position inside the workbook stream.
+class StreamOut {
+public:
+    StreamOut(QIODevice &device, qint64 base) : dev_(device), base_(base) { buf_.reserve(kChunk); }
+
+    qint64 pos() const { return written_ + buf_.size(); }
+
+    void record(quint16 type, const QByteArray &data)
+    {
+        QByteArray &b = begin(type, data.size());
+        b.append(data);
+        end();
+    }
+    // Starts a record of `length` bytes whose body the caller appends to the returned buffer.
+    QByteArray &begin(quint16 type, int length)
+    {
+        putU16(buf_, type);
+        putU16(buf_, quint16(length));
+        return buf_;
+    }
+    void end()
+    {
+        if (buf_.size() >= kChunk)
+            flush();
+    }
+    void pad(qint64 n)
+    {
+        buf_.append(QByteArray(n, '\0'));
+        end();
+    }
+    void flush()
+    {
+        if (buf_.isEmpty())
+            return;
+        if (dev_.write(buf_) != buf_.size())
+            throw DeviceError();
+        written_ += buf_.size();
+        buf_.clear();
+    }
+    // Overwrites four bytes at stream position `at` (already flushed).
+    void patchU32(qint64 at, quint32 v)
+    {
+        flush();
+        QByteArray b;
+        putU32(b, v);
+        const qint64 back = base_ + written_;
+        if (!dev_.seek(base_ + at) || dev_.write(b) != b.size() || !dev_.seek(back))
+            throw DeviceError();
+    }
+
+    struct DeviceError {};
+
+private:
+    static constexpr int kChunk = 1 << 20;
+    QIODevice &dev_;
+    qint64 base_;
+    qint64 written_ = 0;
+    QByteArray buf_;
+};
+
+// The shared string table: every distinct text once, cells refer to it by index.
+struct StringTable {
+    QHash<QString, quint32> index;
+    QList<QString> strings;
+    quint32 total = 0;
+
+    quint32 add(const QString &s)
+    {
+        ++total;
+        auto it = index.constFind(s);
+        if (it != index.constEnd())
+            return *it;
+        const quint32 i = quint32(strings.size());
+        index.insert(s, i);
+        strings.append(s);
+        return i;
+    }
+    quint32 find(const QString &s) const { return index.value(s); }
+};
+
+enum class CellKind { Empty, Number, Text, Boolean };
+
+struct Cell {
+    CellKind kind = CellKind::Empty;
+    double number = 0;
+    quint16 xf = kXfGeneral;
+    QString text;
+    bool flag = false;
+};
+
+const QDate kExcelEpoch(1899, 12, 30);
+// Serial numbers before 1 March 1900 are skewed by the format's phantom 29 February 1900, and
+// years before 1900 cannot be written at all; such dates are kept as text.
+const QDate kFirstSafeDate(1900, 3, 1);
+
+Cell toCell(const QVariant &v, ColumnFormat format)
+{
+    Cell c;
+    if (!v.isValid() || v.isNull())
+        return c;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        c.kind = CellKind::Boolean;
+        c.flag = v.toBool();
+        return c;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        c.kind = CellKind::Number;
+        c.number = v.toDouble();
+        c.xf = format == ColumnFormat::Money ? kXfMoney : kXfGeneral;
+        return c;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return c;
+        c.kind = CellKind::Number;
+        c.number = d;
+        c.xf = format == ColumnFormat::Money ? kXfMoney : kXfGeneral;
+        return c;
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return c;
+        if (d < kFirstSafeDate) {
+            c.kind = CellKind::Text;
+            c.text = d.toString(Qt::ISODate);
+            return c;
+        }
+        c.kind = CellKind::Number;
+        c.number = double(kExcelEpoch.daysTo(d));
+        c.xf = kXfDate;
+        return c;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid())
+            return c;
+        if (dt.date() < kFirstSafeDate) {
+            c.kind = CellKind::Text;
+            c.text = dt.toString(Qt::ISODate);
+            return c;
+        }
+        c.kind = CellKind::Number;
+        c.number = double(kExcelEpoch.daysTo(dt.date())) +
+                   double(dt.time().msecsSinceStartOfDay()) / 86400000.0;
+        c.xf = kXfDateTime;
+        return c;
+    }
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        if (!t.isValid())
+            return c;
+        c.kind = CellKind::Number;
+        c.number = double(t.msecsSinceStartOfDay()) / 86400000.0;
+        c.xf = kXfTime;
+        return c;
+    }
+    default:
+        break;
+    }
+    QString s = v.toString();
+    if (s.isEmpty())
+        return c;
+    if (s.size() > kMaxTextLength)
+        s.truncate(kMaxTextLength);
+    c.kind = CellKind::Text;
+    c.text = std::move(s);
+    return c;
+}
+
+QString captionText(const SheetSource &source, int column)
+{
+    QString s = source.caption(column);
+    if (s.size() > kMaxTextLength)
+        s.truncate(kMaxTextLength);
+    return s;
+}
+
+bool needsWideChars(const QString &s)
+{
+    for (QChar ch : s)
+        if (ch.unicode() > 0xFF)
+            return true;
+    return false;
+}
+
+void putChars(QByteArray &b, const QChar *chars, int count, bool wide)
+{
+    for (int i = 0; i < count; ++i) {
+        if (wide)
+            putU16(b, chars[i].unicode());
+        else
+            putU8(b, quint8(chars[i].unicode()));
+    }
+}
+
+// ShortXLUnicodeString: 8-bit length, option byte, characters.
+void putShortString(QByteArray &b, const QString &s)
+{
+    const int n = qMin(int(s.size()), 255);
+    const bool wide = needsWideChars(s);
+    putU8(b, quint8(n));
+    putU8(b, wide ? 1 : 0);
+    putChars(b, s.constData(), n, wide);
+}
+
+// The shared string table, split over CONTINUE records where it outgrows one record. A string's
+// length and option byte never split; its characters may, and each continuation repeats the
+// option byte. The EXTSST index after it tells readers where every bucket of strings starts.
+void writeSst(StreamOut &out, const StringTable &table)
+{
+    QByteArray body;
+    body.reserve(kMaxRecordData);
+    quint16 type = kSst;
+    putU32(body, table.total);
+    putU32(body, quint32(table.strings.size()));
+    auto flushRecord = [&] {
+        out.record(type, body);
+        body.clear();
+        type = kContinue;
+    };
+    const int unique = int(table.strings.size());
+    const int perBucket = qMax(8, (unique + 127) / 128);
+    QByteArray index;
+    putU16(index, quint16(perBucket));
+    for (int i = 0; i < unique; ++i) {
+        const QString &s = table.strings[i];
+        const int n = int(s.size());
+        const bool wide = needsWideChars(s);
+        const int cs = wide ? 2 : 1;
+        if (kMaxRecordData - body.size() < 3 + cs)
+            flushRecord();
+        if (i % perBucket == 0) {
+            // The record being built starts at out.pos(); offsets count its 4-byte header.
+            const int inRecord = 4 + int(body.size());
+            putU32(index, quint32(out.pos() + inRecord));
+            putU16(index, quint16(inRecord));
+            putU16(index, 0);
+        }
+        putU16(body, quint16(n));
+        putU8(body, wide ? 1 : 0);
+        int done = 0;
+        while (done < n) {
+            int room = (kMaxRecordData - int(body.size())) / cs;
+            if (room == 0) {
+                flushRecord();
+                putU8(body, wide ? 1 : 0);
+                room = (kMaxRecordData - 1) / cs;
+            }
+            const int take = qMin(room, n - done);
+            putChars(body, s.constData() + done, take, wide);
+            done += take;
+        }
+    }
+    flushRecord();
+    out.record(kExtSst, index);
+}
+
+QByteArray bofRecord(quint16 kind)
+{
+    QByteArray b;
+    putU16(b, 0x0600); // BIFF8
+    putU16(b, kind);   // 0x0005 workbook globals, 0x0010 worksheet
+    putU16(b, 0x0DBB); // build
+    putU16(b, 0x07CC); // year
+    putU32(b, 0);      // file history
+    putU32(b, 0x06);   // lowest version that can read it
+    return b;
+}
+
+QByteArray fontRecord(bool bold)
+{
+    QByteArray b;
+    putU16(b, 200);    // height in twips (10 pt)
+    putU16(b, 0);      // options
+    putU16(b, 0x7FFF); // automatic colour
+    putU16(b, bold ? 700 : 400);
+    putU16(b, 0); // super/subscript
+    putU8(b, 0);  // underline
+    putU8(b, 0);  // family
+    putU8(b, 0);  // character set
+    putU8(b, 0);  // reserved
+    putShortString(b, QStringLiteral("Arial"));
+    return b;
+}
+
+QByteArray xfRecord(quint16 font, quint16 format, bool style)
+{
+    QByteArray b;
+    putU16(b, font);
+    putU16(b, format);
+    putU16(b, style ? 0xFFF5 : 0x0001); // locked; style XFs have no parent, cells parent 0
+    putU8(b, 0x20);                     // bottom-aligned, general horizontal
+    putU8(b, 0);                        // rotation
+    putU8(b, 0);                        // indent
+    quint8 used = style ? 0xF4 : 0;
+    if (!style && format != 0)
+        used |= 0x04; // number format set here
+    if (!style && font != 0)
+        used |= 0x08; // font set here
+    putU8(b, used);
+    putU32(b, 0);      // borders
+    putU32(b, 0);      // border colours
+    putU16(b, 0x20C0); // pattern colours: automatic
+    return b;
+}
+
+void writeGlobals(StreamOut &out, const StringTable &strings, int sheets,
+                  QList<qint64> &sheetOffsetFields)
+{
+    out.record(kBof, bofRecord(0x0005));
+    {
+        QByteArray b;
+        putU16(b, 1200); // UTF-16
+        out.record(kCodepage, b);
+    }
+    {
+        QByteArray b;
+        putU16(b, 0);      // x
+        putU16(b, 0);      // y
+        putU16(b, 0x3A5C); // width
+        putU16(b, 0x23BE); // height
+        putU16(b, 0x0038); // horizontal and vertical scroll bars, sheet tabs
+        putU16(b, 0);      // active sheet
+        putU16(b, 0);      // first visible tab
+        putU16(b, 1);      // selected sheets
+        putU16(b, 0x0258); // tab bar ratio
+        out.record(kWindow1, b);
+    }
+    {
+        QByteArray b;
+        putU16(b, 0); // dates count from 1900
+        out.record(kDateMode, b);
+    }
+    // Font index 4 does not exist in this format; four regular fonts come first so the bold
+    // one is index 5.
+    for (int i = 0; i < 4; ++i)
+        out.record(kFont, fontRecord(false));
+    out.record(kFont, fontRecord(true));
+    for (int i = 0; i < 15; ++i)
+        out.record(kXf, xfRecord(0, 0, true));
+    out.record(kXf, xfRecord(0, 0, false));            // 15 general
+    out.record(kXf, xfRecord(0, kFmtMoney, false));    // 16
+    out.record(kXf, xfRecord(0, kFmtDate, false));     // 17
+    out.record(kXf, xfRecord(0, kFmtDateTime, false)); // 18
+    out.record(kXf, xfRecord(0, kFmtTime, false));     // 19
+    out.record(kXf, xfRecord(5, 0, false));            // 20 header, bold
+    {
+        QByteArray b;
+        putU16(b, 0x8000); // built-in style on XF 0
+        putU8(b, 0);       // "Normal"
+        putU8(b, 0xFF);
+        out.record(kStyle, b);
+    }
+    for (int i = 0; i < sheets; ++i) {
+        QByteArray b;
+        putU32(b, 0); // stream offset of the sheet's BOF, filled in later
+        putU8(b, 0);  // visible
+        putU8(b, 0);  // worksheet
+        putShortString(b, QStringLiteral("Sayfa%1").arg(i + 1));
+        sheetOffsetFields.append(out.pos() + 4);
+        out.record(kBoundSheet, b);
+    }
+    writeSst(out, strings);
+    out.record(kEof, {});
+}
+
+void writeSheet(StreamOut &out, const SheetSource &source, const StringTable &strings,
+                const QList<ColumnFormat> &formats, const QList<quint16> &widths, int firstRow,
+                int rowCount, bool selected)
+{
+    const int columns = int(formats.size());
+    out.record(kBof, bofRecord(0x0010));
+    {
+        QByteArray b;
+        putU32(b, 0);
+        putU32(b, quint32(rowCount + 1));
+        putU16(b, 0);
+        putU16(b, quint16(columns));
+        putU16(b, 0);
+        out.record(kDimensions, b);
+    }
+    for (int c = 0; c < columns; ++c) {
+        QByteArray b;
+        putU16(b, quint16(c));
+        putU16(b, quint16(c));
+        putU16(b, widths[c]);
+        putU16(b, kXfGeneral);
+        putU16(b, 0);
+        putU16(b, 0);
+        out.record(kColInfo, b);
+    }
+    {
+        QByteArray b;
+        putU16(b, selected ? 0x06B6 : 0x00B6); // grid lines, headers, zeros, outline symbols
+        putU16(b, 0);                          // top row
+        putU16(b, 0);                          // left column
+        putU32(b, 0x40);                       // grid line colour: automatic
+        putU16(b, 0);
+        putU16(b, 0);
+        putU32(b, 0);
+        out.record(kWindow2, b);
+    }
+    auto writeNumber = [&](int row, int col, quint16 xf, double v) {
+        QByteArray &b = out.begin(kNumber, 14);
+        putU16(b, quint16(row));
+        putU16(b, quint16(col));
+        putU16(b, xf);
+        putF64(b, v);
+        out.end();
+    };
+    auto writeString = [&](int row, int col, quint16 xf, const QString &s) {
+        QByteArray &b = out.begin(kLabelSst, 10);
+        putU16(b, quint16(row));
+        putU16(b, quint16(col));
+        putU16(b, xf);
+        putU32(b, strings.find(s));
+        out.end();
+    };
+    for (int c = 0; c < columns; ++c) {
+        const QString caption = captionText(source, c);
+        if (!caption.isEmpty())
+            writeString(0, c, kXfHeader, caption);
+    }
+    for (int r = 0; r < rowCount; ++r) {
+        const int row = r + 1;
+        for (int c = 0; c < columns; ++c) {
+            const Cell cell = toCell(source.value(firstRow + r, c), formats[c]);
+            switch (cell.kind) {
+            case CellKind::Empty:
+                break;
+            case CellKind::Number:
+                writeNumber(row, c, cell.xf, cell.number);
+                break;
+            case CellKind::Text:
+                writeString(row, c, kXfGeneral, cell.text);
+                break;
+            case CellKind::Boolean: {
+                QByteArray &b = out.begin(kBoolErr, 8);
+                putU16(b, quint16(row));
+                putU16(b, quint16(c));
+                putU16(b, kXfGeneral);
+                putU8(b, cell.flag ? 1 : 0);
+                putU8(b, 0); // a boolean, not an error
+                out.end();
+                break;
+            }
+            }
+        }
+    }
+    out.record(kEof, {});
+}
+
+void writeWorkbookStream(StreamOut &out, const SheetSource &source)
+{
+    const int columns = source.columnCount();
+    if (columns > kMaxColumns)
+        throw std::length_error("columns");
+    const int rows = qMax(0, source.rowCount());
+    QList<ColumnFormat> formats;
+    QList<quint16> widths; // in 1/256 of a character
+    StringTable strings;
+    for (int c = 0; c < columns; ++c) {
+        formats.append(source.format(c));
+        const QString caption = captionText(source, c);
+        widths.append(quint16(qBound(8, int(caption.size()) + 2, 60) * 256));
+        if (!caption.isEmpty())
+            strings.add(caption);
+    }
+    const int sheets = qMax(1, (rows + kMaxDataRowsPerSheet - 1) / kMaxDataRowsPerSheet);
+    // Every sheet repeats the header row.
+    strings.total += quint32(strings.strings.size()) * quint32(sheets - 1);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const Cell cell = toCell(source.value(r, c), formats[c]);
+            if (cell.kind == CellKind::Text) {
+                strings.add(cell.text);
+                if (r < 1000) {
+                    const int w = qBound(8, int(cell.text.size()) + 2, 60) * 256;
+                    widths[c] = quint16(qMax(int(widths[c]), w));
+                }
+            }
+        }
+    }
+    QList<qint64> offsetFields;
+    writeGlobals(out, strings, sheets, offsetFields);
+    for (int s = 0; s < sheets; ++s) {
+        const int first = s * kMaxDataRowsPerSheet;
+        const int count = qMin(kMaxDataRowsPerSheet, rows - first);
+        const qint64 bof = out.pos();
+        writeSheet(out, source, strings, formats, widths, first, qMax(0, count), s == 0);
+        out.patchU32(offsetFields[s], quint32(bof));
+    }
+    out.flush();
+}
+
+QByteArray directoryEntry(const QString &name, quint8 type, quint32 child, quint32 start,
+                          quint32 size)
+{
+    QByteArray b;
+    for (QChar ch : name)
+        putU16(b, ch.unicode());
+    b.append(64 - b.size(), '\0');
+    putU16(b, quint16((name.size() + 1) * 2));
+    putU8(b, type);
+    putU8(b, 1); // black
+    putU32(b, kNoStream);
+    putU32(b, kNoStream);
+    putU32(b, child);
+    b.append(16, '\0'); // class id
+    putU32(b, 0);       // state
+    b.append(16, '\0'); // times
+    putU32(b, start);
+    putU32(b, size);
+    putU32(b, 0);
+    return b;
+}
+
+QByteArray unusedDirectoryEntry()
+{
+    QByteArray b(128, '\0');
+    for (int at : {68, 72, 76})
+        std::memset(b.data() + at, 0xFF, 4);
+    return b;
+}
+
+// Lays the workbook stream out as an OLE2 compound file: header, the stream's sectors, the
+// allocation table, its extension sectors when the table outgrows the header, one directory
+// sector.
+void writeCompoundFile(QIODevice &dev, const SheetSource &source)
+{
+    if (!dev.seek(kHeaderSize))
+        throw StreamOut::DeviceError();
+    StreamOut out(dev, kHeaderSize);
+    writeWorkbookStream(out, source);
+    qint64 streamSize = out.pos();
+    if (streamSize < kMiniStreamCutoff) {
+        // Zero padding after the last sheet's end record; readers stop at that record.
+        out.pad(kMiniStreamCutoff - streamSize);
+        out.flush();
+        streamSize = kMiniStreamCutoff;
+    }
+    if (streamSize > qint64(0x7FFFFFFF))
+        throw std::length_error("size");
+    const qint64 pad = (kSector - streamSize % kSector) % kSector;
+    if (pad && dev.write(QByteArray(pad, '\0')) != pad)
+        throw StreamOut::DeviceError();
+    const quint32 streamSectors = quint32((streamSize + kSector - 1) / kSector);
+
+    quint32 fatSectors = 1, difatSectors = 0;
+    for (;;) {
+        const quint32 needed = streamSectors + fatSectors + difatSectors + 1;
+        const quint32 fat = (needed + kIdsPerSector - 1) / kIdsPerSector;
+        const quint32 difat = fat > quint32(kHeaderDifat)
+                                  ? (fat - kHeaderDifat + kIdsPerSector - 2) / (kIdsPerSector - 1)
+                                  : 0;
+        if (fat == fatSectors && difat == difatSectors)
+            break;
+        fatSectors = fat;
+        difatSectors = difat;
+    }
+    const quint32 fatStart = streamSectors;
+    const quint32 difatStart = fatStart + fatSectors;
+    const quint32 dirSector = difatStart + difatSectors;
+
+    QByteArray fat;
+    fat.reserve(int(fatSectors) * kSector);
+    for (quint32 i = 0; i < streamSectors; ++i)
+        putU32(fat, i + 1 == streamSectors ? kEndOfChain : i + 1);
+    for (quint32 i = 0; i < fatSectors; ++i)
+        putU32(fat, kFatSect);
+    for (quint32 i = 0; i < difatSectors; ++i)
+        putU32(fat, kDifSect);
+    putU32(fat, kEndOfChain); // directory
+    while (fat.size() < qsizetype(fatSectors) * kSector)
+        putU32(fat, kFreeSect);
+    if (dev.write(fat) != fat.size())
+        throw StreamOut::DeviceError();
+
+    QByteArray difat;
+    for (quint32 d = 0; d < difatSectors; ++d) {
+        for (int i = 0; i < kIdsPerSector - 1; ++i) {
+            const quint32 fatIndex = kHeaderDifat + d * (kIdsPerSector - 1) + quint32(i);
+            putU32(difat, fatIndex < fatSectors ? fatStart + fatIndex : kFreeSect);
+        }
+        putU32(difat, d + 1 < difatSectors ? difatStart + d + 1 : kEndOfChain);
+    }
+    if (dev.write(difat) != difat.size())
+        throw StreamOut::DeviceError();
+
+    QByteArray dir;
+    dir += directoryEntry(QStringLiteral("Root Entry"), 5, 1, kEndOfChain, 0);
+    dir += directoryEntry(QStringLiteral("Workbook"), 2, kNoStream, 0, quint32(streamSize));
+    dir += unusedDirectoryEntry();
+    dir += unusedDirectoryEntry();
+    if (dev.write(dir) != dir.size())
+        throw StreamOut::DeviceError();
+
+    QByteArray h;
+    h.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    h.append(16, '\0'); // class id
+    putU16(h, 0x003E);  // minor version
+    putU16(h, 0x0003);  // major version 3: 512-byte sectors
+    putU16(h, 0xFFFE);  // little-endian
+    putU16(h, 9);       // sector size 2^9
+    putU16(h, 6);       // mini sector size 2^6
+    h.append(6, '\0');  // reserved
+    putU32(h, 0);       // directory sectors (unused in version 3)
+    putU32(h, fatSectors);
+    putU32(h, dirSector);
+    putU32(h, 0); // transaction signature
+    putU32(h, kMiniStreamCutoff);
+    putU32(h, kEndOfChain); // no mini allocation table
+    putU32(h, 0);
+    putU32(h, difatSectors ? difatStart : kEndOfChain);
+    putU32(h, difatSectors);
+    for (int i = 0; i < kHeaderDifat; ++i)
+        putU32(h, quint32(i) < fatSectors ? fatStart + quint32(i) : kFreeSect);
+    if (!dev.seek(0) || dev.write(h) != h.size())
+        throw StreamOut::DeviceError();
+}
+
+} // namespace
+
+QByteArray workbookBytes(const SheetSource &source)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    try {
+        writeCompoundFile(buffer, source);
+    } catch (const StreamOut::DeviceError &) {
+        fail(QStringLiteral("Excel verisi oluşturulamadı."));
+    } catch (const std::length_error &) {
+        fail(QStringLiteral("Excel verisi oluşturulamadı: tablo bu dosya biçimine sığmıyor."));
+    }
+    return buffer.data();
+}
+
+void writeWorkbook(const QString &fileName, const SheetSource &source)
+{
+    if (source.columnCount() > kMaxColumns)
+        fail(errorText(fileName,
+                       QStringLiteral("bu dosya biçimi en fazla %1 sütun alır.").arg(kMaxColumns)));
+    const QFileInfo info(fileName);
+    if (info.isDir())
+        fail(errorText(fileName, QStringLiteral("bu adda bir klasör var.")));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(errorText(fileName, QStringLiteral("dosya açılamadı (klasör yazılamıyor ya da dosya "
+                                                "kullanımda olabilir). %1")
+                                     .arg(file.errorString())));
+    try {
+        writeCompoundFile(file, source);
+    } catch (const StreamOut::DeviceError &) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        fail(errorText(fileName, QStringLiteral("yazma hatası. %1").arg(reason)));
+    } catch (const std::length_error &) {
+        file.cancelWriting();
+        fail(errorText(fileName, QStringLiteral("tablo bu dosya biçimine sığmıyor.")));
+    }
+    if (!file.commit())
+        fail(errorText(fileName, QStringLiteral("dosya yerine konamadı (dosya kullanımda "
+                                                "olabilir). %1")
+                                     .arg(file.errorString())));
+}
+
+} // namespace dorava::xls
