@@ -1,0 +1,391 @@
+#include "app/girisformu.h"
+
+#include "app/ayardosyasi.h"
+#include "app/busyindicator.h"
+#include "auxwin/dosyaindir.h"
+#include "auxwin/webformwindows.h"
+#include "platform/platform.h"
+#include "remote/async.h"
+#include "remote/baglantiac.h"
+#include "remote/connection.h"
+#include "remote/servermethods.h"
+#include "session/machineid.h"
+#include "session/mesajgoster.h"
+#include "session/settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace dorava {
+
+namespace {
+
+const QString kSection = QStringLiteral("kullanici");
+
+QFont tahomaBold(int pixelSize)
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(pixelSize);
+    f.setBold(true);
+    return f;
+}
+
+// Both boxes show capitals only; pasted text is converted as well.
+void upperCaseOnly(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int pos = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(pos);
+        }
+    });
+}
+
+QLabel *orangeLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAutoFillBackground(true);
+    label->setStyleSheet(QStringLiteral("background: #f08a24; color: white; padding: 3px;"));
+    label->setFont(tahomaBold(13));
+    return label;
+}
+
+} // namespace
+
+Tgirisform::Tgirisform(RemoteConnection &bagim_, TSonucBilgisi &Bilgim_, QWidget *owner)
+    : QDialog(owner), bagim(bagim_), Bilgim(Bilgim_)
+{
+    // A window of its own (with its own taskbar entry), not a child of the still hidden main
+    // window.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setObjectName(QStringLiteral("girisform"));
+    setWindowTitle(QStringLiteral("Giriş"));
+    setFixedSize(368, 550);
+    setFont(tahomaBold(12));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 120, 24, 16);
+    layout->setSpacing(8);
+
+    RxGIFAnimator1 = new BusyIndicator(this);
+    RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
+    RxGIFAnimator1->setAccessibleName(QStringLiteral("Bağlanıyor"));
+    RxGIFAnimator1->setFixedSize(66, 66);
+    RxGIFAnimator1->setVisible(false);
+    auto *busyRow = new QHBoxLayout;
+    busyRow->addStretch(1);
+    busyRow->addWidget(RxGIFAnimator1);
+    busyRow->addStretch(1);
+    layout->addLayout(busyRow);
+    layout->addSpacing(66);
+
+    benihatirla = new QCheckBox(QStringLiteral("Beni hatırla"), this);
+    benihatirla->setObjectName(QStringLiteral("benihatirla"));
+    benihatirla->setAccessibleName(QStringLiteral("Beni hatırla"));
+    benihatirla->setChecked(true);
+    benihatirla->setStyleSheet(QStringLiteral("color: white;"));
+    layout->addWidget(benihatirla);
+
+    auto *fields = new QGridLayout;
+    fields->setHorizontalSpacing(0);
+    adi = new QLineEdit(this);
+    adi->setObjectName(QStringLiteral("adi"));
+    adi->setAccessibleName(QStringLiteral("Kullanıcı Adı"));
+    sifre = new QLineEdit(this);
+    sifre->setObjectName(QStringLiteral("sifre"));
+    sifre->setAccessibleName(QStringLiteral("Şifre"));
+    sifre->setEchoMode(QLineEdit::Password);
+    sifre->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    for (QLineEdit *e : {adi, sifre}) {
+        e->setFont(tahomaBold(15));
+        e->setMinimumHeight(28);
+        upperCaseOnly(e);
+        e->installEventFilter(this);
+    }
+    fields->addWidget(orangeLabel(QStringLiteral(" Kullanıcı Adı:"), this), 0, 0);
+    fields->addWidget(adi, 0, 1);
+    fields->addWidget(orangeLabel(QStringLiteral(" Şifre:"), this), 1, 0);
+    fields->addWidget(sifre, 1, 1);
+    layout->addLayout(fields);
+
+    auto *buttons = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("Giriş"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAccessibleName(QStringLiteral("Giriş"));
+    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAccessibleName(QStringLiteral("Vazgeç"));
+    for (QPushButton *b : {Button1, Button2}) {
+        b->setMinimumHeight(34);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, &Tgirisform::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &Tgirisform::Button2Click);
+
+    layout->addStretch(1);
+    auto *address = new QLabel(QStringLiteral("Dorava Otomotiv Yedek Parça San. ve Tic. A.Ş.\n"
+                                              "Organize Sanayi Bölgesi 4. Cadde No: 12\n"
+                                              "Nilüfer / BURSA\n"
+                                              "Tel: 0224 555 01 01  •  b2b@dorava.com.tr"),
+                               this);
+    address->setObjectName(QStringLiteral("adres"));
+    address->setAlignment(Qt::AlignCenter);
+    address->setFont(tahomaBold(11));
+    address->setStyleSheet(QStringLiteral("color: white;"));
+    layout->addWidget(address);
+
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, benihatirla);
+    setTabOrder(benihatirla, adi);
+    setTabOrder(adi, sifre);
+
+    if (const QScreen *screen = QApplication::primaryScreen()) {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+
+    IlkCariSecimi = [](Tgirisform &) { return true; };
+    FormCreate();
+    adi->setFocus();
+}
+
+Tgirisform::~Tgirisform() = default;
+
+void Tgirisform::paintEvent(QPaintEvent *)
+{
+    // The background: the distributor's blue with its name at the top.
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+    g.setColorAt(1, QColor(0x0b, 0x25, 0x48));
+    p.fillRect(rect(), g);
+    p.setPen(Qt::white);
+    QFont title(QStringLiteral("Tahoma"));
+    title.setPixelSize(34);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRect(0, 24, width(), 48), Qt::AlignCenter, QStringLiteral("DORAVA B2B"));
+    QFont sub(QStringLiteral("Tahoma"));
+    sub.setPixelSize(13);
+    p.setFont(sub);
+    p.drawText(QRect(0, 72, width(), 24), Qt::AlignCenter,
+               QStringLiteral("Bayi Sipariş Sistemi"));
+}
+
+QString Tgirisform::ayarDosyasiYolu()
+{
+    return AyarKlasoru() + QStringLiteral("/ayar.ini");
+}
+
+void Tgirisform::FormCreate()
+{
+    idsi = BilgisayarIdAl();
+    AyarOku();
+}
+
+void Tgirisform::AyarOku()
+{
+    const AyarDosyasi ini(ayarDosyasiYolu());
+    if (!ini.exists())
+        return;
+    benihatirla->setChecked(ini.readBool(kSection, QStringLiteral("hatırla"), true));
+    if (benihatirla->isChecked()) {
+        adi->setText(ini.readString(kSection, QStringLiteral("isim")));
+        sifre->setText(ini.readString(kSection, QStringLiteral("sifre")));
+    }
+}
+
+void Tgirisform::AyarKaydet()
+{
+    AyarDosyasi ini(ayarDosyasiYolu());
+    ini.writeString(kSection, QStringLiteral("isim"), adi->text());
+    ini.writeString(kSection, QStringLiteral("sifre"), sifre->text());
+    ini.writeBool(kSection, QStringLiteral("hatırla"), benihatirla->isChecked());
+    ini.save();
+}
+
+bool Tgirisform::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == adi) {
+                if (adi->text().remove(QLatin1Char(' ')).isEmpty()) {
+                    bosAlanUyarisi(adi, QStringLiteral("Lütfen kullanıcı adını giriniz !"));
+                } else {
+                    sifre->selectAll();
+                    sifre->setFocus();
+                }
+                return true;
+            }
+            if (watched == sifre) {
+                if (sifre->text().remove(QLatin1Char(' ')).isEmpty())
+                    bosAlanUyarisi(sifre, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"));
+                else
+                    Button1Click();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tgirisform::bosAlanUyarisi(QLineEdit *field, const QString &text)
+{
+    platform().playSound(SystemSound::Error);
+    QMessageBox::warning(this, QApplication::applicationDisplayName(), text);
+    field->selectAll();
+    field->setFocus();
+}
+
+void Tgirisform::Button1Click()
+{
+    // A login already running (Enter pressed twice, say) is not started again.
+    if (!Button1->isEnabled())
+        return;
+    Button1->setText(QStringLiteral("Bağlanıyor..."));
+    Button1->setEnabled(false);
+    RxGIFAnimator1->setVisible(true);
+
+    auto i = std::make_shared<QString>();
+    QPointer<Tgirisform> self(this);
+    Async([i] { *i = DisIpAl(); })->Await([self, i] {
+        if (!self)
+            return;
+        self->Button1->setText(QStringLiteral("Giriş!"));
+        self->RxGIFAnimator1->setVisible(false);
+        self->Devamet(*i);
+    });
+}
+
+void Tgirisform::Devamet(const QString &address)
+{
+    Bilgim.Disip = address;
+    bagim.Params.HostName = programSettings().serverHost;
+    auto dogrusonuc = std::make_shared<bool>(false);
+    // The worker gets copies of what it needs (the clone is made here, from the main
+    // connection's settings), so closing the window meanwhile leaves it nothing to trip over.
+    std::shared_ptr<RemoteConnection> clone = bagim.Clone();
+    QPointer<Tgirisform> self(this);
+    QPointer<QWidget> owner(this);
+    Async([clone, id = idsi, record = &Bilgim, owner, dogrusonuc] {
+        *dogrusonuc = BilgiGetir(*clone, id, *record, owner);
+    })->Await([self, dogrusonuc] {
+        if (self)
+            self->devametSonu(*dogrusonuc);
+    });
+}
+
+bool Tgirisform::BilgiGetir(RemoteConnection &clone, const QString &idsi, TSonucBilgisi &Bilgim,
+                            QPointer<QWidget> owner)
+{
+    if (!BaglantiAc(clone, false))
+        return false;
+    try {
+        TServerMethods1Client client(clone);
+        const std::optional<TSonucBilgisi> record = client.BuyukGetir(idsi);
+        clone.Close();
+        if (!record)
+            return false;
+        Bilgim.Kopyala(*record);
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        Synchronize([owner, text] {
+            QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                            QMessageBox::Ok, owner);
+            box.exec();
+        });
+        clone.Close();
+        return false;
+    }
+    Bilgim.BilgiSayarAdi = BilgisayarAdiAl();
+    Bilgim.BilgisayarKullanici = WindowsKullanicisiAl();
+    Bilgim.Icip = IcIpAl();
+    Bilgim.BILGISAYARID = BilgisayarIdAl();
+    Bilgim.Disip = DisIpAl();
+    return true;
+}
+
+void Tgirisform::devametSonu(bool dogrusonuc)
+{
+    RxGIFAnimator1->setVisible(false);
+    if (!dogrusonuc) {
+        MesajGoster(QStringLiteral("Bağlantı Kurulamadı !"), mtError, {mbOK}, mbOK);
+        basarisizBitis();
+        return;
+    }
+    if (Bilgim.Version != kProgramVersion)
+        GuncellemeIndir();
+    if (!Bilgim.Varmi) {
+        IstekFormuAc();
+        programiBitir();
+        return;
+    }
+    if (Bilgim.ADI == adi->text() && Bilgim.SIFRE == sifre->text()) {
+        AyarKaydet();
+        if (Bilgim.AKTIF == 1) {
+            if ((Bilgim.MusteriTipi == 1 || Bilgim.MusteriTipi == 2) && !IlkCariSec())
+                return;
+            accept();
+            return;
+        }
+    }
+    MesajGoster(QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"),
+                mtWarning, {mbOK}, mbOK);
+    basarisizBitis();
+}
+
+void Tgirisform::basarisizBitis()
+{
+    Button1->setEnabled(true);
+    adi->selectAll();
+    adi->setFocus();
+}
+
+bool Tgirisform::IlkCariSec()
+{
+    if (IlkCariSecimi(*this))
+        return true;
+    programiBitir();
+    return false;
+}
+
+void Tgirisform::GuncellemeIndir()
+{
+    std::unique_ptr<Tdosyaindir> w = Tdosyaindir::Yeni(this, Bilgim.Version);
+    w->exec();
+}
+
+void Tgirisform::IstekFormuAc()
+{
+    dorava::IstekFormuAc(this, BilgisayarIdAl());
+}
+
+void Tgirisform::Button2Click()
+{
+    programiBitir();
+}
+
+void Tgirisform::programiBitir()
+{
+    platform().exitProcess(0);
+    // Where the platform only records the exit (tests), the window still has to go.
+    reject();
+}
+
+} // namespace dorava
