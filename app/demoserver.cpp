@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace dorava {
 
 namespace {
@@ -63,6 +66,8 @@ bool DemoServer::start(const QString &databasePath, const QString &machineId, in
              << QString::number(customerType);
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The client may end at once, without running destructors: the server then goes with it.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(program, args);
     if (!m_process.waitForStarted(10000)) {
         *error = QStringLiteral("Demo sunucusu başlatılamadı: %1").arg(m_process.errorString());

@@ -3,11 +3,20 @@
 #include "app/aramakutusu.h"
 #include "app/badgetabbar.h"
 #include "app/busyindicator.h"
+#include "app/girisformu.h"
+#include "auxwin/webformwindows.h"
+#include "feeds/ticker/smoothticker.h"
 #include "platform/platform.h"
+#include "remote/async.h"
+#include "remote/remoteerror.h"
+#include "session/errorreport.h"
+#include "session/machineid.h"
 #include "session/mesajgoster.h"
 #include "session/settings.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +33,7 @@
 static void kaynaklariYukle()
 {
     Q_INIT_RESOURCE(icons);
+    Q_INIT_RESOURCE(grid);
 }
 
 namespace dorava {
@@ -76,6 +86,13 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), sbilgi(TSonucBilgisi::Cre
     kayanyaziPanel->setFixedHeight(40);
     auto *tickerLayout = new QHBoxLayout(kayanyaziPanel);
     tickerLayout->setContentsMargins(0, 0, 0, 0);
+    kayanyazi = new TSmoothTicker(kayanyaziPanel);
+    name(kayanyazi, "kayanyazi", QStringLiteral("Kayan yazı"));
+    QFont tickerFont(QStringLiteral("Arial"));
+    tickerFont.setPixelSize(24);
+    kayanyazi->setFont(tickerFont);
+    kayanyazi->SetSpacing(5);
+    tickerLayout->addWidget(kayanyazi);
     layout->addWidget(kayanyaziPanel);
     setCentralWidget(central);
 }
@@ -132,6 +149,9 @@ QWidget *TForm1::basligiKur()
     R1 = Genelmenu->addAction(QStringLiteral("Raporlar"));
     name(R1, "R1");
     R1->setVisible(false);
+    connect(M1, &QAction::triggered, this, &TForm1::M1Click);
+    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+    connect(WebSiteMenuItem, &QAction::triggered, this, &TForm1::WebSiteMenuItemClick);
     connect(G1, &QAction::triggered, this, &QWidget::close);
 
     Button3 = new QToolButton(header);
@@ -286,6 +306,112 @@ void TForm1::AnaBilgiAl()
         write();
     else
         QMetaObject::invokeMethod(this, write, Qt::BlockingQueuedConnection);
+}
+
+void TForm1::removeTab(QWidget *page)
+{
+    const int index = sPageControl1->indexOf(page);
+    if (index >= 0)
+        sPageControl1->removeTab(index);
+}
+
+bool TForm1::AnaBaglantiyiAc()
+{
+    bagc.Params.HostName = programSettings().serverHost;
+    bagc.Params.Port = programSettings().serverPort;
+    bagc.Params.DSContext = programSettings().dsContext;
+    try {
+        bagc.Open();
+    } catch (const std::exception &e) {
+        ReportError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+bool TForm1::FormCreate()
+{
+    setMesajFontuBoyutu(15);
+    QApplication::setApplicationDisplayName(QStringLiteral("Dorava B2B"));
+    setWindowTitle(QStringLiteral("Dorava B2B Programı"));
+
+    sbilgi = TSonucBilgisi::Create();
+    sbilgi.BilgiSayarAdi = BilgisayarAdiAl();
+    sbilgi.BilgisayarKullanici = WindowsKullanicisiAl();
+    sbilgi.Icip = IcIpAl();
+    sbilgi.BILGISAYARID = BilgisayarIdAl();
+
+    bagc.Params.HostName = programSettings().serverHost;
+    bagc.Params.Port = programSettings().serverPort;
+    WebSiteMenuItem->setText(programSettings().webSiteCaption());
+
+    if (!GirisGoster())
+        return false;
+    baslangicGoreviniBaslat();
+    return true;
+}
+
+bool TForm1::GirisGoster()
+{
+    {
+        Tgirisform giris(bagc, sbilgi);
+        if (ilkCariSecimi)
+            giris.IlkCariSecimi = ilkCariSecimi;
+        if (giris.exec() != QDialog::Accepted) {
+            platform().exitProcess(0);
+            return false;
+        }
+    }
+    const int tip = sbilgi.MusteriTipi;
+    if (tip == 1 || tip == 2) {
+        musteritus->setVisible(true);
+        R1->setVisible(true);
+    } else if (tip == 3 || tip == 4) {
+        R1->setVisible(false);
+        if (tip == 4)
+            removeTab(skampanyali);
+    }
+    if (musteriTipiAyarla)
+        musteriTipiAyarla(*this);
+    return true;
+}
+
+void TForm1::baslangicGoreviniBaslat()
+{
+    // One task, its steps one after the other; the header first. The feeds' loaders (ticker
+    // text, banner, badges) join this sequence.
+    QPointer<TForm1> self(this);
+    Async([self] {
+        // The window is looked at on its own thread only.
+        Synchronize([self] {
+            if (self)
+                self->AnaBilgiAl();
+        });
+    })->Await([] {});
+}
+
+void TForm1::aramaKutusunaDon()
+{
+    araedit->selectAll();
+    araedit->setFocus();
+}
+
+void TForm1::M1Click()
+{
+    MailGonderAc(this, sbilgi);
+    aramaKutusunaDon();
+}
+
+void TForm1::N4Click()
+{
+    SifreDegistirmeAc(this, sbilgi);
+    aramaKutusunaDon();
+}
+
+void TForm1::WebSiteMenuItemClick()
+{
+    platform().openUrl(QUrl(programSettings().webRoot));
+    aramaKutusunaDon();
 }
 
 bool TForm1::FormCloseQuery()

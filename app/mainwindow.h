@@ -3,9 +3,12 @@
 // the banner and the main menu; the search bar; the tab pages; the availability legend; the
 // ticker strip. The tab pages' contents are built by their own parts of the program.
 
+#include "remote/connection.h"
 #include "session/sessionrecord.h"
 
 #include <QMainWindow>
+
+#include <functional>
 
 class QLabel;
 class QMenu;
@@ -19,6 +22,8 @@ namespace dorava {
 class AramaKutusu;
 class BusyIndicator;
 class BadgeTabBar;
+class TSmoothTicker;
+class Tgirisform;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -28,6 +33,28 @@ public:
 
     // The session record: the computer's identity before login, the server's record after.
     TSonucBilgisi sbilgi;
+    // The main connection; every call uses it or a clone of it.
+    RemoteConnection bagc;
+
+    // Opens the main connection once, as the window is created (no retries). False, after the
+    // application's error report has shown why, when the server cannot be reached.
+    bool AnaBaglantiyiAc();
+    // The window's start-up: message font, captions, the computer's identity, the connection's
+    // settings, the login, the customer-type set-up and the start-up background task. False
+    // when the login did not end with OK (the process has been told to end).
+    bool FormCreate();
+    // Shows the login window; false when it did not end with OK.
+    bool GirisGoster();
+
+    // Hooks for the parts that are plugged in by their own modules: the account choice of
+    // salespersons at login, and the customer-type set-up after it.
+    std::function<bool(Tgirisform &)> ilkCariSecimi;
+    std::function<void(TForm1 &)> musteriTipiAyarla;
+
+    // Main menu.
+    void M1Click();
+    void N4Click();
+    void WebSiteMenuItemClick();
 
     // Header.
     QLabel *kullanicilbl = nullptr;
@@ -66,8 +93,12 @@ public:
     QWidget *sTabbakiyeler = nullptr;
     QWidget *sanalpos = nullptr;
 
-    // The 40-pixel strip at the bottom that holds the ticker.
+    // The 40-pixel strip at the bottom and the ticker in it.
     QWidget *kayanyaziPanel = nullptr;
+    TSmoothTicker *kayanyazi = nullptr;
+
+    // Takes a tab page out of the tab row (the campaign tab for customer type 4).
+    void removeTab(QWidget *page);
 
     // The caption of a tab page (count "=" title, or a plain title).
     void setTabCaption(QWidget *page, const QString &caption);
@@ -89,6 +120,8 @@ private:
     QWidget *sekmeleriKur();
     QWidget *durumAciklamasiniKur();
     QWidget *addPage(const char *name, const QString &caption, const QString &icon);
+    void aramaKutusunaDon();
+    void baslangicGoreviniBaslat();
 
     BadgeTabBar *m_tabBar = nullptr;
 };

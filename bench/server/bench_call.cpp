@@ -5,7 +5,7 @@
 // The ratio remote/raw is what the client's layer costs on top of bare HTTP.
 // Output ends with: RESULT call_ratio=<remote/raw> remote_us=<median> raw_us=<median>
 
-#include "serverprocess.h"
+#include "tests/support/serverprocess.h"
 
 #include "remote/connection.h"
 #include "remote/servermethods.h"

@@ -2,7 +2,7 @@
 // login record, search, the basket and order submission, statement and documents, back orders,
 // reports, feeds, the web site, faults on demand and concurrent clients.
 
-#include "serverprocess.h"
+#include "tests/support/serverprocess.h"
 
 #include "session/marshal.h"
 

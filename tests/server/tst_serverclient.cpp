@@ -2,7 +2,7 @@
 // TServerMethods1Client), the way the windows call it: every answer must read back cleanly, and
 // every fault the control routes produce must reach the caller as the right kind of error.
 
-#include "serverprocess.h"
+#include "tests/support/serverprocess.h"
 
 #include "remote/akisal.h"
 #include "remote/connection.h"

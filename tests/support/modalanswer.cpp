@@ -8,19 +8,21 @@
 
 namespace dorava::test {
 
-ModalAnswer::ModalAnswer(std::function<void(QWidget *)> handler, int timeoutMs)
-    : m_handler(std::move(handler)), m_remaining(timeoutMs)
+ModalAnswer::ModalAnswer(std::function<void(QWidget *)> handler, int timeoutMs, int count)
+    : m_handler(std::move(handler)), m_remaining(timeoutMs), m_count(count)
 {
     m_timer.setInterval(10);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
         m_remaining -= m_timer.interval();
         QWidget *dialog = QApplication::activeModalWidget();
-        if (dialog && dialog->isVisible()) {
-            m_timer.stop();
-            m_answered = true;
-            m_caption = dialog->windowTitle();
-            m_text = dialogText(dialog);
-            m_focused = focusedButtonText(dialog);
+        // A dialog that was answered may still be on its way out; it is not answered twice.
+        if (dialog && dialog->isVisible() && !m_seen.contains(dialog)) {
+            m_seen.append(dialog);
+            m_captions.append(dialog->windowTitle());
+            m_texts.append(dialogText(dialog));
+            m_focused.append(focusedButtonText(dialog));
+            if (int(m_captions.size()) >= m_count)
+                m_timer.stop();
             m_handler(dialog);
         } else if (m_remaining <= 0) {
             m_timer.stop();

@@ -6,11 +6,14 @@
 //     window.closeButton->click();          // opens the dialog, which the answer handles
 //     QVERIFY(answer.wasAnswered());
 //
-// The answer polls for the active modal widget, hands it to the handler once and stops. When no
-// dialog shows up within the time limit, nothing is pressed and wasAnswered() stays false.
+// The answer polls for the active modal widget, hands it to the handler and stops after `count`
+// different dialogs (one by default; several for flows that show dialogs one after another).
+// When no dialog shows up within the time limit, nothing is pressed and wasAnswered() stays
+// false.
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,20 +23,26 @@ namespace dorava::test {
 
 class ModalAnswer {
 public:
-    explicit ModalAnswer(std::function<void(QWidget *dialog)> handler, int timeoutMs = 5000);
+    explicit ModalAnswer(std::function<void(QWidget *dialog)> handler, int timeoutMs = 5000,
+                         int count = 1);
     ~ModalAnswer();
-    bool wasAnswered() const { return m_answered; }
-    // What the dialog showed when it was answered.
-    QString caption() const { return m_caption; }
-    QString text() const { return m_text; }
-    QString focusedButton() const { return m_focused; }
+    bool wasAnswered() const { return !m_captions.isEmpty(); }
+    int answeredCount() const { return int(m_captions.size()); }
+    // What the (first) dialog showed when it was answered.
+    QString caption() const { return m_captions.value(0); }
+    QString text() const { return m_texts.value(0); }
+    QString focusedButton() const { return m_focused.value(0); }
+    // The same for every answered dialog, in order.
+    QStringList captions() const { return m_captions; }
+    QStringList texts() const { return m_texts; }
 
 private:
     std::function<void(QWidget *)> m_handler;
     QTimer m_timer;
     int m_remaining;
-    bool m_answered = false;
-    QString m_caption, m_text, m_focused;
+    int m_count;
+    QList<QPointer<QWidget>> m_seen;
+    QStringList m_captions, m_texts, m_focused;
 };
 
 // Text of the button that has the keyboard focus in `dialog` (empty when none).

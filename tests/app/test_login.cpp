@@ -1,0 +1,431 @@
+// The login window and the main window's start-up against the demo server (a child process
+// with a fresh database).
+#include "app/ayardosyasi.h"
+#include "app/girisformu.h"
+#include "app/mainwindow.h"
+#include "remote/baglantiac.h"
+#include "session/settings.h"
+#include "tests/support/modalanswer.h"
+#include "tests/support/recordingplatform.h"
+#include "tests/support/serverprocess.h"
+#include "tests/support/testmain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTcpServer>
+
+using namespace dorava;
+using namespace dorava::test;
+
+namespace {
+
+const QString kMachine = QStringLiteral("TESTSERIAL1");
+
+// The platform of one test: this computer's serial, settings in a fresh folder.
+struct Computer : RecordingPlatform {
+    Computer() { serial = kMachine; }
+};
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, edit, Qt::Key_unknown, c, Qt::NoModifier);
+}
+
+void pressEnterIn(QWidget *w)
+{
+    QTest::keyClick(w, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void firstStartWithoutSettings();
+    void emptyFieldOnEnter_data();
+    void emptyFieldOnEnter();
+    void wrongThenCorrectPassword();
+    void rememberClearedStillWritesSettings();
+    void serverAnswers_data();
+    void serverAnswers();
+    void serverDown();
+    void serverErrorIsShownThenConnectionMessage();
+    void enterTwiceStartsOneLogin();
+    void vazgecEndsProgram();
+    void customerTypes_data();
+    void customerTypes();
+
+private:
+    RemoteConnection connectionTo(int port) const;
+    ServerProcess m_server;
+};
+
+void TestLogin::initTestCase()
+{
+    dorava::test::setBaglantiAcInterval(std::chrono::milliseconds(5));
+    QString error;
+    QVERIFY2(m_server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"),
+                             QStringLiteral("DEMO"), QStringLiteral("--password"),
+                             QStringLiteral("1234"), QStringLiteral("--type"),
+                             QStringLiteral("3")},
+                            &error),
+             qPrintable(error));
+}
+
+void TestLogin::init()
+{
+    m_server.control(QStringLiteral("reset"), {});
+    programSettings() = ProgramSettings{};
+    programSettings().serverHost = QStringLiteral("127.0.0.1");
+    programSettings().serverPort = m_server.port();
+    programSettings().webRoot = QStringLiteral("http://127.0.0.1:%1/").arg(m_server.port());
+    programSettings().downloadRoot = programSettings().webRoot;
+}
+
+RemoteConnection TestLogin::connectionTo(int port) const
+{
+    ConnectionSettings s;
+    s.HostName = QStringLiteral("127.0.0.1");
+    s.Port = port;
+    return RemoteConnection(s);
+}
+
+void TestLogin::firstStartWithoutSettings()
+{
+    Computer computer;
+    RemoteConnection bagc(connectionTo(m_server.port()));
+    TSonucBilgisi record = TSonucBilgisi::Create();
+    Tgirisform w(bagc, record);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Giriş"));
+    QCOMPARE(w.size(), QSize(368, 550));
+    QVERIFY(w.adi->text().isEmpty());
+    QVERIFY(w.sifre->text().isEmpty());
+    QVERIFY(w.benihatirla->isChecked());
+    QCOMPARE(w.idsi, kMachine);
+    QTRY_COMPARE(QApplication::focusWidget(), w.adi);
+}
+
+void TestLogin::emptyFieldOnEnter_data()
+{
+    QTest::addColumn<bool>("nameEmpty");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("name") << true << "Lütfen kullanıcı adını giriniz !";
+    QTest::newRow("password") << false << "Lütfen kullanıcı şifresini giriniz !";
+}
+
+void TestLogin::emptyFieldOnEnter()
+{
+    QFETCH(bool, nameEmpty);
+    QFETCH(QString, message);
+    Computer computer;
+    RemoteConnection bagc(connectionTo(m_server.port()));
+    TSonucBilgisi record = TSonucBilgisi::Create();
+    Tgirisform w(bagc, record);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    if (!nameEmpty)
+        w.adi->setText(QStringLiteral("DEMO"));
+    QLineEdit *field = nameEmpty ? w.adi : w.sifre;
+    field->setText(QStringLiteral("   "));
+    ModalAnswer answer([](QWidget *d) { pressEnter(d); });
+    pressEnterIn(field);
+    QVERIFY(answer.wasAnswered());
+    QCOMPARE(answer.text(), message);
+    QVERIFY(computer.sounds.contains(SystemSound::Error));
+    QTRY_COMPARE(w.focusWidget(), field);
+    QVERIFY(w.Button1->isEnabled()); // no login was started
+    QCOMPARE(w.Button1->text(), QStringLiteral("Giriş"));
+}
+
+void TestLogin::wrongThenCorrectPassword()
+{
+    Computer computer;
+    RemoteConnection bagc(connectionTo(m_server.port()));
+    TSonucBilgisi record = TSonucBilgisi::Create();
+    Tgirisform w(bagc, record);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    typeInto(w.adi, QStringLiteral("demo")); // typed in lower case, shown in capitals
+    QCOMPARE(w.adi->text(), QStringLiteral("DEMO"));
+    w.sifre->setText(QStringLiteral("9999"));
+
+    ModalAnswer wrong([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 20000);
+    pressEnterIn(w.sifre);
+    QTRY_VERIFY_WITH_TIMEOUT(wrong.wasAnswered(), 20000);
+    QCOMPARE(wrong.caption(), QStringLiteral("Uyarı"));
+    QCOMPARE(wrong.text(), QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"));
+    QTRY_VERIFY(w.Button1->isEnabled());
+    QCOMPARE(w.Button1->text(), QStringLiteral("Giriş!"));
+    QVERIFY(w.isVisible());
+    QVERIFY(!QFile::exists(Tgirisform::ayarDosyasiYolu()));
+
+    w.sifre->setText(QStringLiteral("1234"));
+    QSignalSpy accepted(&w, &QDialog::accepted);
+    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 20000);
+    QCOMPARE(record.ADI, QStringLiteral("DEMO"));
+    QCOMPARE(record.MusteriTipi, 3);
+    QCOMPARE(record.BILGISAYARID, kMachine);
+    QCOMPARE(record.Disip, QStringLiteral("127.0.0.1"));
+
+    // Name and password are kept, readable by their owner only.
+    const AyarDosyasi ini(Tgirisform::ayarDosyasiYolu());
+    QCOMPARE(ini.readString(QStringLiteral("kullanici"), QStringLiteral("isim")),
+             QStringLiteral("DEMO"));
+    QCOMPARE(ini.readString(QStringLiteral("kullanici"), QStringLiteral("sifre")),
+             QStringLiteral("1234"));
+    QFile raw(Tgirisform::ayarDosyasiYolu());
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QVERIFY(raw.readAll().contains(QStringLiteral("hatırla=1").toUtf8()));
+    QCOMPARE(raw.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                  QFileDevice::WriteGroup | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+    QVERIFY(computer.exitCodes.isEmpty());
+}
+
+void TestLogin::rememberClearedStillWritesSettings()
+{
+    Computer computer;
+    RemoteConnection bagc(connectionTo(m_server.port()));
+    TSonucBilgisi record = TSonucBilgisi::Create();
+    {
+        Tgirisform w(bagc, record);
+        w.show();
+        w.benihatirla->setChecked(false);
+        w.adi->setText(QStringLiteral("DEMO"));
+        w.sifre->setText(QStringLiteral("1234"));
+        QSignalSpy accepted(&w, &QDialog::accepted);
+        w.Button1Click();
+        QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 20000);
+    }
+    const AyarDosyasi ini(Tgirisform::ayarDosyasiYolu());
+    QCOMPARE(ini.readString(QStringLiteral("kullanici"), QStringLiteral("isim")),
+             QStringLiteral("DEMO"));
+    QVERIFY(!ini.readBool(QStringLiteral("kullanici"), QStringLiteral("hatırla"), true));
+
+    Tgirisform next(bagc, record);
+    QVERIFY(next.adi->text().isEmpty());
+    QVERIFY(next.sifre->text().isEmpty());
+    QVERIFY(!next.benihatirla->isChecked());
+}
+
+void TestLogin::serverAnswers_data()
+{
+    QTest::addColumn<QJsonObject>("login");
+    QTest::addColumn<QStringList>("dialogs"); // captions of the windows that appear, in order
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<bool>("installerStarted");
+
+    QTest::newRow("not active") << QJsonObject{{"AKTIF", 0}} << QStringList{"Uyarı"} << false
+                                << false << false;
+    QTest::newRow("unknown computer")
+        << QJsonObject{{"Varmi", false}} << QStringList{"Dorava B2B İstek Formu"} << false << true
+        << false;
+    QTest::newRow("no record") << QJsonObject{{"null", true}} << QStringList{"Hata"} << false
+                               << false << false;
+    // An outdated client (newer or older) downloads and starts the installer and ends; where
+    // the end is only recorded, the login goes on and succeeds. (The download window closes by
+    // itself as soon as the local download is done.)
+    QTest::newRow("version 13") << QJsonObject{{"Version", 13}} << QStringList{} << true << true
+                                << true;
+    QTest::newRow("version 11") << QJsonObject{{"Version", 11}} << QStringList{} << true << true
+                                << true;
+}
+
+void TestLogin::serverAnswers()
+{
+    QFETCH(QJsonObject, login);
+    QFETCH(QStringList, dialogs);
+    QFETCH(bool, accepted);
+    QFETCH(bool, ends);
+    QFETCH(bool, installerStarted);
+
+    Computer computer;
+    QVERIFY(m_server.control(QStringLiteral("login"), login).status == 200);
+    RemoteConnection bagc(connectionTo(m_server.port()));
+    TSonucBilgisi record = TSonucBilgisi::Create();
+    Tgirisform w(bagc, record);
+    w.show();
+    w.adi->setText(QStringLiteral("DEMO"));
+    w.sifre->setText(QStringLiteral("1234"));
+    QSignalSpy acceptedSpy(&w, &QDialog::accepted);
+    ModalAnswer answer(
+        [](QWidget *d) {
+            // Message boxes are confirmed; the download window closes by itself, the request
+            // form is closed with its button.
+            if (!pressButton(d, QStringLiteral("Tamam")))
+                pressButton(d, QStringLiteral("Kapat"));
+        },
+        30000);
+    w.Button1Click();
+    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || !w.Button1->text().contains("..."),
+                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || w.Button1->isEnabled() ||
+                                 !computer.exitCodes.isEmpty(),
+                             30000);
+    QStringList seen = answer.captions();
+    seen.removeAll(QStringLiteral("Dosya İndir")); // seen or not, depending on the timing
+    QCOMPARE(seen, dialogs);
+    QCOMPARE(acceptedSpy.count() == 1, accepted);
+    QCOMPARE(computer.exitCodes.contains(0), ends);
+    QCOMPARE(!computer.startedPrograms.isEmpty(), installerStarted);
+    if (installerStarted)
+        QCOMPARE(computer.startedPrograms[0].second, QStringList{QStringLiteral("/silent")});
+}
+
+void TestLogin::serverDown()
+{
+    Computer computer;
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const int closedPort = probe.serverPort();
+    probe.close();
+    programSettings().serverPort = closedPort;
+    RemoteConnection bagc(connectionTo(closedPort));
+    TSonucBilgisi record = TSonucBilgisi::Create();
+    Tgirisform w(bagc, record);
+    w.show();
+    w.adi->setText(QStringLiteral("DEMO"));
+    w.sifre->setText(QStringLiteral("1234"));
+    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 30000);
+    w.Button1Click();
+    QTRY_VERIFY_WITH_TIMEOUT(answer.wasAnswered(), 30000);
+    QCOMPARE(answer.caption(), QStringLiteral("Hata"));
+    QCOMPARE(answer.text(), QStringLiteral("Bağlantı Kurulamadı !"));
+    QTRY_VERIFY(w.Button1->isEnabled());
+    QVERIFY(w.isVisible());
+}
+
+void TestLogin::serverErrorIsShownThenConnectionMessage()
+{
+    Computer computer;
+    m_server.control(QStringLiteral("fault"),
+                     {{"operation", "BuyukGetir"}, {"mode", "error"},
+                      {"message", "Veritabanı meşgul"}});
+    RemoteConnection bagc(connectionTo(m_server.port()));
+    TSonucBilgisi record = TSonucBilgisi::Create();
+    Tgirisform w(bagc, record);
+    w.show();
+    w.adi->setText(QStringLiteral("DEMO"));
+    w.sifre->setText(QStringLiteral("1234"));
+    ModalAnswer answers([](QWidget *d) { pressEnter(d); }, 30000, 2);
+    w.Button1Click();
+    QTRY_COMPARE_WITH_TIMEOUT(answers.answeredCount(), 2, 30000);
+    QVERIFY(answers.texts()[0].contains(QStringLiteral("Veritabanı meşgul")));
+    QCOMPARE(answers.texts()[1], QStringLiteral("Bağlantı Kurulamadı !"));
+}
+
+void TestLogin::enterTwiceStartsOneLogin()
+{
+    Computer computer;
+    // A slow answer leaves time for the second Enter.
+    m_server.control(QStringLiteral("fault"),
+                     {{"operation", "BuyukGetir"}, {"mode", "delay"}, {"delayMs", 400}});
+    RemoteConnection bagc(connectionTo(m_server.port()));
+    TSonucBilgisi record = TSonucBilgisi::Create();
+    Tgirisform w(bagc, record);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.adi->setText(QStringLiteral("DEMO"));
+    w.sifre->setText(QStringLiteral("YANLIS"));
+    w.sifre->setFocus();
+    ModalAnswer answers([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 8000, 2);
+    pressEnterIn(w.sifre);
+    pressEnterIn(w.sifre);
+    QTRY_VERIFY_WITH_TIMEOUT(answers.wasAnswered(), 20000);
+    QTest::qWait(1500); // a second login would show its own warning by now
+    QCOMPARE(answers.answeredCount(), 1);
+}
+
+void TestLogin::vazgecEndsProgram()
+{
+    Computer computer;
+    RemoteConnection bagc(connectionTo(m_server.port()));
+    TSonucBilgisi record = TSonucBilgisi::Create();
+    Tgirisform w(bagc, record);
+    w.show();
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QCOMPARE(computer.exitCodes, QList<int>{0});
+    QVERIFY(!w.isVisible());
+}
+
+void TestLogin::customerTypes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("salesperson"); // "Başka Cari Seç" and "Raporlar"
+    QTest::addColumn<bool>("campaignTab");
+    QTest::newRow("1") << 1 << true << true;
+    QTest::newRow("2") << 2 << true << true;
+    QTest::newRow("3") << 3 << false << true;
+    QTest::newRow("4") << 4 << false << false;
+}
+
+void TestLogin::customerTypes()
+{
+    QFETCH(int, type);
+    QFETCH(bool, salesperson);
+    QFETCH(bool, campaignTab);
+
+    Computer computer;
+    const QString user = QStringLiteral("TIP%1").arg(type);
+    ServerProcess server;
+    QString error;
+    QVERIFY2(server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"), user,
+                           QStringLiteral("--password"), QStringLiteral("1234"),
+                           QStringLiteral("--type"), QString::number(type)},
+                          &error),
+             qPrintable(error));
+    programSettings().serverPort = server.port();
+
+    TForm1 window;
+    QVERIFY(window.AnaBaglantiyiAc());
+    bool chooserAsked = false;
+    window.ilkCariSecimi = [&](Tgirisform &) {
+        chooserAsked = true;
+        return true;
+    };
+    ModalAnswer login(
+        [&](QWidget *d) {
+            auto *giris = qobject_cast<Tgirisform *>(d);
+            QVERIFY(giris);
+            giris->adi->setText(user);
+            giris->sifre->setText(QStringLiteral("1234"));
+            giris->Button1Click();
+        },
+        20000);
+    QVERIFY(window.FormCreate());
+    QVERIFY(login.wasAnswered());
+    QCOMPARE(chooserAsked, salesperson);
+    QCOMPARE(window.sbilgi.MusteriTipi, type);
+    QCOMPARE(window.musteritus->isVisibleTo(&window), salesperson);
+    QCOMPARE(window.R1->isVisible(), salesperson);
+    QCOMPARE(window.sPageControl1->indexOf(window.skampanyali) >= 0, campaignTab);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Dorava B2B Programı"));
+    QTRY_COMPARE(window.kullanicilbl->text(), user); // the start-up task filled the header
+    QVERIFY(computer.exitCodes.isEmpty());
+
+    if (type == 3) {
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString path = qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) +
+                             QStringLiteral("/mainwindow-demo-login.png");
+        QVERIFY(window.grab().save(path));
+    }
+}
+
+DORAVA_TEST_MAIN(TestLogin)
+#include "test_login.moc"
