@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the client and starts it. Arguments go to the client.
+# Installs the dependencies, builds the client and starts it against the bundled demo server
+# (user DEMO, password 1234). Arguments go to the client, e.g. `--demo-type 1` for the
+# salesperson demo (user SATICI, password 1234) or `--help`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target dorava dorava-demo-server
 
-if [ -x build/app/dorava ]; then
-  exec build/app/dorava "$@"
-fi
-echo "The client window is not built yet; what exists is listed below." >&2
-find build -maxdepth 3 -type f -perm -u+x -name 'dorava*' -o -maxdepth 3 -type f -perm -u+x -name '*-demo' | sort >&2
+exec build/app/dorava --demo "$@"
