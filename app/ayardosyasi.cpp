@@ -23,7 +23,8 @@ AyarDosyasi::AyarDosyasi(const QString &path) : m_path(path)
         if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
             section = t.mid(1, t.size() - 2).trimmed();
             line.section = section;
-        } else if (!t.isEmpty() && !t.startsWith(QLatin1Char(';')) && t.contains(QLatin1Char('='))) {
+        } else if (!t.isEmpty() && !t.startsWith(QLatin1Char(';')) &&
+                   t.contains(QLatin1Char('='))) {
             line.key = t.left(t.indexOf(QLatin1Char('='))).trimmed();
         }
         m_lines.append(line);

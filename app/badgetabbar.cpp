@@ -102,8 +102,8 @@ void BadgeTabBar::paintEvent(QPaintEvent *)
             p.restore();
             continue;
         }
-        const QRect r = style()->subElementRect(QStyle::SE_TabBarTabText, &opt, this)
-                            .adjusted(0, 5, 0, -5);
+        const QRect r =
+            style()->subElementRect(QStyle::SE_TabBarTabText, &opt, this).adjusted(0, 5, 0, -5);
         p.setPen(textColor);
         p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, caption.baslik);
         if (caption.sayi > 0) {

@@ -10,7 +10,8 @@ namespace {
 bool validRoot(const QString &url)
 {
     const QUrl u(url, QUrl::StrictMode);
-    return u.isValid() && (u.scheme() == QLatin1String("http") || u.scheme() == QLatin1String("https")) &&
+    return u.isValid() &&
+           (u.scheme() == QLatin1String("http") || u.scheme() == QLatin1String("https")) &&
            !u.host().isEmpty();
 }
 
@@ -29,30 +30,29 @@ CommandLine parseCommandLine(const QStringList &arguments, const ProgramSettings
     out.settings = defaults;
 
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral(
-        "Dorava B2B: yedek parça bayileri için sipariş ve cari takip programı."));
+    p.setApplicationDescription(
+        QStringLiteral("Dorava B2B: yedek parça bayileri için sipariş ve cari takip programı."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Bu yardımı gösterir."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Program sürümünü gösterir."));
-    const QCommandLineOption server(
-        QStringLiteral("server"),
-        QStringLiteral("Uygulama sunucusu (varsayılan %1:%2).")
-            .arg(defaults.serverHost)
-            .arg(defaults.serverPort),
-        QStringLiteral("HOST[:PORT]"));
-    const QCommandLineOption context(QStringLiteral("context"),
-                                     QStringLiteral("Sunucu bağlamı (varsayılan %1).")
-                                         .arg(defaults.dsContext),
-                                     QStringLiteral("YOL"));
-    const QCommandLineOption webRoot(QStringLiteral("web-root"),
-                                     QStringLiteral("Web sitesi kökü (varsayılan %1).")
-                                         .arg(defaults.webRoot),
-                                     QStringLiteral("URL"));
-    const QCommandLineOption paymentRoot(QStringLiteral("payment-root"),
-                                         QStringLiteral("Güvenli ödeme sitesi (varsayılan %1).")
-                                             .arg(defaults.paymentRoot),
-                                         QStringLiteral("URL"));
+    const QCommandLineOption server(QStringLiteral("server"),
+                                    QStringLiteral("Uygulama sunucusu (varsayılan %1:%2).")
+                                        .arg(defaults.serverHost)
+                                        .arg(defaults.serverPort),
+                                    QStringLiteral("HOST[:PORT]"));
+    const QCommandLineOption context(
+        QStringLiteral("context"),
+        QStringLiteral("Sunucu bağlamı (varsayılan %1).").arg(defaults.dsContext),
+        QStringLiteral("YOL"));
+    const QCommandLineOption webRoot(
+        QStringLiteral("web-root"),
+        QStringLiteral("Web sitesi kökü (varsayılan %1).").arg(defaults.webRoot),
+        QStringLiteral("URL"));
+    const QCommandLineOption paymentRoot(
+        QStringLiteral("payment-root"),
+        QStringLiteral("Güvenli ödeme sitesi (varsayılan %1).").arg(defaults.paymentRoot),
+        QStringLiteral("URL"));
     const QCommandLineOption downloadRoot(
         QStringLiteral("download-root"),
         QStringLiteral("Kurulum dosyasının indirileceği site (varsayılan %1).")

@@ -10,12 +10,12 @@ namespace dorava {
 
 struct CommandLine {
     ProgramSettings settings;
-    bool demo = false;     // start the bundled demo server and point everything at it
-    int demoType = 3;      // customer type of the demo user (3 dealer, 1 salesperson)
-    QString demoDatabase;  // empty: the default file in the user's data folder
+    bool demo = false;    // start the bundled demo server and point everything at it
+    int demoType = 3;     // customer type of the demo user (3 dealer, 1 salesperson)
+    QString demoDatabase; // empty: the default file in the user's data folder
     bool help = false;
     bool version = false;
-    QString error;         // a usage error, in Turkish; empty when the line was fine
+    QString error; // a usage error, in Turkish; empty when the line was fine
     QString helpText;
 };
 

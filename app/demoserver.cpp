@@ -94,10 +94,10 @@ bool DemoServer::start(const QString &databasePath, const QString &machineId, in
             }
         }
     }
-    *error = m_process.state() == QProcess::Running
-                 ? QStringLiteral("Demo sunucusu zamanında cevap vermedi.")
-                 : QStringLiteral("Demo sunucusu kapandı (çıkış kodu %1).")
-                       .arg(m_process.exitCode());
+    *error =
+        m_process.state() == QProcess::Running
+            ? QStringLiteral("Demo sunucusu zamanında cevap vermedi.")
+            : QStringLiteral("Demo sunucusu kapandı (çıkış kodu %1).").arg(m_process.exitCode());
     stop();
     return false;
 }

@@ -183,8 +183,7 @@ void Tgirisform::paintEvent(QPaintEvent *)
     QFont sub(QStringLiteral("Tahoma"));
     sub.setPixelSize(13);
     p.setFont(sub);
-    p.drawText(QRect(0, 72, width(), 24), Qt::AlignCenter,
-               QStringLiteral("Bayi Sipariş Sistemi"));
+    p.drawText(QRect(0, 72, width(), 24), Qt::AlignCenter, QStringLiteral("Bayi Sipariş Sistemi"));
 }
 
 QString Tgirisform::ayarDosyasiYolu()

@@ -5,6 +5,12 @@
 #include "app/busyindicator.h"
 #include "app/girisformu.h"
 #include "auxwin/webformwindows.h"
+#include "basket/sepetgrid.h"
+#include "catalogue/musteritipi.h"
+#include "catalogue/stokgrid.h"
+#include "dataset/localdataset.h"
+#include "feeds/yenilergrid.h"
+#include "grid/datagrid.h"
 #include "feeds/ticker/smoothticker.h"
 #include "platform/platform.h"
 #include "remote/async.h"
@@ -16,13 +22,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPointer>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThread>
@@ -80,6 +86,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), sbilgi(TSonucBilgisi::Cre
     layout->addWidget(aramaCubugunuKur());
     layout->addWidget(sekmeleriKur(), 1);
     layout->addWidget(durumAciklamasiniKur());
+    gridleriKur();
 
     kayanyaziPanel = new QWidget(central);
     name(kayanyaziPanel, "kayanyaziPanel");
@@ -243,14 +250,33 @@ QWidget *TForm1::sekmeleriKur()
     sonceki = addPage("sonceki", QStringLiteral("Önceki Siparişler"), QStringLiteral("onceki"));
     sccariekstre = addPage("sccariekstre", QStringLiteral("Cari Ekstre"), QStringLiteral("ekstre"));
     syeniler = addPage("syeniler", QStringLiteral("Yeni Stoklar"), QStringLiteral("yeni"));
-    skampanyali = addPage("skampanyali", QStringLiteral("Kampanyalı Stoklar"),
-                          QStringLiteral("kampanya"));
-    sTabSheetduyuru = addPage("sTabSheetduyuru", QStringLiteral("Duyurular"),
-                              QStringLiteral("duyuru"));
+    skampanyali =
+        addPage("skampanyali", QStringLiteral("Kampanyalı Stoklar"), QStringLiteral("kampanya"));
+    sTabSheetduyuru =
+        addPage("sTabSheetduyuru", QStringLiteral("Duyurular"), QStringLiteral("duyuru"));
     sTabbakiyeler = addPage("sTabbakiyeler", QStringLiteral("Bakiyeler"), QStringLiteral("bakiye"));
     sanalpos = addPage("sanalpos", QStringLiteral("sanalpos"), QStringLiteral("sanalpos"));
     sPageControl1->setCurrentIndex(0);
     return sPageControl1;
+}
+
+void TForm1::gridleriKur()
+{
+    auto place = [this](QWidget *page, DataGrid *&grid, LocalDataset *&data, const char *dataName,
+                        void (*configure)(DataGrid &)) {
+        data = new LocalDataset(this);
+        data->setObjectName(QString::fromLatin1(dataName));
+        grid = new DataGrid(page);
+        configure(*grid);
+        grid->setDataset(data);
+        page->layout()->addWidget(grid);
+    };
+    place(sstoklistesi, cxGrid1DBTableView1, stok, "stok", &StokGridAyarla);
+    place(ssepet, cxGrid2, sepet, "sepet", &SepetGridAyarla);
+    place(syeniler, cxGrid6, YENILER, "YENILER", &YenilerGridAyarla);
+    place(skampanyali, cxkampanyali, kampstok, "kampstok", &KampanyaliGridAyarla);
+    // The stock columns follow the window's width, but not while a search fills the list.
+    cxGrid1ResizeBagla(*cxGrid1DBTableView1, [this] { return araedit->isEnabled(); });
 }
 
 QWidget *TForm1::durumAciklamasiniKur()
@@ -264,14 +290,13 @@ QWidget *TForm1::durumAciklamasiniKur()
     row->addWidget(new QLabel(QStringLiteral("Durum Açıklaması:    "), bar));
     // In the legend's order; the numbers are the availability codes whose icons they explain.
     const QList<QPair<int, QString>> entries{
-        {1, QStringLiteral("Stok mevcut")},   {2, QStringLiteral("Telefon Açınız")},
-        {3, QStringLiteral("Yolda")},         {5, QStringLiteral("Tedarik Sürecinde")},
+        {1, QStringLiteral("Stok mevcut")},  {2, QStringLiteral("Telefon Açınız")},
+        {3, QStringLiteral("Yolda")},        {5, QStringLiteral("Tedarik Sürecinde")},
         {4, QStringLiteral("Özel Sipariş")}, {0, QStringLiteral("Yok")},
     };
     for (const auto &[code, text] : entries) {
         auto *icon = new QLabel(bar);
-        icon->setPixmap(
-            QIcon(QStringLiteral(":/grid/icons/durum%1.svg").arg(code)).pixmap(20, 20));
+        icon->setPixmap(QIcon(QStringLiteral(":/grid/icons/durum%1.svg").arg(code)).pixmap(20, 20));
         row->addWidget(icon);
         auto *label = new QLabel(text, bar);
         row->addWidget(label);
@@ -362,17 +387,15 @@ bool TForm1::GirisGoster()
             return false;
         }
     }
-    const int tip = sbilgi.MusteriTipi;
-    if (tip == 1 || tip == 2) {
-        musteritus->setVisible(true);
-        R1->setVisible(true);
-    } else if (tip == 3 || tip == 4) {
-        R1->setVisible(false);
-        if (tip == 4)
-            removeTab(skampanyali);
-    }
-    if (musteriTipiAyarla)
-        musteriTipiAyarla(*this);
+    MusteriTipiHedefleri hedefler;
+    hedefler.stokGrid = cxGrid1DBTableView1;
+    hedefler.sepetGrid = cxGrid2;
+    hedefler.yenilerGrid = cxGrid6;
+    hedefler.kampanyaliGrid = cxkampanyali;
+    hedefler.musteritus = musteritus;
+    hedefler.R1 = R1;
+    hedefler.kampanyaliSekmesiniKaldir = [this] { removeTab(skampanyali); };
+    MusteriTipiAyarla(sbilgi.MusteriTipi, hedefler);
     return true;
 }
 

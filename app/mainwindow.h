@@ -24,6 +24,8 @@ class BusyIndicator;
 class BadgeTabBar;
 class TSmoothTicker;
 class Tgirisform;
+class DataGrid;
+class LocalDataset;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -46,10 +48,9 @@ public:
     // Shows the login window; false when it did not end with OK.
     bool GirisGoster();
 
-    // Hooks for the parts that are plugged in by their own modules: the account choice of
-    // salespersons at login, and the customer-type set-up after it.
+    // The account choice of salespersons at login, plugged in by its own module; until then
+    // the login takes the choice as confirmed.
     std::function<bool(Tgirisform &)> ilkCariSecimi;
-    std::function<void(TForm1 &)> musteriTipiAyarla;
 
     // Main menu.
     void M1Click();
@@ -93,6 +94,16 @@ public:
     QWidget *sTabbakiyeler = nullptr;
     QWidget *sanalpos = nullptr;
 
+    // The grids of the catalogue tabs and their datasets (filled by their own loaders).
+    DataGrid *cxGrid1DBTableView1 = nullptr; // stock
+    DataGrid *cxGrid2 = nullptr;             // basket
+    DataGrid *cxGrid6 = nullptr;             // new items
+    DataGrid *cxkampanyali = nullptr;        // campaign items
+    LocalDataset *stok = nullptr;
+    LocalDataset *sepet = nullptr;
+    LocalDataset *YENILER = nullptr;
+    LocalDataset *kampstok = nullptr;
+
     // The 40-pixel strip at the bottom and the ticker in it.
     QWidget *kayanyaziPanel = nullptr;
     TSmoothTicker *kayanyazi = nullptr;
@@ -121,6 +132,7 @@ private:
     QWidget *durumAciklamasiniKur();
     QWidget *addPage(const char *name, const QString &caption, const QString &icon);
     void aramaKutusunaDon();
+    void gridleriKur();
     void baslangicGoreviniBaslat();
 
     BadgeTabBar *m_tabBar = nullptr;

@@ -3,6 +3,7 @@
 #include "app/ayardosyasi.h"
 #include "app/girisformu.h"
 #include "app/mainwindow.h"
+#include "grid/datagrid.h"
 #include "remote/baglantiac.h"
 #include "session/settings.h"
 #include "tests/support/modalanswer.h"
@@ -76,8 +77,7 @@ void TestLogin::initTestCase()
     QString error;
     QVERIFY2(m_server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"),
                              QStringLiteral("DEMO"), QStringLiteral("--password"),
-                             QStringLiteral("1234"), QStringLiteral("--type"),
-                             QStringLiteral("3")},
+                             QStringLiteral("1234"), QStringLiteral("--type"), QStringLiteral("3")},
                             &error),
              qPrintable(error));
 }
@@ -165,7 +165,8 @@ void TestLogin::wrongThenCorrectPassword()
     pressEnterIn(w.sifre);
     QTRY_VERIFY_WITH_TIMEOUT(wrong.wasAnswered(), 20000);
     QCOMPARE(wrong.caption(), QStringLiteral("Uyarı"));
-    QCOMPARE(wrong.text(), QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"));
+    QCOMPARE(wrong.text(),
+             QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"));
     QTRY_VERIFY(w.Button1->isEnabled());
     QCOMPARE(w.Button1->text(), QStringLiteral("Giriş!"));
     QVERIFY(w.isVisible());
@@ -271,11 +272,9 @@ void TestLogin::serverAnswers()
         },
         30000);
     w.Button1Click();
-    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || !w.Button1->text().contains("..."),
-                             30000);
-    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || w.Button1->isEnabled() ||
-                                 !computer.exitCodes.isEmpty(),
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || !w.Button1->text().contains("..."), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        acceptedSpy.count() == 1 || w.Button1->isEnabled() || !computer.exitCodes.isEmpty(), 30000);
     QStringList seen = answer.captions();
     seen.removeAll(QStringLiteral("Dosya İndir")); // seen or not, depending on the timing
     QCOMPARE(seen, dialogs);
@@ -312,9 +311,9 @@ void TestLogin::serverDown()
 void TestLogin::serverErrorIsShownThenConnectionMessage()
 {
     Computer computer;
-    m_server.control(QStringLiteral("fault"),
-                     {{"operation", "BuyukGetir"}, {"mode", "error"},
-                      {"message", "Veritabanı meşgul"}});
+    m_server.control(
+        QStringLiteral("fault"),
+        {{"operation", "BuyukGetir"}, {"mode", "error"}, {"message", "Veritabanı meşgul"}});
     RemoteConnection bagc(connectionTo(m_server.port()));
     TSonucBilgisi record = TSonucBilgisi::Create();
     Tgirisform w(bagc, record);
@@ -367,10 +366,13 @@ void TestLogin::customerTypes_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("salesperson"); // "Başka Cari Seç" and "Raporlar"
     QTest::addColumn<bool>("campaignTab");
-    QTest::newRow("1") << 1 << true << true;
-    QTest::newRow("2") << 2 << true << true;
-    QTest::newRow("3") << 3 << false << true;
-    QTest::newRow("4") << 4 << false << false;
+    QTest::addColumn<bool>("stockKalan");   // quantity column of the stock grid
+    QTest::addColumn<bool>("basketDurum");  // availability column of the basket grid
+    QTest::addColumn<bool>("stockCampaign"); // campaign flag column of the stock grid
+    QTest::newRow("1") << 1 << true << true << true << true << true;
+    QTest::newRow("2") << 2 << true << true << true << true << true;
+    QTest::newRow("3") << 3 << false << true << false << false << true;
+    QTest::newRow("4") << 4 << false << false << false << true << false;
 }
 
 void TestLogin::customerTypes()
@@ -378,6 +380,9 @@ void TestLogin::customerTypes()
     QFETCH(int, type);
     QFETCH(bool, salesperson);
     QFETCH(bool, campaignTab);
+    QFETCH(bool, stockKalan);
+    QFETCH(bool, basketDurum);
+    QFETCH(bool, stockCampaign);
 
     Computer computer;
     const QString user = QStringLiteral("TIP%1").arg(type);
@@ -413,6 +418,12 @@ void TestLogin::customerTypes()
     QCOMPARE(window.musteritus->isVisibleTo(&window), salesperson);
     QCOMPARE(window.R1->isVisible(), salesperson);
     QCOMPARE(window.sPageControl1->indexOf(window.skampanyali) >= 0, campaignTab);
+    auto shown = [](DataGrid *grid, const char *column) {
+        return grid->isColumnVisible(grid->columnIndex(QString::fromLatin1(column)));
+    };
+    QCOMPARE(shown(window.cxGrid1DBTableView1, "KALAN"), stockKalan);
+    QCOMPARE(shown(window.cxGrid2, "DURUM"), basketDurum);
+    QCOMPARE(shown(window.cxGrid1DBTableView1, "K"), stockCampaign);
     QCOMPARE(window.windowTitle(), QStringLiteral("Dorava B2B Programı"));
     QTRY_COMPARE(window.kullanicilbl->text(), user); // the start-up task filled the header
     QVERIFY(computer.exitCodes.isEmpty());

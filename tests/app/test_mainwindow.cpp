@@ -38,12 +38,12 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::namedControls()
 {
     TForm1 w;
-    for (const char *n : {"kullanicilbl", "cariadilbl", "saticilbl", "RxGIFAnimator1", "Button3",
-                          "araedit", "SpeedButton2", "SpeedButton1", "musteritus", "gifstokara",
-                          "gifyeniler", "gifkampanyali", "gifduyuru", "gifoncekiler", "gifekstre",
-                          "sPageControl1", "sstoklistesi", "ssepet", "sonceki", "sccariekstre",
-                          "syeniler", "skampanyali", "sTabSheetduyuru", "sTabbakiyeler",
-                          "sanalpos"}) {
+    for (const char *n :
+         {"kullanicilbl",  "cariadilbl",    "saticilbl",       "RxGIFAnimator1", "Button3",
+          "araedit",       "SpeedButton2",  "SpeedButton1",    "musteritus",     "gifstokara",
+          "gifyeniler",    "gifkampanyali", "gifduyuru",       "gifoncekiler",   "gifekstre",
+          "sPageControl1", "sstoklistesi",  "ssepet",          "sonceki",        "sccariekstre",
+          "syeniler",      "skampanyali",   "sTabSheetduyuru", "sTabbakiyeler",  "sanalpos"}) {
         auto *child = w.findChild<QWidget *>(QString::fromLatin1(n));
         QVERIFY2(child, n);
         QVERIFY2(!child->accessibleName().isEmpty(), n);
@@ -63,9 +63,15 @@ void TestMainWindow::header_data()
     QTest::addColumn<QString>("phone");
     QTest::addColumn<QString>("mail");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("all parts") << "Mehmet Yılmaz" << "0532 111 22 33" << "mehmet@dorava.com.tr"
-                               << "Mehmet Yılmaz Telefonu: 0532 111 22 33 email: mehmet@dorava.com.tr";
-    QTest::newRow("empty parts keep their labels") << "" << "" << "" << " Telefonu:  email: ";
+    QTest::newRow("all parts")
+        << "Mehmet Yılmaz"
+        << "0532 111 22 33"
+        << "mehmet@dorava.com.tr"
+        << "Mehmet Yılmaz Telefonu: 0532 111 22 33 email: mehmet@dorava.com.tr";
+    QTest::newRow("empty parts keep their labels") << ""
+                                                   << ""
+                                                   << ""
+                                                   << " Telefonu:  email: ";
 }
 
 void TestMainWindow::header()
@@ -124,10 +130,14 @@ void TestMainWindow::searchBoxMapsTurkishLetters_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("lower Turkish") << "yağ filtresi" << "YAG FILTRESI";
-    QTest::newRow("capitals") << "ÇİŞÖÜĞ" << "CISOUG";
-    QTest::newRow("dotless i") << "ışık" << "ISIK";
-    QTest::newRow("digits kept") << "bosch 0451" << "BOSCH 0451";
+    QTest::newRow("lower Turkish") << "yağ filtresi"
+                                   << "YAG FILTRESI";
+    QTest::newRow("capitals") << "ÇİŞÖÜĞ"
+                              << "CISOUG";
+    QTest::newRow("dotless i") << "ışık"
+                               << "ISIK";
+    QTest::newRow("digits kept") << "bosch 0451"
+                                 << "BOSCH 0451";
 }
 
 void TestMainWindow::searchBoxMapsTurkishLetters()

@@ -21,13 +21,20 @@ void TestTabCaption::parse_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("count");
-    QTest::newRow("count") << "3=Sepet" << "Sepet" << 3;
-    QTest::newRow("zero") << "0=Stok Listesi" << "Stok Listesi" << 0;
-    QTest::newRow("no equals") << "Önceki Siparişler" << "Önceki Siparişler" << 0;
-    QTest::newRow("first equals splits") << "12=a=b" << "a=b" << 12;
-    QTest::newRow("not a number") << "x=Sepet" << "Sepet" << 0;
-    QTest::newRow("empty count") << "=Duyurular" << "Duyurular" << 0;
-    QTest::newRow("title cut at 100") << "1=" + QString(120, QLatin1Char('a')) << QString(100, QLatin1Char('a')) << 1;
+    QTest::newRow("count") << "3=Sepet"
+                           << "Sepet" << 3;
+    QTest::newRow("zero") << "0=Stok Listesi"
+                          << "Stok Listesi" << 0;
+    QTest::newRow("no equals") << "Önceki Siparişler"
+                               << "Önceki Siparişler" << 0;
+    QTest::newRow("first equals splits") << "12=a=b"
+                                         << "a=b" << 12;
+    QTest::newRow("not a number") << "x=Sepet"
+                                  << "Sepet" << 0;
+    QTest::newRow("empty count") << "=Duyurular"
+                                 << "Duyurular" << 0;
+    QTest::newRow("title cut at 100")
+        << "1=" + QString(120, QLatin1Char('a')) << QString(100, QLatin1Char('a')) << 1;
 }
 
 void TestTabCaption::parse()

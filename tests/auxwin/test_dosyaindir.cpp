@@ -110,7 +110,8 @@ void TestDosyaIndir::transferErrorShowsMessageAndEnds()
     QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 closed = probe.serverPort();
     probe.close();
-    Tdosyaindir w(nullptr, 11, QUrl(QStringLiteral("http://127.0.0.1:%1/exe/DoravaSetup.exe").arg(closed)));
+    Tdosyaindir w(nullptr, 11,
+                  QUrl(QStringLiteral("http://127.0.0.1:%1/exe/DoravaSetup.exe").arg(closed)));
     ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
     w.FormActivate();
     QVERIFY(answer.wasAnswered());

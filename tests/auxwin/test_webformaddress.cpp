@@ -18,11 +18,12 @@ void TestWebFormAddress::addresses_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("expected");
     const QString root = QStringLiteral("http://b2b.dorava.com.tr/");
-    QTest::newRow("mail, plain user") << 0 << "ALI"
-                                      << root + "normalmailgonder.aspx?carino=4711&kullanici=ALI&id=WD-123";
+    QTest::newRow("mail, plain user")
+        << 0 << "ALI" << root + "normalmailgonder.aspx?carino=4711&kullanici=ALI&id=WD-123";
     QTest::newRow("mail, Turkish user with blank")
         << 0 << "Ayşe Öztürk"
-        << root + "normalmailgonder.aspx?carino=4711&kullanici=Ay%C5%9Fe%20%C3%96zt%C3%BCrk&id=WD-123";
+        << root +
+               "normalmailgonder.aspx?carino=4711&kullanici=Ay%C5%9Fe%20%C3%96zt%C3%BCrk&id=WD-123";
     QTest::newRow("password, Turkish user")
         << 1 << "IŞIK" << root + "formmailgonder.aspx?carino=4711&kullanici=I%C5%9EIK&id=WD-123";
     QTest::newRow("request form is not encoded")

@@ -65,10 +65,8 @@ void TestWebFormWindows::enterIsReplacedInMailWindow()
     QTest::keyClick(w.Button1, Qt::Key_Return);
     QVERIFY(!closed); // Enter never reached the button
     const QList<SyntheticKey> expected{
-        {Qt::Key_Control, true, Qt::NoModifier, 0},
-        {Qt::Key_M, true, Qt::ControlModifier, 0x32},
-        {Qt::Key_M, false, Qt::ControlModifier, 0x32},
-        {Qt::Key_Control, false, Qt::NoModifier, 0},
+        {Qt::Key_Control, true, Qt::NoModifier, 0},    {Qt::Key_M, true, Qt::ControlModifier, 0x32},
+        {Qt::Key_M, false, Qt::ControlModifier, 0x32}, {Qt::Key_Control, false, Qt::NoModifier, 0},
         {Qt::Key_Cancel, true, Qt::NoModifier, 0},
     };
     QCOMPARE(platform.sentKeys, expected);

@@ -34,22 +34,21 @@ void TestMesajGoster::dialog_data()
     QTest::addColumn<int>("sound");
 
     using B = QList<MesajDugmesi>;
-    QTest::newRow("question, No focused") << int(mtConfirmation) << B{mbYes, mbNo} << int(mbNo)
-                                          << "Soru" << "Hayır" << int(mrNo)
-                                          << int(SystemSound::Question);
-    QTest::newRow("question, Yes focused") << int(mtConfirmation) << B{mbYes, mbNo} << int(mbYes)
-                                           << "Soru" << "Evet" << int(mrYes)
-                                           << int(SystemSound::Question);
-    QTest::newRow("error, OK") << int(mtError) << B{mbOK} << int(mbOK) << "Hata" << "Tamam"
-                               << int(mrOk) << int(SystemSound::Error);
-    QTest::newRow("warning, OK") << int(mtWarning) << B{mbOK} << int(mbOK) << "Uyarı" << "Tamam"
-                                 << int(mrOk) << int(SystemSound::Warning);
+    QTest::newRow("question, No focused")
+        << int(mtConfirmation) << B{mbYes, mbNo} << int(mbNo) << "Soru"
+        << "Hayır" << int(mrNo) << int(SystemSound::Question);
+    QTest::newRow("question, Yes focused")
+        << int(mtConfirmation) << B{mbYes, mbNo} << int(mbYes) << "Soru"
+        << "Evet" << int(mrYes) << int(SystemSound::Question);
+    QTest::newRow("error, OK") << int(mtError) << B{mbOK} << int(mbOK) << "Hata"
+                               << "Tamam" << int(mrOk) << int(SystemSound::Error);
+    QTest::newRow("warning, OK") << int(mtWarning) << B{mbOK} << int(mbOK) << "Uyarı"
+                                 << "Tamam" << int(mrOk) << int(SystemSound::Warning);
     QTest::newRow("information, OK") << int(mtInformation) << B{mbOK} << int(mbOK) << "Bilgi"
                                      << "Tamam" << int(mrOk) << int(SystemSound::Information);
     // A default that is not offered changes nothing: the only button still answers Enter.
     QTest::newRow("default not offered") << int(mtInformation) << B{mbOK} << int(mbYes) << "Bilgi"
-                                         << "Tamam" << int(mrOk)
-                                         << int(SystemSound::Information);
+                                         << "Tamam" << int(mrOk) << int(SystemSound::Information);
 }
 
 void TestMesajGoster::dialog()
@@ -64,8 +63,8 @@ void TestMesajGoster::dialog()
 
     RecordingPlatform platform;
     ModalAnswer answer([](QWidget *dialog) { pressEnter(dialog); });
-    const int result = MesajGoster(QStringLiteral("Sepetteki satır silinsin mi?"), type, buttons,
-                                   defaultButton);
+    const int result =
+        MesajGoster(QStringLiteral("Sepetteki satır silinsin mi?"), type, buttons, defaultButton);
     QVERIFY(answer.wasAnswered());
     QCOMPARE(answer.caption(), caption);
     QCOMPARE(answer.text(), QStringLiteral("Sepetteki satır silinsin mi?"));
@@ -98,7 +97,7 @@ void TestMesajGoster::everyButtonCaptionAndResult()
 
     RecordingPlatform platform;
     // All the buttons at once: each keeps its own caption and answers with its own result.
-    const QList<MesajDugmesi> all{mbYes,   mbNo,     mbOK,      mbCancel,   mbAbort,
+    const QList<MesajDugmesi> all{mbYes,   mbNo,     mbOK,      mbCancel,  mbAbort,
                                   mbRetry, mbIgnore, mbNoToAll, mbYesToAll};
     QStringList captions;
     ModalAnswer answer([&](QWidget *dialog) {

@@ -82,9 +82,11 @@ void TestFormats::yuvarla()
 void TestFormats::parseNumber()
 {
     bool ok = false;
-    QCOMPARE(ParseNumber(QStringLiteral("1.500,25"), &ok, QLocale(QStringLiteral("tr_TR"))), 1500.25);
+    QCOMPARE(ParseNumber(QStringLiteral("1.500,25"), &ok, QLocale(QStringLiteral("tr_TR"))),
+             1500.25);
     QVERIFY(ok);
-    QCOMPARE(ParseNumber(QStringLiteral("1,500.25"), &ok, QLocale(QStringLiteral("en_US"))), 1500.25);
+    QCOMPARE(ParseNumber(QStringLiteral("1,500.25"), &ok, QLocale(QStringLiteral("en_US"))),
+             1500.25);
     QVERIFY(ok);
     ParseNumber(QStringLiteral("on iki"), &ok, QLocale(QStringLiteral("tr_TR")));
     QVERIFY(!ok);

@@ -7,12 +7,12 @@
 
 #include <QtTest>
 
-#define DORAVA_TEST_MAIN(TestObject)                                                            \
-    int main(int argc, char **argv)                                                             \
-    {                                                                                           \
-        dorava::DoravaApplication app(argc, argv);                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                \
-        TestObject tc;                                                                          \
-        QTEST_SET_MAIN_SOURCE_PATH                                                              \
-        return QTest::qExec(&tc, argc, argv);                                                   \
+#define DORAVA_TEST_MAIN(TestObject)                                                               \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        dorava::DoravaApplication app(argc, argv);                                                 \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }

@@ -1,0 +1,200 @@
+#include "catalogue/stokgrid.h"
+
+#include "dataset/localdataset.h"
+#include "grid/gridhelpers.h"
+#include "session/formats.h"
+
+#include <QPainter>
+
+namespace dorava {
+
+namespace {
+
+QFont pikselFont(const QString &family, int pixels, bool bold = false)
+{
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// Text columns wrap and sit in the middle of the tall rows.
+GridColumn metin(const QString &field, const QString &caption, int weight, bool visible,
+                 bool offered = true)
+{
+    GridColumn c = GridColumn::field(field, caption, weight, visible, offered);
+    c.wordWrap = true;
+    c.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    return c;
+}
+
+// Numbers line up on the right, as in every money column of the program.
+GridColumn sayi(const QString &field, const QString &caption, int weight, bool visible,
+                bool offered = true)
+{
+    GridColumn c = GridColumn::field(field, caption, weight, visible, offered);
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return c;
+}
+
+double alanDegeri(const LocalDataset &ds, int row, QStringView field)
+{
+    const int f = ds.fieldIndex(field);
+    return f >= 0 && !ds.isNull(row, f) ? ds.number(row, f) : 0.0;
+}
+
+// The four price columns the wide layout shows and the narrow one replaces by "Fiyat Bilgisi".
+const QStringList &fiyatKolonlari()
+{
+    static const QStringList names = {QStringLiteral("KDVDAHIL"), QStringLiteral("NETFIYAT"),
+                                      QStringLiteral("KAMPFIYAT"), QStringLiteral("LISTEFIYAT1")};
+    return names;
+}
+
+} // namespace
+
+QList<GridColumn> stokKolonlari()
+{
+    const QString yok;
+    QList<GridColumn> c;
+    c << GridColumn::icons(QStringLiteral("DURUM"), QStringLiteral("Durum"), 1, durumValueList());
+    c << metin(QStringLiteral("OEM1"), QStringLiteral("Oem1"), 2, true);
+    c << metin(QStringLiteral("OEM2"), QStringLiteral("Oem2"), 2, true);
+    c << metin(QStringLiteral("OEM3"), QStringLiteral("Oem3"), 2, true);
+    c << metin(QStringLiteral("ADI"), QStringLiteral("Açıklama"), 3, true);
+    c << metin(QStringLiteral("BARKOD"), QStringLiteral("Barkod"), 2, false);
+    c << metin(QStringLiteral("OEM4"), QStringLiteral("Oem4"), 2, false);
+    c << sayi(QStringLiteral("STOK_STOKNO"), yok, 1, false, false);
+    c << metin(QStringLiteral("FINISHKOD"), QStringLiteral("Finish Kod"), 2, true);
+    c << metin(QStringLiteral("URETICIKODU"), QStringLiteral("Üretici Kod"), 2, false);
+    c << GridColumn::icons(QStringLiteral("RESIM"), QStringLiteral("Resim"), 1, resimValueList(),
+                           false);
+    c << metin(QStringLiteral("BARKOD_BARKODNO"), yok, 1, false, false);
+    c << metin(QStringLiteral("DIGERADI"), QStringLiteral("Diğer Adı"), 3, false);
+    c << metin(QStringLiteral("DPKOD"), yok, 2, false, false);
+    c << metin(QStringLiteral("OEMNO"), QStringLiteral("Oem No"), 2, false);
+    c << metin(QStringLiteral("BIRIM"), QStringLiteral("Birim"), 1, false);
+    c << metin(QStringLiteral("MARKA"), QStringLiteral("Marka"), 2, true);
+    c << metin(QStringLiteral("MODEL"), QStringLiteral("Model"), 2, true);
+    c << metin(QStringLiteral("ANAGRUP"), QStringLiteral("Ana Grup"), 2, false);
+    c << metin(QStringLiteral("OZELKOD"), QStringLiteral("Özel Kod"), 2, false);
+    // The quantities are for salespersons only; the customer-type set-up shows and offers them.
+    c << sayi(QStringLiteral("KALAN"), yok, 1, false, false);
+    c << metin(QStringLiteral("PKOD"), yok, 1, false, false);
+    c << sayi(QStringLiteral("KDV"), yok, 1, false);
+    c << sayi(QStringLiteral("ALINANSIPARIS"), yok, 1, false, false);
+    c << sayi(QStringLiteral("VERILENSIPARIS"), yok, 1, false, false);
+    c << sayi(QStringLiteral("LISTEFIYAT1"), QStringLiteral("Liste Fiyatı"), 2, true);
+    c << sayi(QStringLiteral("KAMPFIYAT"), QStringLiteral("Kampanyalı Fiyat"), 2, true);
+    c << sayi(QStringLiteral("FIYAT"), QStringLiteral("Liste Fiyatı"), 2, false);
+    c << GridColumn::icons(QStringLiteral("Y"), QStringLiteral("Yeni"), 1, evetHayirValueList());
+    c << GridColumn::icons(QStringLiteral("K"), QStringLiteral("Kampanyalı"), 1,
+                           evetHayirValueList());
+    GridColumn indirim =
+        metin(QStringLiteral("INDIRIMYAZI"), QStringLiteral("İndirim Oran"), 2, true);
+    indirim.alignment = Qt::AlignCenter;
+    c << indirim;
+    GridColumn net = sayi(QStringLiteral("NETFIYAT"), QStringLiteral("Net Fiyatı"), 2, true);
+    net.font = pikselFont(QStringLiteral("Tahoma"), 15, true);
+    c << net;
+    c << sayi(QStringLiteral("KDVDAHIL"), QStringLiteral("KDV Dahil Fiyat"), 3, true);
+    GridColumn bilgi = GridColumn::unbound(
+        kFiyatBilgisiKolonu.toString(), QStringLiteral("Fiyat Bilgisi"), 2,
+        cxGrid1DBTableView1FiyatBilgisiCustomDrawCell,
+        [](const LocalDataset &ds, int row) { return FiyatBilgisiMetni(ds, row).trimmed(); });
+    bilgi.visible = false; // the wide layout is the starting one
+    bilgi.wordWrap = true;
+    c << bilgi;
+    return c;
+}
+
+void StokGridAyarla(DataGrid &grid)
+{
+    grid.setObjectName(QStringLiteral("cxGrid1DBTableView1"));
+    grid.setAccessibleName(QStringLiteral("cxGrid1DBTableView1"));
+    grid.setColumns(stokKolonlari());
+    grid.setGridFont(pikselFont(QStringLiteral("Arial"), 13));
+    grid.setHeaderHeight(40);
+    grid.setRowHeight(kStokGenisSatirYuksekligi);
+    grid.setIncrementalSearch(true);
+    grid.setFilterButtonsVisible(true);
+    grid.setGroupPanelVisible(false);
+    grid.setFooterVisible(true);
+    grid.setFooterSummaries({{QStringLiteral("OEM1"), SummaryKind::Count, {}}});
+}
+
+void StokKolonlariAyarla(DataGrid &grid, int windowWidth)
+{
+    const bool genis = windowWidth > kGenisEkranSiniri;
+    grid.beginUpdate();
+    for (const QString &name : fiyatKolonlari()) {
+        const int c = grid.columnIndex(name);
+        if (c < 0)
+            continue;
+        grid.setColumnVisible(c, genis && grid.column(c).offered);
+    }
+    grid.setColumnVisible(kFiyatBilgisiKolonu, !genis);
+    grid.setRowHeight(genis ? kStokGenisSatirYuksekligi : kStokDarSatirYuksekligi);
+
+    grid.fitProportional(grid.width());
+
+    if (!genis) {
+        for (const QString &name :
+             {QStringLiteral("OEM1"), QStringLiteral("OEM2"), QStringLiteral("OEM3")}) {
+            const int c = grid.columnIndex(name);
+            if (c >= 0)
+                grid.setColumnWidth(c, 80);
+        }
+        const int bilgi = grid.columnIndex(kFiyatBilgisiKolonu);
+        if (bilgi >= 0)
+            grid.setColumnWidth(bilgi, 150);
+        grid.setRowHeight(kStokDarSatirYuksekligi);
+    }
+    grid.endUpdate();
+}
+
+void cxGrid1ResizeBagla(DataGrid &grid, std::function<bool()> bosta)
+{
+    static const char *const kBagli = "doravaStokYerlesimBagli";
+    if (grid.property(kBagli).toBool())
+        return;
+    grid.setProperty(kBagli, true);
+    QObject::connect(&grid, &DataGrid::resized, &grid, [&grid, bosta = std::move(bosta)] {
+        if (!bosta || bosta())
+            StokKolonlariAyarla(grid, grid.window()->width());
+    });
+}
+
+QString FiyatBilgisiMetni(const LocalDataset &dataset, int row)
+{
+    const QChar satir = QLatin1Char('\n');
+    QString text = QStringLiteral("Liste Fiyatı: ") +
+                   FormatFloat(kMoneyFormat, alanDegeri(dataset, row, u"LISTEFIYAT1")) + satir;
+    const double kampanya = alanDegeri(dataset, row, u"KAMPFIYAT");
+    if (kampanya > 0)
+        text += QStringLiteral("Kampanyalı Fiyat: ") + FormatFloat(kMoneyFormat, kampanya) + satir;
+    text += QStringLiteral("NetFiyat: ") +
+            FormatFloat(kMoneyFormat, alanDegeri(dataset, row, u"NETFIYAT")) + satir;
+    text += QStringLiteral("KDV li Fiyat: ") +
+            FormatFloat(kMoneyFormat, alanDegeri(dataset, row, u"KDVDAHIL")) + satir;
+    return text;
+}
+
+void cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(QPainter &painter, const GridDrawCell &cell)
+{
+    const GridStyle style = cell.style ? *cell.style : GridStyle();
+    painter.save();
+    painter.fillRect(cell.rect, cell.background());
+    if (cell.dataset && cell.sourceRow >= 0 && cell.sourceRow < cell.dataset->RecordCount()) {
+        painter.setFont(cell.font);
+        painter.setPen(cell.selected ? style.selectionText : style.text);
+        painter.drawText(cell.rect.adjusted(10, 0, -10, 0),
+                         Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap,
+                         // Without the last line break, which would be drawn as an empty
+                         // line under the block and push it off the middle.
+                         FiyatBilgisiMetni(*cell.dataset, cell.sourceRow).trimmed());
+    }
+    painter.restore();
+}
+
+} // namespace dorava
