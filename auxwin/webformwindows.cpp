@@ -31,8 +31,7 @@ constexpr quint32 kScanCodeM = 0x32;
 
 } // namespace
 
-TWebFormPenceresi::TWebFormPenceresi(QWidget *owner, const QSize &clientSize,
-                                     bool closeButtonRight)
+TWebFormPenceresi::TWebFormPenceresi(QWidget *owner, const QSize &clientSize, bool closeButtonRight)
     : QDialog(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
