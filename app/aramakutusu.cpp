@@ -1,5 +1,7 @@
 #include "app/aramakutusu.h"
 
+#include "session/pencere.h"
+
 #include <QKeyEvent>
 
 namespace dorava {
@@ -38,7 +40,7 @@ QChar aramaHarfi(QChar typed)
 AramaKutusu::AramaKutusu(QWidget *parent) : QLineEdit(parent)
 {
     // Pasted text is upper-cased as well (the box shows only capitals).
-    connect(this, &QLineEdit::textEdited, this, &AramaKutusu::buyukHarfeCevir);
+    buyukHarfliYap(this);
 }
 
 void AramaKutusu::keyPressEvent(QKeyEvent *event)
@@ -54,17 +56,6 @@ void AramaKutusu::keyPressEvent(QKeyEvent *event)
         }
     }
     QLineEdit::keyPressEvent(event);
-}
-
-void AramaKutusu::buyukHarfeCevir()
-{
-    // Plain (not Turkish) upper case: "i" becomes "I", as the catalogue spells it.
-    const QString upper = text().toUpper();
-    if (upper != text()) {
-        const int pos = cursorPosition();
-        setText(upper);
-        setCursorPosition(pos);
-    }
 }
 
 } // namespace dorava

@@ -11,6 +11,7 @@
 #include "remote/servermethods.h"
 #include "session/machineid.h"
 #include "session/mesajgoster.h"
+#include "session/pencere.h"
 #include "session/settings.h"
 
 #include <QApplication>
@@ -34,23 +35,7 @@ const QString kSection = QStringLiteral("kullanici");
 
 QFont tahomaBold(int pixelSize)
 {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixelSize);
-    f.setBold(true);
-    return f;
-}
-
-// Both boxes show capitals only; pasted text is converted as well.
-void upperCaseOnly(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int pos = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(pos);
-        }
-    });
+    return pikselYaziTipi(QStringLiteral("Tahoma"), pixelSize, true);
 }
 
 QLabel *orangeLabel(const QString &text, QWidget *parent)
@@ -111,7 +96,7 @@ Tgirisform::Tgirisform(RemoteConnection &bagim_, TSonucBilgisi &Bilgim_, QWidget
     for (QLineEdit *e : {adi, sifre}) {
         e->setFont(tahomaBold(15));
         e->setMinimumHeight(28);
-        upperCaseOnly(e);
+        buyukHarfliYap(e);
         e->installEventFilter(this);
     }
     fields->addWidget(orangeLabel(QStringLiteral(" Kullanıcı Adı:"), this), 0, 0);
@@ -153,11 +138,7 @@ Tgirisform::Tgirisform(RemoteConnection &bagim_, TSonucBilgisi &Bilgim_, QWidget
     setTabOrder(benihatirla, adi);
     setTabOrder(adi, sifre);
 
-    if (const QScreen *screen = QApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    ekranOrtasinaAl(this);
 
     IlkCariSecimi = [](Tgirisform &) { return true; };
     FormCreate();

@@ -9,15 +9,16 @@
 #include "catalogue/musteritipi.h"
 #include "catalogue/stokgrid.h"
 #include "dataset/localdataset.h"
+#include "feeds/ticker/smoothticker.h"
 #include "feeds/yenilergrid.h"
 #include "grid/datagrid.h"
-#include "feeds/ticker/smoothticker.h"
 #include "platform/platform.h"
 #include "remote/async.h"
 #include "remote/remoteerror.h"
 #include "session/errorreport.h"
 #include "session/machineid.h"
 #include "session/mesajgoster.h"
+#include "session/pencere.h"
 #include "session/settings.h"
 
 #include <QAction>
@@ -64,10 +65,7 @@ void name(QObject *o, const char *objectName, const QString &accessible = {})
 
 QFont tahoma(int pixelSize, bool bold)
 {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
+    return pikselYaziTipi(QStringLiteral("Tahoma"), pixelSize, bold);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "session/mesajgoster.h"
+#include "session/pencere.h"
 #include "session/settings.h"
 
 #include <QApplication>
@@ -28,10 +29,7 @@ constexpr int kTimeoutMs = 60000;
 
 QFont tahoma(int pixelSize, bool bold)
 {
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
+    return pikselYaziTipi(QStringLiteral("Tahoma"), pixelSize, bold);
 }
 
 } // namespace
@@ -79,11 +77,7 @@ Tdosyaindir::Tdosyaindir(QWidget *AOwner, int _y, const QUrl &address)
     bottom->addWidget(ProgressBar1);
     layout->addWidget(panel);
 
-    if (const QScreen *screen = QApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    ekranOrtasinaAl(this);
 }
 
 Tdosyaindir::~Tdosyaindir() = default;

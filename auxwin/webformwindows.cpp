@@ -2,6 +2,7 @@
 
 #include "auxwin/webformaddress.h"
 #include "platform/platform.h"
+#include "session/pencere.h"
 #include "session/sessionrecord.h"
 #include "session/settings.h"
 
@@ -16,15 +17,6 @@
 namespace dorava {
 
 namespace {
-
-void centreOnScreen(QWidget *w)
-{
-    if (const QScreen *screen = QApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), w->size());
-        r.moveCenter(screen->availableGeometry().center());
-        w->move(r.topLeft());
-    }
-}
 
 // The PC keyboard's scan code of the M key.
 constexpr quint32 kScanCodeM = 0x32;
@@ -64,7 +56,7 @@ TWebFormPenceresi::TWebFormPenceresi(QWidget *owner, const QSize &clientSize, bo
     connect(Button1, &QPushButton::clicked, this, &TWebFormPenceresi::Button1Click);
 
     resize(clientSize);
-    centreOnScreen(this);
+    ekranOrtasinaAl(this);
 }
 
 void TWebFormPenceresi::gezin(const QString &address)

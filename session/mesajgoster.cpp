@@ -1,6 +1,7 @@
 #include "session/mesajgoster.h"
 
 #include "platform/platform.h"
+#include "session/pencere.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,11 +110,7 @@ int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmel
 
     // Centre on the screen, as the dialog has no owner window.
     box.adjustSize();
-    if (const QScreen *screen = QApplication::primaryScreen()) {
-        QRect r = box.frameGeometry();
-        r.moveCenter(screen->availableGeometry().center());
-        box.move(r.topLeft());
-    }
+    ekranOrtasinaAl(&box);
 
     if (knownType)
         platform().playSound(kTypes[tip].sound);

@@ -2,6 +2,8 @@
 #include "app/aramakutusu.h"
 #include "app/mainwindow.h"
 #include "app/style.h"
+#include "auxwin/webformwindows.h"
+#include "session/settings.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QtConcurrent>
 
@@ -25,6 +28,8 @@ private slots:
     void headerFromWorkerThread();
     void closeQuestion_data();
     void closeQuestion();
+    void menuReturnsToSearchBox_data();
+    void menuReturnsToSearchBox();
     void searchBoxMapsTurkishLetters_data();
     void searchBoxMapsTurkishLetters();
     void screenshot();
@@ -124,6 +129,54 @@ void TestMainWindow::closeQuestion()
     QCOMPARE(a.focusedButton(), QStringLiteral("Evet"));
     QCOMPARE(platform.exitCodes, ends ? QList<int>{0} : QList<int>{});
     QCOMPARE(w.isVisible(), !ends);
+}
+
+void TestMainWindow::menuReturnsToSearchBox_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window"); // caption of the web window it opens; empty: none
+    QTest::addColumn<QString>("address");
+    QTest::newRow("mail") << "M1" << "Mail Gönder"
+                          << "http://127.0.0.1:9/normalmailgonder.aspx?carino=77&kullanici="
+                             "AYSE%20KAYA&id=ID-9";
+    QTest::newRow("password") << "N4" << "Şifre Değiştirme"
+                              << "http://127.0.0.1:9/formmailgonder.aspx?carino=77&kullanici="
+                                 "AYSE%20KAYA&id=ID-9";
+    QTest::newRow("web site") << "WebSiteMenuItem" << "" << "http://127.0.0.1:9/";
+}
+
+void TestMainWindow::menuReturnsToSearchBox()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    QFETCH(QString, address);
+    RecordingPlatform platform;
+    programSettings().webRoot = QStringLiteral("http://127.0.0.1:9/");
+    TForm1 w;
+    w.sbilgi.CARINO = 77;
+    w.sbilgi.ADI = QStringLiteral("AYSE KAYA");
+    w.sbilgi.BILGISAYARID = QStringLiteral("ID-9");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.araedit->setText(QStringLiteral("FILTRE"));
+    w.SpeedButton1->setFocus();
+
+    QString shownAddress;
+    ModalAnswer answer([&](QWidget *d) {
+        if (auto *web = qobject_cast<TWebFormPenceresi *>(d))
+            shownAddress = web->adres();
+        pressButton(d, QStringLiteral("Kapat"));
+    });
+    w.findChild<QAction *>(item)->trigger();
+    if (window.isEmpty()) {
+        QCOMPARE(platform.openedUrls, QList<QUrl>{QUrl(address)});
+    } else {
+        QVERIFY(answer.wasAnswered());
+        QCOMPARE(answer.caption(), window);
+        QCOMPARE(shownAddress, address);
+    }
+    QCOMPARE(w.araedit->selectedText(), QStringLiteral("FILTRE"));
+    QCOMPARE(w.focusWidget(), w.araedit);
 }
 
 void TestMainWindow::searchBoxMapsTurkishLetters_data()

@@ -1,0 +1,22 @@
+#pragma once
+// Small things every window does the same way.
+
+#include <QFont>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace dorava {
+
+// A font of the windows' designs by pixel size ("Tahoma", 13 px, bold).
+QFont pikselYaziTipi(const QString &family, int pixelSize, bool bold = false);
+
+// Places `window` in the middle of the screen's free area.
+void ekranOrtasinaAl(QWidget *window);
+
+// Keeps the text of `edit` in capitals: typed and pasted text alike, the cursor staying where it
+// was. Plain upper case ("i" becomes "I"), as the server spells names and codes.
+void buyukHarfliYap(QLineEdit *edit);
+
+} // namespace dorava
