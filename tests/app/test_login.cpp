@@ -63,6 +63,7 @@ private slots:
     void serverErrorIsShownThenConnectionMessage();
     void enterTwiceStartsOneLogin();
     void vazgecEndsProgram();
+    void closingLoginEndsProgram();
     void customerTypes_data();
     void customerTypes();
 
@@ -359,6 +360,19 @@ void TestLogin::vazgecEndsProgram()
     QTest::mouseClick(w.Button2, Qt::LeftButton);
     QCOMPARE(computer.exitCodes, QList<int>{0});
     QVERIFY(!w.isVisible());
+}
+
+void TestLogin::closingLoginEndsProgram()
+{
+    Computer computer;
+    TForm1 window;
+    QVERIFY(window.AnaBaglantiyiAc());
+    ModalAnswer close([](QWidget *d) { d->close(); }, 5000, 2);
+    QVERIFY(!window.FormCreate());
+    QVERIFY(close.wasAnswered());
+    QCOMPARE(close.answeredCount(), 1); // no message on the way out
+    QCOMPARE(computer.exitCodes, QList<int>{0});
+    QVERIFY(!window.isVisible());
 }
 
 void TestLogin::customerTypes_data()
