@@ -116,6 +116,8 @@ void TestLogin::firstStartWithoutSettings()
     QVERIFY(w.benihatirla->isChecked());
     QCOMPARE(w.idsi, kMachine);
     QTRY_COMPARE(QApplication::focusWidget(), w.adi);
+    QVERIFY(w.grab().save(qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) +
+                          QStringLiteral("/girisform.png")));
 }
 
 void TestLogin::emptyFieldOnEnter_data()
