@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace dorava {
@@ -72,7 +73,14 @@ CommandLine parseCommandLine(const QStringList &arguments, const ProgramSettings
                                     QStringLiteral("DOSYA"));
     p.addOptions({help, version, server, context, webRoot, paymentRoot, downloadRoot, demo,
                   demoType, demoDb});
-    out.helpText = p.helpText();
+    // The help is read before the application object exists: the program's name and Qt's
+    // own headings are put in here.
+    const QString program =
+        arguments.isEmpty() ? QStringLiteral("dorava") : QFileInfo(arguments.first()).fileName();
+    const QString qtHelp = p.helpText();
+    out.helpText = QStringLiteral("Kullanım: %1 [seçenekler]").arg(program) +
+                   qtHelp.mid(qtHelp.indexOf(QLatin1Char('\n')))
+                       .replace(QStringLiteral("Options:"), QStringLiteral("Seçenekler:"));
 
     if (!p.parse(arguments)) {
         out.error = p.errorText();

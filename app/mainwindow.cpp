@@ -14,7 +14,6 @@
 #include "grid/datagrid.h"
 #include "platform/platform.h"
 #include "remote/async.h"
-#include "remote/remoteerror.h"
 #include "session/errorreport.h"
 #include "session/machineid.h"
 #include "session/mesajgoster.h"

@@ -24,6 +24,7 @@ void TestCommandLine::defaultsStay()
     QCOMPARE(c.settings.dsContext, QStringLiteral("datasnap/"));
     QVERIFY(!c.demo);
     QVERIFY(c.helpText.contains(QStringLiteral("--server")));
+    QVERIFY(c.helpText.startsWith(QStringLiteral("Kullanım: dorava [seçenekler]")));
 }
 
 void TestCommandLine::overrides()
