@@ -6,14 +6,6 @@ namespace dorava {
 
 namespace {
 
-GridColumn sayi(const QString &field, const QString &caption, int weight, bool visible = true,
-                bool offered = true)
-{
-    GridColumn c = GridColumn::field(field, caption, weight, visible, offered);
-    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return c;
-}
-
 GridColumn gizli(const QString &field, const QString &caption = {}, bool offered = true)
 {
     return GridColumn::field(field, caption, 1, false, offered);
@@ -34,17 +26,17 @@ QList<GridColumn> sepetKolonlari()
     c << GridColumn::field(QStringLiteral("FINISHKOD"), QStringLiteral("FinishKod"), 2);
     c << GridColumn::field(QStringLiteral("OEMNO"), QStringLiteral("OEMNo"), 2);
     c << GridColumn::field(QStringLiteral("STOKADI"), QStringLiteral("Stok Açıklama"), 3);
-    c << sayi(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), 1);
-    c << sayi(QStringLiteral("BIRIMFIYAT"), QStringLiteral("Birim Fiyat"), 1);
-    c << sayi(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), 1);
+    c << GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), 1);
+    c << GridColumn::number(QStringLiteral("BIRIMFIYAT"), QStringLiteral("Birim Fiyat"), 1);
+    c << GridColumn::number(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), 1);
     GridColumn indirim =
         GridColumn::field(QStringLiteral("INDIRIMYAZI"), QStringLiteral("İndirim Oran"), 2);
     indirim.alignment = Qt::AlignCenter;
     c << indirim;
-    c << sayi(QStringLiteral("NETBIRIMFIYAT"), QStringLiteral("Net Fiyat"), 1);
-    c << sayi(QStringLiteral("KDV"), QString(), 1);
-    c << sayi(QStringLiteral("VERGITUTARI"), QStringLiteral("Vergi Tutarı"), 1);
-    c << sayi(QStringLiteral("NETTUTAR"), QStringLiteral("Net Tutar"), 1);
+    c << GridColumn::number(QStringLiteral("NETBIRIMFIYAT"), QStringLiteral("Net Fiyat"), 1);
+    c << GridColumn::number(QStringLiteral("KDV"), QString(), 1);
+    c << GridColumn::number(QStringLiteral("VERGITUTARI"), QStringLiteral("Vergi Tutarı"), 1);
+    c << GridColumn::number(QStringLiteral("NETTUTAR"), QStringLiteral("Net Tutar"), 1);
     c << GridColumn::field(QStringLiteral("VEREN"), QStringLiteral("Veren"), 1);
     c << GridColumn::icons(QStringLiteral("DURUM"), QStringLiteral("Durum"), 1, durumValueList());
 
@@ -78,8 +70,7 @@ QList<GridColumn> sepetKolonlari()
     c << gizli(QStringLiteral("STOK_STOKNO"), {}, sunulmaz);
     c << gizli(QStringLiteral("URETICIKODU"), {}, sunulmaz);
     // For salespersons only; the customer-type set-up shows and offers it.
-    GridColumn kalan = sayi(QStringLiteral("KALAN"), QStringLiteral("Kalan"), 1, false, sunulmaz);
-    c << kalan;
+    c << GridColumn::number(QStringLiteral("KALAN"), QStringLiteral("Kalan"), 1, false, sunulmaz);
     return c;
 }
 
@@ -88,9 +79,7 @@ void SepetGridAyarla(DataGrid &grid)
     grid.setObjectName(QStringLiteral("cxGrid2"));
     grid.setAccessibleName(QStringLiteral("cxGrid2"));
     grid.setColumns(sepetKolonlari());
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(13);
-    grid.setGridFont(font);
+    grid.setGridFont(pikselFont(QStringLiteral("Tahoma"), 13));
     grid.setHeaderHeight(40);
     grid.setRowHeight(40);
     grid.setShowFocusRect(false);

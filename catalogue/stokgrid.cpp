@@ -10,14 +10,6 @@ namespace dorava {
 
 namespace {
 
-QFont pikselFont(const QString &family, int pixels, bool bold = false)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 // Text columns wrap and sit in the middle of the tall rows.
 GridColumn metin(const QString &field, const QString &caption, int weight, bool visible,
                  bool offered = true)
@@ -25,15 +17,6 @@ GridColumn metin(const QString &field, const QString &caption, int weight, bool 
     GridColumn c = GridColumn::field(field, caption, weight, visible, offered);
     c.wordWrap = true;
     c.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    return c;
-}
-
-// Numbers line up on the right, as in every money column of the program.
-GridColumn sayi(const QString &field, const QString &caption, int weight, bool visible,
-                bool offered = true)
-{
-    GridColumn c = GridColumn::field(field, caption, weight, visible, offered);
-    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
     return c;
 }
 
@@ -64,7 +47,7 @@ QList<GridColumn> stokKolonlari()
     c << metin(QStringLiteral("ADI"), QStringLiteral("Açıklama"), 3, true);
     c << metin(QStringLiteral("BARKOD"), QStringLiteral("Barkod"), 2, false);
     c << metin(QStringLiteral("OEM4"), QStringLiteral("Oem4"), 2, false);
-    c << sayi(QStringLiteral("STOK_STOKNO"), yok, 1, false, false);
+    c << GridColumn::number(QStringLiteral("STOK_STOKNO"), yok, 1, false, false);
     c << metin(QStringLiteral("FINISHKOD"), QStringLiteral("Finish Kod"), 2, true);
     c << metin(QStringLiteral("URETICIKODU"), QStringLiteral("Üretici Kod"), 2, false);
     c << GridColumn::icons(QStringLiteral("RESIM"), QStringLiteral("Resim"), 1, resimValueList(),
@@ -79,14 +62,15 @@ QList<GridColumn> stokKolonlari()
     c << metin(QStringLiteral("ANAGRUP"), QStringLiteral("Ana Grup"), 2, false);
     c << metin(QStringLiteral("OZELKOD"), QStringLiteral("Özel Kod"), 2, false);
     // The quantities are for salespersons only; the customer-type set-up shows and offers them.
-    c << sayi(QStringLiteral("KALAN"), yok, 1, false, false);
+    c << GridColumn::number(QStringLiteral("KALAN"), yok, 1, false, false);
     c << metin(QStringLiteral("PKOD"), yok, 1, false, false);
-    c << sayi(QStringLiteral("KDV"), yok, 1, false);
-    c << sayi(QStringLiteral("ALINANSIPARIS"), yok, 1, false, false);
-    c << sayi(QStringLiteral("VERILENSIPARIS"), yok, 1, false, false);
-    c << sayi(QStringLiteral("LISTEFIYAT1"), QStringLiteral("Liste Fiyatı"), 2, true);
-    c << sayi(QStringLiteral("KAMPFIYAT"), QStringLiteral("Kampanyalı Fiyat"), 2, true);
-    c << sayi(QStringLiteral("FIYAT"), QStringLiteral("Liste Fiyatı"), 2, false);
+    c << GridColumn::number(QStringLiteral("KDV"), yok, 1, false);
+    c << GridColumn::number(QStringLiteral("ALINANSIPARIS"), yok, 1, false, false);
+    c << GridColumn::number(QStringLiteral("VERILENSIPARIS"), yok, 1, false, false);
+    c << GridColumn::number(QStringLiteral("LISTEFIYAT1"), QStringLiteral("Liste Fiyatı"), 2, true);
+    c << GridColumn::number(QStringLiteral("KAMPFIYAT"), QStringLiteral("Kampanyalı Fiyat"), 2,
+                            true);
+    c << GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Liste Fiyatı"), 2, false);
     c << GridColumn::icons(QStringLiteral("Y"), QStringLiteral("Yeni"), 1, evetHayirValueList());
     c << GridColumn::icons(QStringLiteral("K"), QStringLiteral("Kampanyalı"), 1,
                            evetHayirValueList());
@@ -94,10 +78,11 @@ QList<GridColumn> stokKolonlari()
         metin(QStringLiteral("INDIRIMYAZI"), QStringLiteral("İndirim Oran"), 2, true);
     indirim.alignment = Qt::AlignCenter;
     c << indirim;
-    GridColumn net = sayi(QStringLiteral("NETFIYAT"), QStringLiteral("Net Fiyatı"), 2, true);
+    GridColumn net =
+        GridColumn::number(QStringLiteral("NETFIYAT"), QStringLiteral("Net Fiyatı"), 2, true);
     net.font = pikselFont(QStringLiteral("Tahoma"), 15, true);
     c << net;
-    c << sayi(QStringLiteral("KDVDAHIL"), QStringLiteral("KDV Dahil Fiyat"), 3, true);
+    c << GridColumn::number(QStringLiteral("KDVDAHIL"), QStringLiteral("KDV Dahil Fiyat"), 3, true);
     GridColumn bilgi = GridColumn::unbound(
         kFiyatBilgisiKolonu.toString(), QStringLiteral("Fiyat Bilgisi"), 2,
         cxGrid1DBTableView1FiyatBilgisiCustomDrawCell,

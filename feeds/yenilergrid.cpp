@@ -16,9 +16,8 @@ GridColumn kolon(const QString &field, const QString &caption, int weight, Durum
 
 GridColumn sayi(const QString &field, const QString &caption, int weight, Durum durum)
 {
-    GridColumn c = kolon(field, caption, weight, durum);
-    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    return c;
+    return GridColumn::number(field, caption, weight, durum == Durum::Gosterilen,
+                              durum != Durum::Sunulmaz);
 }
 
 GridColumn ortali(const QString &field, const QString &caption, int weight, Durum durum)
@@ -87,13 +86,6 @@ template <typename Sigdir> void sigdirmeyiBagla(DataGrid &grid, Sigdir sigdir)
         return;
     grid.setProperty(kBagli, true);
     QObject::connect(&grid, &DataGrid::resized, &grid, [&grid, sigdir] { sigdir(grid, -1); });
-}
-
-QFont pikselFont(const QString &family, int pixels)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    return f;
 }
 
 } // namespace

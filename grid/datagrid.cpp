@@ -504,8 +504,6 @@ private:
     DataGrid *grid_;
 };
 
-// ---- footer ---------------------------------------------------------------------------------
-
 // ---- row indicator --------------------------------------------------------------------------
 
 // A narrow column left of the rows that marks the focused row.
@@ -554,6 +552,8 @@ protected:
 private:
     DataGrid *grid_;
 };
+
+// ---- footer ---------------------------------------------------------------------------------
 
 class GridFooter : public QWidget {
 public:
@@ -935,7 +935,7 @@ void DataGrid::setDataset(LocalDataset *dataset)
 
 LocalDataset *DataGrid::dataset() const
 {
-    return busy_ ? busyDataset_ : model_->dataset();
+    return busy_ ? busyDataset_.data() : model_->dataset();
 }
 
 void DataGrid::beginBusy()

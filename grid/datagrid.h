@@ -24,6 +24,7 @@
 
 #include "grid/gridcolumn.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QHeaderView;
@@ -66,7 +67,8 @@ public:
     // ---- data ---------------------------------------------------------------------------------
     void setDataset(LocalDataset *dataset);
     LocalDataset *dataset() const;
-    // Detach and disable for a background load; endBusy re-attaches the same dataset.
+    // Detach and disable for a background load; endBusy re-attaches the same dataset (none when
+    // it was destroyed meanwhile).
     void beginBusy();
     void endBusy();
     bool isBusy() const { return busy_; }
@@ -195,7 +197,8 @@ private:
     GroupPanel *groupPanel_;
     RowIndicator *indicator_;
     GridDelegate *delegate_;
-    LocalDataset *busyDataset_ = nullptr;
+    // Guarded: the dataset may be destroyed while the grid is detached from it.
+    QPointer<LocalDataset> busyDataset_;
     bool busy_ = false;
     int updateDepth_ = 0;
     bool sortingEnabled_ = true;

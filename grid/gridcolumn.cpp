@@ -33,6 +33,14 @@ QList<ValueListItem> resimValueList()
     };
 }
 
+QFont pikselFont(const QString &family, int pixels, bool bold)
+{
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
 GridStyle GridStyle::vs2010()
 {
     GridStyle s;
@@ -40,7 +48,6 @@ GridStyle GridStyle::vs2010()
     s.contentEven = QColor(233, 238, 247);
     s.selection = QColor(255, 227, 149);
     s.selectionText = QColor(0, 0, 0);
-    s.inactiveSelection = QColor(255, 240, 200);
     s.gridLine = QColor(143, 170, 220);
     s.header = QColor(214, 223, 239);
     s.headerText = QColor(21, 66, 139);
@@ -83,6 +90,14 @@ GridColumn GridColumn::field(const QString &fieldName, const QString &caption, i
     c.weight = weight;
     c.visible = visible;
     c.offered = offered;
+    return c;
+}
+
+GridColumn GridColumn::number(const QString &fieldName, const QString &caption, int weight,
+                              bool visible, bool offered)
+{
+    GridColumn c = field(fieldName, caption, weight, visible, offered);
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;
     return c;
 }
 

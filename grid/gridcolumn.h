@@ -33,14 +33,15 @@ QList<ValueListItem> evetHayirValueList(bool iconForNo = true);
 // Picture flag: 1 "Var" with a picture icon, 0 "Yok" with nothing.
 QList<ValueListItem> resimValueList();
 
+// A font sized in pixels, as the grids' fonts are given.
+QFont pikselFont(const QString &family, int pixels, bool bold = false);
+
 // The colours of the grid's current style, handed to custom drawing.
 struct GridStyle {
-    QColor content{255, 255, 255};
     QColor contentOdd{255, 255, 255};
     QColor contentEven{240, 245, 252};
     QColor selection{51, 153, 255};
     QColor selectionText{255, 255, 255};
-    QColor inactiveSelection{200, 220, 245};
     QColor text{0, 0, 0};
     QColor gridLine{208, 215, 229};
     QColor header{235, 240, 248};
@@ -100,6 +101,9 @@ struct GridColumn {
     // Convenience constructors for the common kinds.
     static GridColumn field(const QString &fieldName, const QString &caption, int weight,
                             bool visible = true, bool offered = true);
+    // A field column aligned right, as every quantity and money column of the program.
+    static GridColumn number(const QString &fieldName, const QString &caption, int weight,
+                             bool visible = true, bool offered = true);
     static GridColumn icons(const QString &fieldName, const QString &caption, int weight,
                             const QList<ValueListItem> &list, bool visible = true,
                             bool offered = true);

@@ -3,10 +3,13 @@
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "grid/gridmodel.h"
+#include "xls/datasetsheet.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <stdexcept>
 
 namespace dorava {
 
@@ -49,14 +52,7 @@ xls::ColumnFormat GridSheetSource::format(int column) const
     const int f = grid_.model()->fieldOf(columns_[column]);
     if (!ds || f < 0)
         return xls::ColumnFormat::General;
-    switch (ds->field(f).type) {
-    case FieldType::Float:
-    case FieldType::Currency:
-    case FieldType::Bcd:
-        return xls::ColumnFormat::Money;
-    default:
-        return xls::ColumnFormat::General;
-    }
+    return xls::columnFormatOf(ds->field(f).type);
 }
 
 QVariant GridSheetSource::value(int row, int column) const
@@ -98,6 +94,11 @@ QFileDialog *ExcelKayitDialoguOlustur(QWidget *parent)
 
 QString ExcelKaydet(const KayitDialogu &dialog, const DataGrid &grid)
 {
+    // A grid busy with a load is detached from its rows (and another thread may be filling the
+    // dataset): exporting now would write an empty list and call it saved.
+    if (grid.isBusy())
+        throw std::runtime_error(
+            "Liste yükleniyor; yükleme bitince Excel'e kaydetmeyi tekrar deneyin.");
     const QString chosen = dialog ? dialog() : QString();
     if (chosen.isEmpty())
         return {};

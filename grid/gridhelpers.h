@@ -55,7 +55,8 @@ QFileDialog *ExcelKayitDialoguOlustur(QWidget *parent);
 
 // Runs `dialog`; on a chosen name exports `grid` into it (extension rule above). Errors throw
 // std::runtime_error with a Turkish text naming the file (the application's error report shows
-// it). Returns the file written, empty when cancelled.
+// it); a grid busy with a load is refused the same way before the dialog runs. Returns the file
+// written, empty when cancelled.
 QString ExcelKaydet(const KayitDialogu &dialog, const DataGrid &grid);
 QString ExcelKaydet(QFileDialog &dialog, const DataGrid &grid);
 

@@ -24,7 +24,13 @@ namespace dorava {
 
 namespace {
 
-QByteArray readSmallFile(const QString &path, bool *ok = nullptr)
+// Enough for every sysfs attribute, which the kernel serves a page at a time.
+constexpr qint64 kAttributeLimit = 4096;
+// A udev record lists every link of its device before the properties, so a disk with many
+// partitions or paths has one longer than a page; the serial must not be cut off with it.
+constexpr qint64 kUdevRecordLimit = 256 * 1024;
+
+QByteArray readSmallFile(const QString &path, bool *ok = nullptr, qint64 limit = kAttributeLimit)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -34,7 +40,7 @@ QByteArray readSmallFile(const QString &path, bool *ok = nullptr)
     }
     if (ok)
         *ok = true;
-    return f.read(4096);
+    return f.read(limit);
 }
 
 // "major:minor" of a block device, as a sortable number; the kernel numbers devices in the
@@ -69,7 +75,8 @@ QString blockSerial(const QString &blockDir, const QString &udevDataDir)
     const QByteArray dev = readSmallFile(blockDir + QStringLiteral("/dev")).trimmed();
     if (!dev.isEmpty()) {
         const QByteArray udev =
-            readSmallFile(udevDataDir + QStringLiteral("/b") + QString::fromLatin1(dev));
+            readSmallFile(udevDataDir + QStringLiteral("/b") + QString::fromLatin1(dev), nullptr,
+                          kUdevRecordLimit);
         for (const QByteArray &line : udev.split('\n')) {
             if (line.startsWith("E:ID_SERIAL_SHORT="))
                 return QString::fromUtf8(line.mid(18)).trimmed();
@@ -226,8 +233,14 @@ QString SystemPlatform::hostAddress()
 
 QString SystemPlatform::userName()
 {
-    if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name)
-        return QString::fromLocal8Bit(pw->pw_name);
+    // The re-entrant look-up: the name helpers may run on several threads at once, and
+    // getpwuid() hands every caller the same static record.
+    passwd record{};
+    passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(geteuid(), &record, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
     return qEnvironmentVariable("USER");
 }
 

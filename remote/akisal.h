@@ -33,9 +33,9 @@ private:
 
 // Reads `akis` from its start in chunks of 1024 bytes, stopping after the first read that gives
 // fewer, into a new buffer. Accepts it only when its length equals `boy`: then `tampon` receives
-// the bytes and the result is true. A length of 0, a mismatch or a read error leave `tampon` as
-// it was and give false, without any message (callers decide what a missing picture means).
-// An error of the stream itself propagates to the caller.
+// the bytes and the result is true. A length of 0 or a mismatch leave `tampon` as it was and
+// give false, without any message (callers decide what a missing picture means). An exception
+// thrown by the stream itself propagates to the caller.
 bool AkisAl(TStream &akis, qint64 boy, QByteArray &tampon);
 
 } // namespace dorava

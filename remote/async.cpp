@@ -6,9 +6,48 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 namespace dorava {
+
+namespace {
+
+// Background work is remote calls, which spend their time waiting on the network: against a
+// silent server one load holds its thread for minutes while BaglantiAc retries. A pool sized
+// to the processor count (two threads on many office machines) would queue every other tab's
+// load behind such a stuck one, so the calls get a wider pool of their own.
+std::mutex g_poolMutex;
+QThreadPool *g_pool = nullptr;
+
+// Runs while the application object is being destroyed, before it is gone: the works still
+// running finish first (as the global pool's would), then the pool goes.
+void releaseWorkerPool()
+{
+    QThreadPool *pool = nullptr;
+    {
+        std::lock_guard lock(g_poolMutex);
+        std::swap(pool, g_pool);
+    }
+    if (pool) {
+        pool->waitForDone();
+        delete pool;
+    }
+}
+
+void startWork(std::function<void()> task)
+{
+    std::lock_guard lock(g_poolMutex);
+    if (!g_pool) {
+        g_pool = new QThreadPool;
+        g_pool->setMaxThreadCount(std::max(kAsyncWorkerThreads, QThread::idealThreadCount()));
+        qAddPostRoutine(releaseWorkerPool);
+    }
+    g_pool->start(std::move(task));
+}
+
+} // namespace
 
 TAwait::TAwait(std::function<void()> work) : FAsync(std::move(work)) {}
 
@@ -18,36 +57,35 @@ void TAwait::Await(std::function<void()> completion)
     if (!app)
         throw std::logic_error("Async needs a running application object");
     std::function<void()> work = std::move(FAsync);
-    QThreadPool::globalInstance()->start(
-        [app, work = std::move(work), completion = std::move(completion)]() mutable {
-            std::exception_ptr error;
-            try {
-                if (work)
-                    work();
-            } catch (...) {
-                error = std::current_exception();
-            }
-            work = nullptr; // whatever the work captured is released on its own thread
-            QMetaObject::invokeMethod(
-                app,
-                [completion = std::move(completion), error] {
-                    std::exception_ptr completionError;
-                    try {
-                        if (completion)
-                            completion();
-                    } catch (...) {
-                        completionError = std::current_exception();
-                    }
-                    if (error) {
-                        if (completionError)
-                            ReportError(describeException(completionError));
-                        std::rethrow_exception(error); // reported by DoravaApplication::notify
-                    }
+    startWork([app, work = std::move(work), completion = std::move(completion)]() mutable {
+        std::exception_ptr error;
+        try {
+            if (work)
+                work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        work = nullptr; // whatever the work captured is released on its own thread
+        QMetaObject::invokeMethod(
+            app,
+            [completion = std::move(completion), error] {
+                std::exception_ptr completionError;
+                try {
+                    if (completion)
+                        completion();
+                } catch (...) {
+                    completionError = std::current_exception();
+                }
+                if (error) {
                     if (completionError)
-                        std::rethrow_exception(completionError);
-                },
-                Qt::QueuedConnection);
-        });
+                        ReportError(describeException(completionError));
+                    std::rethrow_exception(error); // reported by DoravaApplication::notify
+                }
+                if (completionError)
+                    std::rethrow_exception(completionError);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 std::shared_ptr<IAwait> Async(std::function<void()> work)

@@ -5,7 +5,8 @@
 //     Async([state] { ...remote call, fill... }).Await([state] { ...re-enable, report... });
 //
 // - Nothing runs until Await; Await returns at once.
-// - The work runs on a worker of a thread pool; the completion then runs on the user-interface
+// - The work runs on a worker of a thread pool of its own (remote calls wait on the network, so
+//   it is wider than the processor count); the completion then runs on the user-interface
 //   thread (queued to the application object).
 // - An exception thrown by the work is raised again on the user-interface thread right after
 //   the completion has run, so the window is usable again before the application's error report
@@ -33,6 +34,10 @@ private:
 };
 
 std::shared_ptr<IAwait> Async(std::function<void()> work);
+
+// Works that may run at once (at least; more on machines with more processors). Further ones
+// wait for a free thread.
+inline constexpr int kAsyncWorkerThreads = 16;
 
 // Runs `procedure` on the user-interface thread and waits until it has run (directly when
 // called on that thread). An exception of the procedure is raised again in the caller.

@@ -6,6 +6,7 @@
 #include "session/marshal.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -643,14 +644,30 @@ ResultValue AnswerDecoder::readValue(int position, ValueKind kind)
     fail(QStringLiteral("result[%1]: beklenmeyen değer").arg(position));
 }
 
-QString httpErrorText(int status, const QByteArray &reason, QByteArrayView body)
+// The member "error" of a JSON object body, when it has one.
+std::optional<QJsonValue> errorMember(QByteArrayView body)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(body.toByteArray());
-    if (doc.isObject()) {
-        const QJsonValue e = doc.object().value(QLatin1String("error"));
-        if (e.isString() && !e.toString().isEmpty())
-            return e.toString();
-    }
+    if (!doc.isObject() || !doc.object().contains(QLatin1String("error")))
+        return std::nullopt;
+    return doc.object().value(QLatin1String("error"));
+}
+
+// The text of an error member: the string it should be, or else its JSON text, so that nothing
+// the server said is lost.
+QString errorText(const QJsonValue &error)
+{
+    if (error.isString())
+        return error.toString();
+    const QByteArray wrapped = QJsonDocument(QJsonArray{error}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(wrapped.sliced(1, wrapped.size() - 2));
+}
+
+QString httpErrorText(int status, const QByteArray &reason, QByteArrayView body)
+{
+    if (const std::optional<QJsonValue> e = errorMember(body);
+        e && e->isString() && !e->toString().isEmpty())
+        return e->toString();
     if (reason.isEmpty())
         return QStringLiteral("HTTP %1").arg(status);
     return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(reason)).arg(status);
@@ -760,6 +777,13 @@ ResultValues decodeAnswer(const OperationSpec &operation, int status, const QByt
         return std::move(*values);
     } catch (const JsonSyntaxError &e) {
         throw ProtocolError(name, QStringLiteral("geçersiz JSON: %1").arg(e.text()));
+    } catch (const ProtocolError &) {
+        // A member "error" makes the answer an error whatever else it carries: the server's
+        // text, not a complaint about a result that was never meant to be read, reaches the
+        // user. Looked for only here, so a good answer is still read in one pass.
+        if (const std::optional<QJsonValue> e = errorMember(body))
+            throw ServerError(errorText(*e));
+        throw;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "remote/operations.h"
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -16,49 +17,41 @@ constexpr ParamSpec outLength(std::string_view name)
     return {name, ValueKind::Int64, true};
 }
 
+// A parameter list made of a shared run and the operation's own further parameters.
+template <std::size_t N>
+constexpr std::array<ParamSpec, kMaxParams> params(const ParamSpec (&shared)[N],
+                                                   std::initializer_list<ParamSpec> own = {})
+{
+    std::array<ParamSpec, kMaxParams> out{};
+    std::size_t n = 0;
+    for (const ParamSpec &p : shared)
+        out[n++] = p;
+    for (const ParamSpec &p : own)
+        out[n++] = p;
+    return out;
+}
+
+// Adding and changing a basket line take the same parameters but the eleventh: the line's
+// kind `k` when adding, its number `_sepetsirano` when changing.
+constexpr std::array<ParamSpec, kMaxParams> basketParams(std::string_view eleventh)
+{
+    const ParamSpec head[] = {{"bilgim", B},  {"carino", I}, {"stokno", I}, {"barkod", S},
+                              {"stokadi", S}, {"miktar", D}, {"kdv", D},    {"fiyat", D},
+                              {"ind1", D},    {"verenid", I}};
+    return params(head, {{eleventh, I}, {"ind2", D}, {"ind3", D}, {"ind4", D}});
+}
+
 // The parameters shared by the three back-order changes.
-#define DORAVA_BAKIYE_PARAMS                                                                       \
-    {"k", B}, {"stokno", I}, {"sepetsirano", I}, {"siparissirano", I}, {"Adet", D}, {"Bakiye", D}, \
-    {                                                                                              \
-        "barkod", S                                                                                \
-    }
+constexpr ParamSpec kBakiyeParams[] = {
+    {"k", B},    {"stokno", I}, {"sepetsirano", I}, {"siparissirano", I},
+    {"Adet", D}, {"Bakiye", D}, {"barkod", S}};
 
 constexpr OperationSpec kOperations[] = {
     {"BuyukGetir", ValueKind::SonucBilgisi, {{{"idsi", S}}}},
     {"StokAraGetir", ValueKind::DataPacket, {{{"kod", S}, {"bilgi", B}}}},
     {"ResimVer5", ValueKind::Stream, {{{"stokno", I}, outLength("boy")}}},
-    {"SepetEkle2",
-     ValueKind::Integer,
-     {{{"bilgim", B},
-       {"carino", I},
-       {"stokno", I},
-       {"barkod", S},
-       {"stokadi", S},
-       {"miktar", D},
-       {"kdv", D},
-       {"fiyat", D},
-       {"ind1", D},
-       {"verenid", I},
-       {"k", I},
-       {"ind2", D},
-       {"ind3", D},
-       {"ind4", D}}}},
-    {"SepetGuncelle2",
-     ValueKind::Integer,
-     {{{"bilgim", B},
-       {"carino", I},
-       {"stokno", I},
-       {"barkod", S},
-       {"stokadi", S},
-       {"miktar", D},
-       {"kdv", D},
-       {"fiyat", D},
-       {"ind1", D},
-       {"verenid", I},
-       {"_sepetsirano", I},
-       {"ind2", D},
-       {"ind3", D},
-       {"ind4", D}}}},
+    {"SepetEkle2", ValueKind::Integer, basketParams("k")},
+    {"SepetGuncelle2", ValueKind::Integer, basketParams("_sepetsirano")},
     {"SepetVer2", ValueKind::DataPacket, {{{"carino", I}}}},
     {"SepetSecimGuncelle", ValueKind::None, {{{"sirano", I}, {"secim", I}}}},
     {"SepetSatirSil", ValueKind::Integer, {{{"bilgi", B}, {"satirno", I}, {"aciklamam", S}}}},
@@ -85,9 +78,9 @@ constexpr OperationSpec kOperations[] = {
     {"SanalposSiranoVer", ValueKind::Integer, {{{"idnosu", I}}}},
     {"SAnalPosPdfVer", ValueKind::Stream, {{{"sirano", I}, outLength("boy")}}},
     {"BakiyelerVer2", ValueKind::Table, {{{"carino", I}}}},
-    {"BakiyeDuzenle", ValueKind::Integer, {{DORAVA_BAKIYE_PARAMS}}},
-    {"BakiyeDegistir", ValueKind::Integer, {{DORAVA_BAKIYE_PARAMS}}},
-    {"BakiyeFiyatDegistir", ValueKind::Integer, {{DORAVA_BAKIYE_PARAMS, {"fiyat", D}, {"ind", D}}}},
+    {"BakiyeDuzenle", ValueKind::Integer, params(kBakiyeParams)},
+    {"BakiyeDegistir", ValueKind::Integer, params(kBakiyeParams)},
+    {"BakiyeFiyatDegistir", ValueKind::Integer, params(kBakiyeParams, {{"fiyat", D}, {"ind", D}})},
     {"TumSiparislerVer", ValueKind::Table, {{{"carino", I}, {"stokno", I}}}},
     {"CariDurumVer", ValueKind::Text, {{{"carino", I}}}},
     {"CariAra", ValueKind::Table, {{{"bil", B}, {"aranan", S}}}},
@@ -113,8 +106,6 @@ constexpr OperationSpec kOperations[] = {
     {"BannerResimVer", ValueKind::Stream, {{outLength("size")}}},
     {"BalonGetir", ValueKind::Table, {{{"bil", B}}}},
 };
-
-#undef DORAVA_BAKIYE_PARAMS
 
 // A stream result always comes with its length out-parameter, and only then; checked once here
 // so the decoder can rely on it.

@@ -1,8 +1,8 @@
 #pragma once
 // TabLoader: the common background load of a tab page's list, in one line per tab:
 //
-//     m_duyuruLoader.load(bagc, *duyuruData, [](TServerMethods1Client &c) { return c.DuyuruVer();
-//     });
+//     m_duyuruLoader.load(bagc, *duyuruData,
+//                         [](TServerMethods1Client &c) { return c.DuyuruVer(); });
 //
 // On the user-interface thread: shows the busy animation and calls `beginBusy` (the owner
 // disables the grid, detaches its view from the data source and suspends repainting). On a
@@ -23,8 +23,9 @@
 // `fetch` runs on the worker and is copied, so it captures values: a session record is captured
 // as a TSonucBilgisi copied on the user-interface thread and handed over with KopyaVer inside:
 //
-//     [kod, bilgi = sbilgi](TServerMethods1Client &c) { return c.StokAraGetir(kod,
-//     KopyaVer(bilgi)); }
+//     [kod, bilgi = sbilgi](TServerMethods1Client &c) {
+//         return c.StokAraGetir(kod, KopyaVer(bilgi));
+//     }
 
 #include "dataset/localdataset.h"
 #include "remote/connection.h"

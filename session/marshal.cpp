@@ -205,8 +205,10 @@ template <class Record> std::optional<Record> read(const QJsonValue &value)
     Record record = Record::Create();
     for (const auto &field : L::fields) {
         const QJsonValue v = fields.value(QLatin1StringView(field.storage));
-        // A missing member keeps the default; so does null, which carries no value either.
-        if (v.isUndefined() || v.isNull())
+        // A missing member keeps the default. A null member is not missing but of the wrong
+        // kind: taking it for an empty text would, for instance, turn a broken password field
+        // into an empty password.
+        if (v.isUndefined())
             continue;
         std::visit(Overloaded{
                        [&](QString Record::*m) {

@@ -9,11 +9,11 @@
 // as UTF-8 JSON strings, integers as numbers and the one boolean as true/false.
 //
 // Reading is lenient about order and strict about kinds: members may come in any order, unknown
-// members are ignored, a missing member (or one that is null) keeps the `Create` default. JSON
-// null as the whole value is an absent object (std::nullopt). A value that is not an object, a
-// "type" other than the expected class, a "fields" that is not an object, or a member of the
-// wrong JSON kind (a string for an integer, a fractional number or one outside the 32-bit range
-// for an integer, a number for a boolean, ...) throws MarshalError, whose what() is a Turkish
+// members are ignored, a missing member keeps the `Create` default. JSON null as the whole value
+// is an absent object (std::nullopt). A value that is not an object, a "type" other than the
+// expected class, a "fields" that is not an object, or a member of the wrong JSON kind (a string
+// for an integer, a fractional number or one outside the 32-bit range for an integer, a number
+// for a boolean, null for any field, ...) throws MarshalError, whose what() is a Turkish
 // text in UTF-8 naming the class and the member. No input makes the readers crash.
 
 #include "session/sessionrecord.h"

@@ -8,6 +8,20 @@
 
 namespace dorava::xls {
 
+// Floating-point fields (plain, currency, fixed decimal) carry the money number format; every
+// other field writes its numbers as they are.
+inline ColumnFormat columnFormatOf(FieldType type)
+{
+    switch (type) {
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+        return ColumnFormat::Money;
+    default:
+        return ColumnFormat::General;
+    }
+}
+
 class DatasetSheetSource : public SheetSource {
 public:
     explicit DatasetSheetSource(const LocalDataset &dataset) : ds_(dataset) {}
@@ -15,14 +29,7 @@ public:
     QString caption(int column) const override { return ds_.field(column).name; }
     ColumnFormat format(int column) const override
     {
-        switch (ds_.field(column).type) {
-        case FieldType::Float:
-        case FieldType::Currency:
-        case FieldType::Bcd:
-            return ColumnFormat::Money;
-        default:
-            return ColumnFormat::General;
-        }
+        return columnFormatOf(ds_.field(column).type);
     }
     int rowCount() const override { return ds_.RecordCount(); }
     QVariant value(int row, int column) const override { return ds_.value(row, column); }

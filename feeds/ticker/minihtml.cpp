@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QThread>
@@ -233,6 +233,14 @@ QColor HtmlColor(const QString &value, const QColor &fallback, const QPalette &p
 
 // ---- TMiniHtml -------------------------------------------------------------------------------
 
+void LoadPictureFile(const QString &path, QImage &image)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    if (!image.load(path))
+        image = QImage();
+}
+
 TMiniHtml::TMiniHtml(const QString &html) : TMiniHtmlNode(QStringLiteral("HTML"))
 {
     m_valid = ParseMiniHtml(*this, html);
@@ -259,12 +267,10 @@ QImage TMiniHtml::Image(const QString &uri)
     if (it != m_images.constEnd())
         return *it;
     QImage image;
-    if (OnGetImage) {
+    if (OnGetImage)
         OnGetImage(this, uri, image);
-    } else if (!uri.isEmpty() && QFile::exists(uri)) {
-        if (!image.load(uri))
-            image = QImage();
-    }
+    else
+        LoadPictureFile(uri, image);
     m_images.insert(uri, image);
     return image;
 }

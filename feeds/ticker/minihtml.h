@@ -72,6 +72,11 @@ private:
 QColor HtmlColor(const QString &value, const QColor &fallback,
                  const QPalette &palette = QPalette());
 
+// Loads the picture file `path` into `image` when it is a regular file; a load error leaves
+// `image` null. Paths come from ticker texts, so a pipe or a device (whose reading might never
+// end) is left alone like a missing file.
+void LoadPictureFile(const QString &path, QImage &image);
+
 class TMiniHtml : public TMiniHtmlNode {
 public:
     // Asked once per distinct SRC value for its picture; may leave `image` null.

@@ -4,7 +4,6 @@
 
 #include <QCursor>
 #include <QEnterEvent>
-#include <QFile>
 #include <QFontMetrics>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -369,7 +368,12 @@ void TTickerItems::BeginUpdate()
 
 void TTickerItems::EndUpdate()
 {
-    if (m_updateCount > 0 && --m_updateCount == 0)
+    std::lock_guard lk(m_ticker->m_lock);
+    // An EndUpdate without its BeginUpdate has no lock of its own to give back; releasing one
+    // anyway would free a Lock() the caller still relies on.
+    if (m_updateCount == 0)
+        return;
+    if (--m_updateCount == 0)
         m_ticker->listChanged();
     m_ticker->m_lock.unlock();
 }
@@ -570,72 +574,52 @@ void TSmoothTicker::SetFontColor(const QColor &color)
 
 unsigned TSmoothTicker::LoopCount() const
 {
-    const_cast<TSmoothTicker *>(this)->refreshLayout();
-    std::lock_guard lk(m_lock);
-    return m_loopsEnded;
+    return laidOut(m_loopsEnded);
 }
 
 int TSmoothTicker::VisibleCount() const
 {
-    const_cast<TSmoothTicker *>(this)->refreshLayout();
-    std::lock_guard lk(m_lock);
-    return m_visibleCount;
+    return laidOut(m_visibleCount);
 }
 
 int TSmoothTicker::OldestIndex() const
 {
-    const_cast<TSmoothTicker *>(this)->refreshLayout();
-    std::lock_guard lk(m_lock);
-    return m_oldestIndex;
+    return laidOut(m_oldestIndex);
 }
 
 int TSmoothTicker::OldestOffset() const
 {
-    const_cast<TSmoothTicker *>(this)->refreshLayout();
-    std::lock_guard lk(m_lock);
-    return m_oldestOffset;
+    return laidOut(m_oldestOffset);
 }
 
 int TSmoothTicker::NewestIndex() const
 {
-    const_cast<TSmoothTicker *>(this)->refreshLayout();
-    std::lock_guard lk(m_lock);
-    return m_newestIndex;
+    return laidOut(m_newestIndex);
 }
 
 int TSmoothTicker::NewestOffset() const
 {
-    const_cast<TSmoothTicker *>(this)->refreshLayout();
-    std::lock_guard lk(m_lock);
-    return m_newestOffset;
+    return laidOut(m_newestOffset);
 }
 
 unsigned TSmoothTicker::LoopsStarted() const
 {
-    const_cast<TSmoothTicker *>(this)->refreshLayout();
-    std::lock_guard lk(m_lock);
-    return m_loopsStarted;
+    return laidOut(m_loopsStarted);
 }
 
 unsigned TSmoothTicker::LoopsEnded() const
 {
-    const_cast<TSmoothTicker *>(this)->refreshLayout();
-    std::lock_guard lk(m_lock);
-    return m_loopsEnded;
+    return laidOut(m_loopsEnded);
 }
 
 int TSmoothTicker::GapBetweenItems() const
 {
-    const_cast<TSmoothTicker *>(this)->refreshLayout();
-    std::lock_guard lk(m_lock);
-    return m_gapBetweenItems;
+    return laidOut(m_gapBetweenItems);
 }
 
 int TSmoothTicker::GapBetweenLoops() const
 {
-    const_cast<TSmoothTicker *>(this)->refreshLayout();
-    std::lock_guard lk(m_lock);
-    return m_gapBetweenLoops;
+    return laidOut(m_gapBetweenLoops);
 }
 
 unsigned TSmoothTicker::TimerID() const
@@ -1266,8 +1250,7 @@ void TSmoothTicker::DoImage(const QString &uri, QImage &image)
         OnImage(this, uri, image);
         return;
     }
-    if (!uri.isEmpty() && QFile::exists(uri) && !image.load(uri))
-        image = QImage();
+    LoadPictureFile(uri, image);
 }
 
 void TSmoothTicker::DoDrawItem(TTickerItem *item, QImage &bitmap)

@@ -288,6 +288,13 @@ private:
                        const std::function<bool(TTickerItem *, const QRect &)> &fn);
     void updateCursorAt(const QPoint &pos);
     bool isGuiThread() const;
+    // The value of `member` once a size change that the control has not seen yet is laid out.
+    template <class T> T laidOut(const T &member) const
+    {
+        const_cast<TSmoothTicker *>(this)->refreshLayout();
+        std::lock_guard lk(m_lock);
+        return member;
+    }
 
     mutable std::recursive_mutex m_lock;
     TTickerItems m_items;

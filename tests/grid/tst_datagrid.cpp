@@ -586,6 +586,17 @@ void TestDataGrid::busyStateDetachesWithoutSignalsOrPaints()
     QCOMPARE(grid.displayRowCount(), 2000);
     QCOMPARE(grid.focusedRow(), 0);
     grid.view()->viewport()->removeEventFilter(&counter);
+
+    // A dataset that goes away during the load (its window closes) is not re-attached.
+    auto *gone = new LocalDataset;
+    test::fillStock(*gone, 3);
+    grid.setDataset(gone);
+    grid.beginBusy();
+    delete gone;
+    QCOMPARE(grid.dataset(), nullptr);
+    grid.endBusy();
+    QCOMPARE(grid.dataset(), nullptr);
+    QCOMPARE(grid.displayRowCount(), 0);
 }
 
 void TestDataGrid::customDrawGetsRowValuesAndColours()
@@ -768,6 +779,26 @@ void TestDataGrid::exportCancelAndErrors()
     } catch (const std::runtime_error &e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("liste.xls")), e.what());
     }
+
+    // While a load fills the dataset the grid is detached: an export then would write a file
+    // without a single row (and read a dataset another thread is filling). It is refused before
+    // the dialog asks anything, with a message, and nothing is written.
+    grid.beginBusy();
+    bool asked = false;
+    try {
+        ExcelKaydet(
+            [&] {
+                asked = true;
+                return dir.filePath(QStringLiteral("yukleniyor"));
+            },
+            grid);
+        QFAIL("no error while loading");
+    } catch (const std::runtime_error &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("yükleniyor")), e.what());
+    }
+    QVERIFY(!asked);
+    QVERIFY(QDir(dir.path()).isEmpty());
+    grid.endBusy();
 
     // The real dialog: its filter, answered by the test; an existing file is overwritten.
     const QString target = dir.filePath(QStringLiteral("eski.xls"));

@@ -70,6 +70,7 @@ private slots:
 
     void asyncRunsWorkThenCompletionOnTheUiThread();
     void asyncReRaisesTheWorkErrorAfterTheCompletion();
+    void asyncWorkIsNotQueuedBehindStuckCalls();
     void synchronizeRunsOnTheUiThreadAndWaits();
 
     void tabLoaderFillsTheDataset();
@@ -215,6 +216,33 @@ void TestRemoteCallPattern::asyncReRaisesTheWorkErrorAfterTheCompletion()
     QCOMPARE(errors.texts, QStringList{QStringLiteral("Sepet bulunamadı")});
     QTest::qWait(50);
     QCOMPARE(errors.texts.size(), 1); // shown once
+}
+
+void TestRemoteCallPattern::asyncWorkIsNotQueuedBehindStuckCalls()
+{
+    // As many works as the machine has processors hang (a silent server); one more, a tab
+    // the user opens meanwhile, still runs at once.
+    struct Shared {
+        std::atomic<bool> release = false;
+        std::atomic<int> running = 0;
+        int stuckDone = 0;
+        bool freshDone = false;
+    };
+    auto shared = std::make_shared<Shared>(); // outlives the test if it stops early
+    const int stuck = std::max(2, QThread::idealThreadCount());
+    for (int i = 0; i < stuck; ++i)
+        Async([shared] {
+            ++shared->running;
+            while (!shared->release)
+                QThread::msleep(2);
+        })->Await([shared] { ++shared->stuckDone; });
+    const bool allStarted = QTest::qWaitFor([&] { return shared->running == stuck; }, 5000);
+    Async([] {})->Await([shared] { shared->freshDone = true; });
+    const bool ranWhileOthersHung = QTest::qWaitFor([&] { return shared->freshDone; }, 2000);
+    shared->release = true;
+    QVERIFY(allStarted);
+    QVERIFY(ranWhileOthersHung);
+    QTRY_COMPARE(shared->stuckDone, stuck);
 }
 
 void TestRemoteCallPattern::synchronizeRunsOnTheUiThreadAndWaits()

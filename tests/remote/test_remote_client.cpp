@@ -396,6 +396,11 @@ void TestRemoteClient::failuresReachTheCaller_data()
     QTest::newRow("500 without a body") << StubReply{500, {}} << 0 << "Internal Server Error (500)";
     QTest::newRow("error member in a 200")
         << StubReply{200, R"({"error":"Oturum süresi doldu"})"} << 0 << "Oturum süresi doldu";
+    // The error wins over a result that cannot be read, wherever the two members stand.
+    QTest::newRow("error member after an unreadable result")
+        << StubReply{200, R"({"result":[],"error":"Cari kilitli"})"} << 0 << "Cari kilitli";
+    QTest::newRow("error member before a result of the wrong kind")
+        << StubReply{200, R"({"error":"Cari kilitli","result":["tablo"]})"} << 0 << "Cari kilitli";
     QTest::newRow("malformed JSON") << StubReply{200, R"({"result":[{"table":)"} << 1
                                     << "CariEkstreVer işleminin yanıtı okunamadı";
     QTest::newRow("short result array")

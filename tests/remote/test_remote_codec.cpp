@@ -278,6 +278,12 @@ void TestRemoteCodec::answerErrors_data()
     QTest::newRow("200 with error member")
         << "SepetSayisi" << 200 << QByteArray(R"({"result":[1],"error":"Yetkiniz yok"})") << 0
         << "Yetkiniz yok";
+    QTest::newRow("200 with error member and an unreadable result")
+        << "SepetSayisi" << 200 << QByteArray(R"({"result":["bir"],"error":"Yetkiniz yok"})") << 0
+        << "Yetkiniz yok";
+    QTest::newRow("error member that is not a text")
+        << "SepetSayisi" << 200 << QByteArray(R"({"result":null,"error":{"kod":7}})") << 0
+        << R"({"kod":7})";
     QTest::newRow("not JSON") << "SepetSayisi" << 200 << QByteArray("Merhaba") << 1
                               << "SepetSayisi işleminin yanıtı okunamadı";
     QTest::newRow("empty body") << "KayanYaziGetir" << 200 << QByteArray() << 1

@@ -196,6 +196,14 @@ private slots:
                     {"run/udev/data/b8:0",
                      "S:disk/by-id/ata-X\nE:ID_SERIAL_SHORT=WD-WCC4E1234567\n"}}
             << "WD-WCC4E1234567";
+        QTest::newRow("SATA disk with many links: udev record longer than a page")
+            << Tree{{"sys/block/sda/dev", "8:0\n"},
+                    {"sys/block/sda/device", "<dir>"},
+                    {"run/udev/data/b8:0",
+                     QByteArray("S:disk/by-path/pci-0000:00:17.0-ata-1.0-part-xxxxxxxxxxxxxxxx\n")
+                             .repeated(100) +
+                         "E:ID_SERIAL_SHORT=WD-WCC4E7654321\n"}}
+            << "WD-WCC4E7654321";
         QTest::newRow("NVMe: controller serial padded with blanks")
             << Tree{{"sys/block/nvme0n1/dev", "259:0\n"},
                     {"sys/block/nvme0n1/device/serial", "S4EWNX0R123456      \n"}}

@@ -206,10 +206,10 @@ private slots:
 
     void readingIsLenientAboutOrderAndMissingMembers()
     {
-        // Members in another order, unknown members, a null member, and "id" left out.
+        // Members in another order, unknown members, and "id" left out.
         const auto r = unmarshalSonucBilgisi(
             parse("{\"fields\":{\"FVersion\":12,\"FADI\":\"AYŞE\",\"FBilinmeyen\":[1,{\"x\":2}],"
-                  "\"FSIFRE\":null,\"Fadi\":\"yok sayılır\",\"FVarmi\":false,\"FCARINO\":1e3,"
+                  "\"Fadi\":\"yok sayılır\",\"FVarmi\":false,\"FCARINO\":1e3,"
                   "\"FSirano\":7.0},\"type\":\"baglantiu.TSonucBilgisi\",\"ekstra\":true}"));
         QVERIFY(r.has_value());
         TSonucBilgisi expected = TSonucBilgisi::Create();
@@ -268,6 +268,9 @@ private slots:
         QTest::newRow("text for boolean") << fields(R"({"FVarmi":"true"})") << s << "FVarmi";
         QTest::newRow("number for text") << fields(R"({"FSIFRE":1234})") << s << "FSIFRE";
         QTest::newRow("object for text") << fields(R"({"FADI":{}})") << s << "FADI";
+        QTest::newRow("null for text") << fields(R"({"FSIFRE":null})") << s << "FSIFRE";
+        QTest::newRow("null for integer") << fields(R"({"FCARINO":null})") << s << "FCARINO";
+        QTest::newRow("null for boolean") << fields(R"({"FVarmi":null})") << s << "FVarmi";
         QTest::newRow("footer: number for text")
             << QByteArray(R"({"type":"baglantiu.TSiparisDipAyrinti","fields":{"FKargo":3}})")
             << "TSiparisDipAyrinti"

@@ -5,7 +5,15 @@
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using dorava::TLinkRegions;
 using dorava::TMiniHtml;
@@ -79,6 +87,7 @@ private slots:
     void pictureAskedOncePerUri();
     void pictureSizes_data();
     void pictureSizes();
+    void pictureFromFiles();
     void durPausesWhileEventsRun();
 };
 
@@ -364,6 +373,37 @@ void TestMiniHtml::pictureSizes()
     QImage image = blank();
     QPainter p(&image);
     QCOMPARE(doc.Extend(p), size);
+}
+
+void TestMiniHtml::pictureFromFiles()
+{
+    // Without a picture handler SRC names a file. A real picture file is loaded; a pipe or a
+    // device named by a ticker text is not read at all, since reading it may never end.
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(u"logo.png"_qs);
+    QImage source(6, 4, QImage::Format_RGB32);
+    source.fill(Qt::blue);
+    QVERIFY(source.save(picture));
+    const QString pipe = dir.filePath(u"pipe.png"_qs);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    QCOMPARE(TMiniHtml(QString()).Image(picture).size(), QSize(6, 4));
+    QVERIFY(TMiniHtml(QString()).Image(dir.filePath(u"yok.png"_qs)).isNull());
+    QVERIFY(TMiniHtml(QString()).Image(dir.path()).isNull());
+
+    auto reading = std::async(std::launch::async, [pipe] {
+        TMiniHtml doc(u"<img src=\""_qs + pipe + u"\">"_qs);
+        QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        return doc.Extend(p);
+    });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Give the stuck reader a writer that closes at once, so the test can end.
+        ::close(::open(QFile::encodeName(pipe).constData(), O_WRONLY));
+        reading.wait();
+        QFAIL("the picture of a pipe was waited for");
+    }
+    QCOMPARE(reading.get(), QSize(0, 0));
 }
 
 void TestMiniHtml::durPausesWhileEventsRun()

@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+
 using namespace dorava;
 
 namespace {
@@ -106,6 +109,7 @@ private slots:
     void resetStartsFromAnEmptyArea();
     void replacingTheTextStartsAtTheEdge();
     void itemCollection();
+    void unmatchedEndUpdateKeepsTheLock();
     void textItemsAreRenderedOnceAndRedoneOnFontChange();
     void verticalTextWraps();
     void malformedHtmlItemStillRenders();
@@ -457,6 +461,26 @@ void TestSmoothTicker::itemCollection()
     QVERIFY(!bl->Showing());
     g.steps(50);
     QVERIFY(bl->Showing());
+}
+
+void TestSmoothTicker::unmatchedEndUpdateKeepsTheLock()
+{
+    TSmoothTicker t;
+    t.Items().BeginUpdate();
+    t.Items().Add();
+    t.Items().Add();
+    t.Items().EndUpdate();
+    QCOMPARE(t.Items().Count(), 2);
+
+    // A stray EndUpdate while the caller holds the control's lock: another thread must still
+    // wait for the lock until the caller lets it go.
+    t.Lock();
+    t.Items().EndUpdate();
+    auto other = std::async(std::launch::async, [&t] { return t.Items().Items(1); });
+    const bool gotIn = other.wait_for(std::chrono::milliseconds(300)) == std::future_status::ready;
+    t.Unlock();
+    QCOMPARE(other.get(), t.Items().Items(1));
+    QVERIFY2(!gotIn, "the lock was released by an EndUpdate without BeginUpdate");
 }
 
 void TestSmoothTicker::textItemsAreRenderedOnceAndRedoneOnFontChange()
