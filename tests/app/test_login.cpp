@@ -45,6 +45,23 @@ void pressEnterIn(QWidget *w)
     QTest::keyClick(w, Qt::Key_Return);
 }
 
+ConnectionSettings localServer(int port)
+{
+    ConnectionSettings s;
+    s.HostName = QStringLiteral("127.0.0.1");
+    s.Port = port;
+    return s;
+}
+
+// A login window as the main window hands it over: the main connection (to `port`) and a fresh
+// session record. Declare the test's Computer first: the window reads the identity at once.
+struct LoginWindow {
+    explicit LoginWindow(int port) : bagc(localServer(port)), w(bagc, record) {}
+    RemoteConnection bagc;
+    TSonucBilgisi record = TSonucBilgisi::Create();
+    Tgirisform w;
+};
+
 } // namespace
 
 class TestLogin : public QObject {
@@ -68,7 +85,6 @@ private slots:
     void customerTypes();
 
 private:
-    RemoteConnection connectionTo(int port) const;
     ServerProcess m_server;
 };
 
@@ -93,20 +109,11 @@ void TestLogin::init()
     programSettings().downloadRoot = programSettings().webRoot;
 }
 
-RemoteConnection TestLogin::connectionTo(int port) const
-{
-    ConnectionSettings s;
-    s.HostName = QStringLiteral("127.0.0.1");
-    s.Port = port;
-    return RemoteConnection(s);
-}
-
 void TestLogin::firstStartWithoutSettings()
 {
     Computer computer;
-    RemoteConnection bagc(connectionTo(m_server.port()));
-    TSonucBilgisi record = TSonucBilgisi::Create();
-    Tgirisform w(bagc, record);
+    LoginWindow login(m_server.port());
+    Tgirisform &w = login.w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Giriş"));
@@ -133,9 +140,8 @@ void TestLogin::emptyFieldOnEnter()
     QFETCH(bool, nameEmpty);
     QFETCH(QString, message);
     Computer computer;
-    RemoteConnection bagc(connectionTo(m_server.port()));
-    TSonucBilgisi record = TSonucBilgisi::Create();
-    Tgirisform w(bagc, record);
+    LoginWindow login(m_server.port());
+    Tgirisform &w = login.w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     if (!nameEmpty)
@@ -155,9 +161,8 @@ void TestLogin::emptyFieldOnEnter()
 void TestLogin::wrongThenCorrectPassword()
 {
     Computer computer;
-    RemoteConnection bagc(connectionTo(m_server.port()));
-    TSonucBilgisi record = TSonucBilgisi::Create();
-    Tgirisform w(bagc, record);
+    LoginWindow login(m_server.port());
+    Tgirisform &w = login.w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     typeInto(w.adi, QStringLiteral("demo")); // typed in lower case, shown in capitals
@@ -179,10 +184,10 @@ void TestLogin::wrongThenCorrectPassword()
     QSignalSpy accepted(&w, &QDialog::accepted);
     QTest::mouseClick(w.Button1, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 20000);
-    QCOMPARE(record.ADI, QStringLiteral("DEMO"));
-    QCOMPARE(record.MusteriTipi, 3);
-    QCOMPARE(record.BILGISAYARID, kMachine);
-    QCOMPARE(record.Disip, QStringLiteral("127.0.0.1"));
+    QCOMPARE(login.record.ADI, QStringLiteral("DEMO"));
+    QCOMPARE(login.record.MusteriTipi, 3);
+    QCOMPARE(login.record.BILGISAYARID, kMachine);
+    QCOMPARE(login.record.Disip, QStringLiteral("127.0.0.1"));
 
     // Name and password are kept, readable by their owner only.
     const AyarDosyasi ini(Tgirisform::ayarDosyasiYolu());
@@ -202,10 +207,9 @@ void TestLogin::wrongThenCorrectPassword()
 void TestLogin::rememberClearedStillWritesSettings()
 {
     Computer computer;
-    RemoteConnection bagc(connectionTo(m_server.port()));
-    TSonucBilgisi record = TSonucBilgisi::Create();
     {
-        Tgirisform w(bagc, record);
+        LoginWindow login(m_server.port());
+        Tgirisform &w = login.w;
         w.show();
         w.benihatirla->setChecked(false);
         w.adi->setText(QStringLiteral("DEMO"));
@@ -219,10 +223,10 @@ void TestLogin::rememberClearedStillWritesSettings()
              QStringLiteral("DEMO"));
     QVERIFY(!ini.readBool(QStringLiteral("kullanici"), QStringLiteral("hatırla"), true));
 
-    Tgirisform next(bagc, record);
-    QVERIFY(next.adi->text().isEmpty());
-    QVERIFY(next.sifre->text().isEmpty());
-    QVERIFY(!next.benihatirla->isChecked());
+    LoginWindow next(m_server.port());
+    QVERIFY(next.w.adi->text().isEmpty());
+    QVERIFY(next.w.sifre->text().isEmpty());
+    QVERIFY(!next.w.benihatirla->isChecked());
 }
 
 void TestLogin::serverAnswers_data()
@@ -259,9 +263,8 @@ void TestLogin::serverAnswers()
 
     Computer computer;
     QVERIFY(m_server.control(QStringLiteral("login"), login).status == 200);
-    RemoteConnection bagc(connectionTo(m_server.port()));
-    TSonucBilgisi record = TSonucBilgisi::Create();
-    Tgirisform w(bagc, record);
+    LoginWindow window(m_server.port());
+    Tgirisform &w = window.w;
     w.show();
     w.adi->setText(QStringLiteral("DEMO"));
     w.sifre->setText(QStringLiteral("1234"));
@@ -296,9 +299,8 @@ void TestLogin::serverDown()
     const int closedPort = probe.serverPort();
     probe.close();
     programSettings().serverPort = closedPort;
-    RemoteConnection bagc(connectionTo(closedPort));
-    TSonucBilgisi record = TSonucBilgisi::Create();
-    Tgirisform w(bagc, record);
+    LoginWindow login(closedPort);
+    Tgirisform &w = login.w;
     w.show();
     w.adi->setText(QStringLiteral("DEMO"));
     w.sifre->setText(QStringLiteral("1234"));
@@ -317,9 +319,8 @@ void TestLogin::serverErrorIsShownThenConnectionMessage()
     m_server.control(
         QStringLiteral("fault"),
         {{"operation", "BuyukGetir"}, {"mode", "error"}, {"message", "Veritabanı meşgul"}});
-    RemoteConnection bagc(connectionTo(m_server.port()));
-    TSonucBilgisi record = TSonucBilgisi::Create();
-    Tgirisform w(bagc, record);
+    LoginWindow login(m_server.port());
+    Tgirisform &w = login.w;
     w.show();
     w.adi->setText(QStringLiteral("DEMO"));
     w.sifre->setText(QStringLiteral("1234"));
@@ -336,9 +337,8 @@ void TestLogin::enterTwiceStartsOneLogin()
     // A slow answer leaves time for the second Enter.
     m_server.control(QStringLiteral("fault"),
                      {{"operation", "BuyukGetir"}, {"mode", "delay"}, {"delayMs", 400}});
-    RemoteConnection bagc(connectionTo(m_server.port()));
-    TSonucBilgisi record = TSonucBilgisi::Create();
-    Tgirisform w(bagc, record);
+    LoginWindow login(m_server.port());
+    Tgirisform &w = login.w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.adi->setText(QStringLiteral("DEMO"));
@@ -355,9 +355,8 @@ void TestLogin::enterTwiceStartsOneLogin()
 void TestLogin::vazgecEndsProgram()
 {
     Computer computer;
-    RemoteConnection bagc(connectionTo(m_server.port()));
-    TSonucBilgisi record = TSonucBilgisi::Create();
-    Tgirisform w(bagc, record);
+    LoginWindow login(m_server.port());
+    Tgirisform &w = login.w;
     w.show();
     QTest::mouseClick(w.Button2, Qt::LeftButton);
     QCOMPARE(computer.exitCodes, QList<int>{0});
@@ -382,8 +381,8 @@ void TestLogin::customerTypes_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("salesperson"); // "Başka Cari Seç" and "Raporlar"
     QTest::addColumn<bool>("campaignTab");
-    QTest::addColumn<bool>("stockKalan");   // quantity column of the stock grid
-    QTest::addColumn<bool>("basketDurum");  // availability column of the basket grid
+    QTest::addColumn<bool>("stockKalan");    // quantity column of the stock grid
+    QTest::addColumn<bool>("basketDurum");   // availability column of the basket grid
     QTest::addColumn<bool>("stockCampaign"); // campaign flag column of the stock grid
     QTest::newRow("1") << 1 << true << true << true << true << true;
     QTest::newRow("2") << 2 << true << true << true << true << true;
