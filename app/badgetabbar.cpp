@@ -58,7 +58,7 @@ QSize BadgeTabBar::tabSizeHint(int index) const
 {
     if (m_fixed.isValid())
         return isVertical(shape()) ? m_fixed.transposed() : m_fixed;
-    const TBaslik caption = BaslikCoz(tabText(index));
+    const TSonuc caption = BaslikCoz(tabText(index));
     const QFontMetrics fm = fontMetrics();
     int width = fm.horizontalAdvance(caption.baslik) + 24;
     if (caption.sayi > 0)
@@ -83,7 +83,7 @@ void BadgeTabBar::paintEvent(QPaintEvent *)
         initStyleOption(&opt, i);
         if (!opt.rect.intersects(rect()))
             continue;
-        const TBaslik caption = BaslikCoz(opt.text);
+        const TSonuc caption = BaslikCoz(opt.text);
         opt.text.clear();
         // Background, state and icon as the style draws any tab; the text is ours.
         p.drawControl(QStyle::CE_TabBarTabShape, opt);

@@ -1,8 +1,8 @@
 #include "app/tabcaption.h"
 
-TBaslik BaslikCoz(const QString &caption)
+TSonuc BaslikCoz(const QString &caption)
 {
-    TBaslik out;
+    TSonuc out;
     const qsizetype eq = caption.indexOf(QLatin1Char('='));
     if (eq < 0) {
         out.baslik = caption;
@@ -13,9 +13,4 @@ TBaslik BaslikCoz(const QString &caption)
     const int n = caption.left(eq).trimmed().toInt(&ok);
     out.sayi = ok ? n : 0;
     return out;
-}
-
-QString BaslikYap(int sayi, const QString &baslik)
-{
-    return QString::number(sayi) + QLatin1Char('=') + baslik;
 }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-struct TBaslik {
+struct TSonuc {
     QString baslik; // the title
     int sayi = 0;   // the count; 0 when the caption has none
 };
@@ -12,7 +12,4 @@ struct TBaslik {
 // Splits a caption at its first "=": the text after it (at most 100 characters) is the title,
 // the text before it the count. A count that is not a whole number reads as 0, so a stray "="
 // in a caption never breaks the drawing of the tab row.
-TBaslik BaslikCoz(const QString &caption);
-
-// The caption for a count and a title: "12=Sepet".
-QString BaslikYap(int sayi, const QString &baslik);
+TSonuc BaslikCoz(const QString &caption);

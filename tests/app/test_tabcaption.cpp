@@ -42,7 +42,7 @@ void TestTabCaption::parse()
     QFETCH(QString, caption);
     QFETCH(QString, title);
     QFETCH(int, count);
-    const TBaslik b = BaslikCoz(caption);
+    const TSonuc b = BaslikCoz(caption);
     QCOMPARE(b.baslik, title);
     QCOMPARE(b.sayi, count);
 }
