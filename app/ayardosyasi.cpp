@@ -91,7 +91,7 @@ void AyarDosyasi::writeBool(const QString &section, const QString &key, bool val
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void AyarDosyasi::save() const
+QString AyarDosyasi::save() const
 {
     QByteArray out;
     for (const Line &l : m_lines) {
@@ -103,9 +103,9 @@ void AyarDosyasi::save() const
     const bool ok = file.open(QIODevice::WriteOnly) && file.setPermissions(ownerOnly) &&
                     file.write(out) == out.size() && file.commit();
     if (!ok)
-        throw std::runtime_error(
-            QStringLiteral("Ayar dosyası yazılamadı: %1").arg(m_path).toStdString());
+        return QStringLiteral("Ayar dosyası yazılamadı: %1").arg(m_path);
     QFile::setPermissions(m_path, ownerOnly);
+    return {};
 }
 
 } // namespace dorava

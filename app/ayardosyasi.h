@@ -21,9 +21,9 @@ public:
     void writeBool(const QString &section, const QString &key, bool value);
 
     // Writes the file (through a temporary file, so a failed write never leaves half a file)
-    // readable and writable by its owner only: it holds a password. Throws std::runtime_error
-    // with a Turkish text naming the file when it cannot be written.
-    void save() const;
+    // readable and writable by its owner only: it holds a password. Returns a Turkish text
+    // naming the file when it cannot be written, empty when it was.
+    QString save() const;
 
 private:
     struct Line {

@@ -1,18 +1,19 @@
 #include "app/girisformu.h"
 
 #include "app/ayardosyasi.h"
-#include "app/busyindicator.h"
+#include "ui/busyindicator.h"
 #include "auxwin/dosyaindir.h"
 #include "auxwin/webformwindows.h"
 #include "platform/platform.h"
-#include "remote/async.h"
-#include "remote/baglantiac.h"
 #include "remote/connection.h"
 #include "remote/servermethods.h"
 #include "session/machineid.h"
 #include "session/mesajgoster.h"
 #include "session/pencere.h"
 #include "session/settings.h"
+#include "ui/async.h"
+#include "ui/baglantiac.h"
+#include "ui/sessioncontext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -49,8 +49,8 @@ QLabel *orangeLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-Tgirisform::Tgirisform(RemoteConnection &bagim_, TSonucBilgisi &Bilgim_, QWidget *owner)
-    : QDialog(owner), bagim(bagim_), Bilgim(Bilgim_)
+Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner)
+    : QDialog(owner), oturum(oturum_)
 {
     // A window of its own (with its own taskbar entry), not a child of the still hidden main
     // window.
@@ -140,12 +140,18 @@ Tgirisform::Tgirisform(RemoteConnection &bagim_, TSonucBilgisi &Bilgim_, QWidget
 
     ekranOrtasinaAl(this);
 
-    IlkCariSecimi = [](Tgirisform &) { return true; };
+    IlkCariSecimi = [](QWidget *, SessionContext &) { return true; };
     FormCreate();
     adi->setFocus();
 }
 
 Tgirisform::~Tgirisform() = default;
+
+void Tgirisform::setIlkCariSecimi(CariSecimi secim)
+{
+    if (secim)
+        IlkCariSecimi = std::move(secim);
+}
 
 void Tgirisform::paintEvent(QPaintEvent *)
 {
@@ -196,7 +202,12 @@ void Tgirisform::AyarKaydet()
     ini.writeString(kSection, QStringLiteral("isim"), adi->text());
     ini.writeString(kSection, QStringLiteral("sifre"), sifre->text());
     ini.writeBool(kSection, QStringLiteral("hatırla"), benihatirla->isChecked());
-    ini.save();
+    const QString hata = ini.save();
+    // A settings folder that cannot be written must not lock the user out: the login goes on,
+    // only the name and password are not remembered.
+    if (!hata.isEmpty())
+        MesajGoster(hata + QStringLiteral("\nGiriş bilgileriniz hatırlanmayacak."), mtWarning,
+                    {mbOK}, mbOK);
 }
 
 bool Tgirisform::eventFilter(QObject *watched, QEvent *event)
@@ -228,9 +239,19 @@ bool Tgirisform::eventFilter(QObject *watched, QEvent *event)
 void Tgirisform::bosAlanUyarisi(QLineEdit *field, const QString &text)
 {
     platform().playSound(SystemSound::Error);
-    QMessageBox::warning(this, QApplication::applicationDisplayName(), text);
+    StandartMesaj(this, text, true);
     field->selectAll();
     field->setFocus();
+}
+
+void Tgirisform::keyPressEvent(QKeyEvent *event)
+{
+    // Esc would reject the dialog and so end the program; only "Vazgeç" and the close box may.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Tgirisform::Button1Click()
@@ -255,60 +276,58 @@ void Tgirisform::Button1Click()
 
 void Tgirisform::Devamet(const QString &address)
 {
-    Bilgim.Disip = address;
-    bagim.Params.HostName = programSettings().serverHost;
-    auto dogrusonuc = std::make_shared<bool>(false);
-    // The worker gets copies of what it needs (the clone is made here, from the main
-    // connection's settings), so closing the window meanwhile leaves it nothing to trip over.
-    std::shared_ptr<RemoteConnection> clone = bagim.Clone();
+    Q_UNUSED(address); // the record carries the external address from the background step
+    // The main connection's settings were made once, from the program's settings; the clone
+    // takes them over, so the worker never touches the main connection or the live record.
+    auto sonuc = std::make_shared<Sonuc>();
+    std::shared_ptr<RemoteConnection> clone = oturum.clone();
     QPointer<Tgirisform> self(this);
-    QPointer<QWidget> owner(this);
-    Async([clone, id = idsi, record = &Bilgim, owner, dogrusonuc] {
-        *dogrusonuc = BilgiGetir(*clone, id, *record, owner);
-    })->Await([self, dogrusonuc] {
-        if (self)
-            self->devametSonu(*dogrusonuc);
-    });
+    Async([clone, id = idsi, sonuc] { *sonuc = BilgiGetir(*clone, id); })
+        ->Await([self, sonuc] {
+            if (!self)
+                return;
+            if (sonuc->kayit)
+                self->oturum.setRecord(*sonuc->kayit);
+            self->devametSonu(*sonuc);
+        });
 }
 
-bool Tgirisform::BilgiGetir(RemoteConnection &clone, const QString &idsi, TSonucBilgisi &Bilgim,
-                            QPointer<QWidget> owner)
+Tgirisform::Sonuc Tgirisform::BilgiGetir(RemoteConnection &clone, const QString &idsi)
 {
+    Sonuc sonuc;
     if (!BaglantiAc(clone, false))
-        return false;
+        return sonuc;
     try {
         TServerMethods1Client client(clone);
-        const std::optional<TSonucBilgisi> record = client.BuyukGetir(idsi);
-        clone.Close();
-        if (!record)
-            return false;
-        Bilgim.Kopyala(*record);
+        sonuc.kayit = client.BuyukGetir(idsi);
     } catch (const std::exception &e) {
-        const QString text = QString::fromUtf8(e.what());
-        Synchronize([owner, text] {
-            QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                            QMessageBox::Ok, owner);
-            box.exec();
-        });
-        clone.Close();
-        return false;
+        sonuc.kayit.reset();
+        sonuc.hata = QString::fromUtf8(e.what());
     }
-    Bilgim.BilgiSayarAdi = BilgisayarAdiAl();
-    Bilgim.BilgisayarKullanici = WindowsKullanicisiAl();
-    Bilgim.Icip = IcIpAl();
-    Bilgim.BILGISAYARID = BilgisayarIdAl();
-    Bilgim.Disip = DisIpAl();
-    return true;
+    clone.Close();
+    if (!sonuc.kayit)
+        return sonuc;
+    TSonucBilgisi &kayit = *sonuc.kayit;
+    kayit.BilgiSayarAdi = BilgisayarAdiAl();
+    kayit.BilgisayarKullanici = WindowsKullanicisiAl();
+    kayit.Icip = IcIpAl();
+    kayit.BILGISAYARID = BilgisayarIdAl();
+    kayit.Disip = DisIpAl();
+    sonuc.dogrusonuc = true;
+    return sonuc;
 }
 
-void Tgirisform::devametSonu(bool dogrusonuc)
+void Tgirisform::devametSonu(const Sonuc &sonuc)
 {
     RxGIFAnimator1->setVisible(false);
-    if (!dogrusonuc) {
+    if (!sonuc.hata.isEmpty())
+        StandartMesaj(this, sonuc.hata, false);
+    if (!sonuc.dogrusonuc) {
         MesajGoster(QStringLiteral("Bağlantı Kurulamadı !"), mtError, {mbOK}, mbOK);
         basarisizBitis();
         return;
     }
+    const TSonucBilgisi &Bilgim = oturum.sbilgi();
     if (Bilgim.Version != kProgramVersion)
         GuncellemeIndir();
     if (!Bilgim.Varmi) {
@@ -339,7 +358,7 @@ void Tgirisform::basarisizBitis()
 
 bool Tgirisform::IlkCariSec()
 {
-    if (IlkCariSecimi(*this))
+    if (IlkCariSecimi(this, oturum))
         return true;
     programiBitir();
     return false;
@@ -347,7 +366,7 @@ bool Tgirisform::IlkCariSec()
 
 void Tgirisform::GuncellemeIndir()
 {
-    std::unique_ptr<Tdosyaindir> w = Tdosyaindir::Yeni(this, Bilgim.Version);
+    std::unique_ptr<Tdosyaindir> w = Tdosyaindir::Yeni(this, oturum.sbilgi().Version);
     w->exec();
 }
 

@@ -3,14 +3,17 @@
 // answers with the identity record it holds for the computer, and the window itself compares the
 // typed name and password with it. An unknown computer goes to the request form, an outdated
 // client to the self-update window, and salespersons on to the choice of the dealer account.
+//
+// The window works on the session context of the main window: its main connection (cloned for
+// the background step) and its live record, which the window writes on the user-interface
+// thread once the server has answered.
 
 #include "session/sessionrecord.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <functional>
-#include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -20,28 +23,20 @@ namespace dorava {
 
 class BusyIndicator;
 class RemoteConnection;
+class SessionContext;
 
 class Tgirisform : public QDialog {
     Q_OBJECT
 public:
-    // `bagim` is the main connection, `Bilgim` the main window's live session record (shared).
-    Tgirisform(RemoteConnection &bagim, TSonucBilgisi &Bilgim, QWidget *owner = nullptr);
+    // The choice of the dealer account for salespersons (types 1 and 2), shown over `owner`;
+    // true when confirmed.
+    using CariSecimi = std::function<bool(QWidget *owner, SessionContext &oturum)>;
+
+    explicit Tgirisform(SessionContext &oturum, QWidget *owner = nullptr);
     ~Tgirisform() override;
 
-    QString idsi;
-    RemoteConnection &bagim;
-    TSonucBilgisi &Bilgim;
-
-    QLineEdit *adi = nullptr;
-    QLineEdit *sifre = nullptr;
-    QCheckBox *benihatirla = nullptr;
-    QPushButton *Button1 = nullptr; // "Giriş"
-    QPushButton *Button2 = nullptr; // "Vazgeç"
-    BusyIndicator *RxGIFAnimator1 = nullptr;
-
-    // The choice of the dealer account for salespersons (types 1 and 2); true when confirmed.
-    // Until the account chooser is plugged in, the choice counts as confirmed.
-    std::function<bool(Tgirisform &)> IlkCariSecimi;
+    // The account choice; until the account chooser is plugged in it counts as confirmed.
+    void setIlkCariSecimi(CariSecimi secim);
 
     // "ayar.ini" in the settings folder.
     static QString ayarDosyasiYolu();
@@ -54,24 +49,42 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // What the background step brings back: the server's record (already completed with this
+    // computer's identity), or why there is none.
+    struct Sonuc {
+        bool dogrusonuc = false;       // the server answered with a record
+        std::optional<TSonucBilgisi> kayit;
+        QString hata;                  // the server's or the layer's error text
+    };
+
     void FormCreate();
     void AyarOku();
     void AyarKaydet();
-    // The background step: the computer's record from the server into `Bilgim`; false when the
-    // server could not be reached, failed or knows no record.
-    static bool BilgiGetir(RemoteConnection &clone, const QString &idsi, TSonucBilgisi &Bilgim,
-                           QPointer<QWidget> owner);
+    // The background step: the computer's record from the server.
+    static Sonuc BilgiGetir(RemoteConnection &clone, const QString &idsi);
     // False when the account choice was refused (the program then ends).
     bool IlkCariSec();
     void GuncellemeIndir();
     void IstekFormuAc();
     void basarisizBitis();
-    void devametSonu(bool dogrusonuc);
-    // Beep and the toolkit's warning box for an empty field, then back into it.
+    void devametSonu(const Sonuc &sonuc);
+    // Beep and the standard warning box for an empty field, then back into it.
     void bosAlanUyarisi(QLineEdit *field, const QString &text);
     void programiBitir();
+
+    SessionContext &oturum;
+    QString idsi;
+    CariSecimi IlkCariSecimi;
+
+    QLineEdit *adi = nullptr;
+    QLineEdit *sifre = nullptr;
+    QCheckBox *benihatirla = nullptr;
+    QPushButton *Button1 = nullptr; // "Giriş"
+    QPushButton *Button2 = nullptr; // "Vazgeç"
+    BusyIndicator *RxGIFAnimator1 = nullptr;
 };
 
 } // namespace dorava

@@ -3,7 +3,7 @@
 #include "app/commandline.h"
 #include "app/demoserver.h"
 #include "app/mainwindow.h"
-#include "app/style.h"
+#include "ui/style.h"
 #include "platform/desktopplatform.h"
 #include "session/errorreport.h"
 #include "session/machineid.h"

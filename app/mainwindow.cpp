@@ -1,24 +1,22 @@
 #include "app/mainwindow.h"
 
-#include "app/aramakutusu.h"
-#include "app/badgetabbar.h"
-#include "app/busyindicator.h"
 #include "app/girisformu.h"
 #include "auxwin/webformwindows.h"
-#include "basket/sepetgrid.h"
+#include "basket/sepetsayfasi.h"
 #include "catalogue/musteritipi.h"
-#include "catalogue/stokgrid.h"
-#include "dataset/localdataset.h"
+#include "catalogue/stoksayfasi.h"
 #include "feeds/ticker/smoothticker.h"
-#include "feeds/yenilergrid.h"
-#include "grid/datagrid.h"
+#include "feeds/yenilersayfasi.h"
 #include "platform/platform.h"
-#include "remote/async.h"
 #include "session/errorreport.h"
-#include "session/machineid.h"
 #include "session/mesajgoster.h"
 #include "session/pencere.h"
 #include "session/settings.h"
+#include "ui/aramakutusu.h"
+#include "ui/async.h"
+#include "ui/badgetabbar.h"
+#include "ui/busyindicator.h"
+#include "ui/listpage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -67,9 +65,20 @@ QFont tahoma(int pixelSize, bool bold)
     return pikselYaziTipi(QStringLiteral("Tahoma"), pixelSize, bold);
 }
 
+// A list tab whose own page class comes with its feature: its name, its title and its busy
+// indicator's name.
+ListPage *listeSekmesi(const char *objectName, const QString &title, const char *busyName,
+                       QWidget *parent)
+{
+    auto *page = new ListPage(title, parent);
+    page->setObjectName(QString::fromLatin1(objectName));
+    page->busyIndicator()->setObjectName(QString::fromLatin1(busyName));
+    return page;
+}
+
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent), sbilgi(TSonucBilgisi::Create())
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings())
 {
     kaynaklariYukle();
     name(this, "Form1", QStringLiteral("Dorava B2B Programı"));
@@ -80,25 +89,20 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), sbilgi(TSonucBilgisi::Cre
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(basligiKur());
-    layout->addWidget(aramaCubugunuKur());
+    QWidget *aramaCubugu = aramaCubugunuKur();
+    layout->addWidget(aramaCubugu);
     layout->addWidget(sekmeleriKur(), 1);
     layout->addWidget(durumAciklamasiniKur());
-    gridleriKur();
-
-    kayanyaziPanel = new QWidget(central);
-    name(kayanyaziPanel, "kayanyaziPanel");
-    kayanyaziPanel->setFixedHeight(40);
-    auto *tickerLayout = new QHBoxLayout(kayanyaziPanel);
-    tickerLayout->setContentsMargins(0, 0, 0, 0);
-    kayanyazi = new TSmoothTicker(kayanyaziPanel);
-    name(kayanyazi, "kayanyazi", QStringLiteral("Kayan yazı"));
-    QFont tickerFont(QStringLiteral("Arial"));
-    tickerFont.setPixelSize(24);
-    kayanyazi->setFont(tickerFont);
-    kayanyazi->SetSpacing(5);
-    tickerLayout->addWidget(kayanyazi);
-    layout->addWidget(kayanyaziPanel);
+    layout->addWidget(kayanYaziSeridiniKur());
     setCentralWidget(central);
+
+    // The list tabs show their busy indicators in the search bar, in this order.
+    auto *row = static_cast<QHBoxLayout *>(aramaCubugu->layout());
+    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(syeniler),
+                           static_cast<ListPage *>(skampanyali), sTabSheetduyuru, sonceki,
+                           sccariekstre})
+        row->addWidget(page->takeBusyIndicator());
+    row->addStretch(1);
 }
 
 TForm1::~TForm1() = default;
@@ -207,31 +211,14 @@ QWidget *TForm1::aramaCubugunuKur()
     musteritus->setIcon(QIcon(QStringLiteral(":/app/icons/musteri.svg")));
     musteritus->setVisible(false);
     row->addWidget(musteritus);
-
-    auto addBusy = [&](BusyIndicator *&b, const char *objectName) {
-        b = new BusyIndicator(bar);
-        name(b, objectName);
-        b->setVisible(false);
-        row->addWidget(b);
-    };
-    addBusy(gifstokara, "gifstokara");
-    addBusy(gifyeniler, "gifyeniler");
-    addBusy(gifkampanyali, "gifkampanyali");
-    addBusy(gifduyuru, "gifduyuru");
-    addBusy(gifoncekiler, "gifoncekiler");
-    addBusy(gifekstre, "gifekstre");
-    row->addStretch(1);
+    // The tabs' busy indicators follow (see the constructor).
     return bar;
 }
 
-QWidget *TForm1::addPage(const char *objectName, const QString &caption, const QString &icon)
+void TForm1::sayfaEkle(QWidget *page, const QString &caption, const QString &icon)
 {
-    auto *page = new QWidget(sPageControl1);
-    name(page, objectName, caption);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
+    page->setAccessibleName(caption);
     sPageControl1->addTab(page, QIcon(QStringLiteral(":/app/icons/%1.svg").arg(icon)), caption);
-    return page;
 }
 
 QWidget *TForm1::sekmeleriKur()
@@ -242,38 +229,47 @@ QWidget *TForm1::sekmeleriKur()
     m_tabBar->setIconSize(QSize(24, 24));
     sPageControl1 = new SekmeSayfalari(m_tabBar, this);
     name(sPageControl1, "sPageControl1");
-    sstoklistesi = addPage("sstoklistesi", QStringLiteral("Stok Listesi"), QStringLiteral("stok"));
-    ssepet = addPage("ssepet", QStringLiteral("Sepet"), QStringLiteral("sepet"));
-    sonceki = addPage("sonceki", QStringLiteral("Önceki Siparişler"), QStringLiteral("onceki"));
-    sccariekstre = addPage("sccariekstre", QStringLiteral("Cari Ekstre"), QStringLiteral("ekstre"));
-    syeniler = addPage("syeniler", QStringLiteral("Yeni Stoklar"), QStringLiteral("yeni"));
-    skampanyali =
-        addPage("skampanyali", QStringLiteral("Kampanyalı Stoklar"), QStringLiteral("kampanya"));
+
+    sstoklistesi = new StokSayfasi(sPageControl1);
+    ssepet = new SepetSayfasi(sPageControl1);
+    sonceki = listeSekmesi("sonceki", QStringLiteral("Önceki Siparişler"), "gifoncekiler",
+                           sPageControl1);
+    sccariekstre =
+        listeSekmesi("sccariekstre", QStringLiteral("Cari Ekstre"), "gifekstre", sPageControl1);
+    syeniler = new YenilerSayfasi(sPageControl1);
+    skampanyali = new KampanyaliSayfasi(sPageControl1);
     sTabSheetduyuru =
-        addPage("sTabSheetduyuru", QStringLiteral("Duyurular"), QStringLiteral("duyuru"));
-    sTabbakiyeler = addPage("sTabbakiyeler", QStringLiteral("Bakiyeler"), QStringLiteral("bakiye"));
-    sanalpos = addPage("sanalpos", QStringLiteral("sanalpos"), QStringLiteral("sanalpos"));
+        listeSekmesi("sTabSheetduyuru", QStringLiteral("Duyurular"), "gifduyuru", sPageControl1);
+    sTabbakiyeler = new QWidget(sPageControl1);
+    sTabbakiyeler->setObjectName(QStringLiteral("sTabbakiyeler"));
+    sanalpos = new QWidget(sPageControl1);
+    sanalpos->setObjectName(QStringLiteral("sanalpos"));
+
+    sayfaEkle(sstoklistesi, QStringLiteral("Stok Listesi"), QStringLiteral("stok"));
+    sayfaEkle(ssepet, QStringLiteral("Sepet"), QStringLiteral("sepet"));
+    sayfaEkle(sonceki, QStringLiteral("Önceki Siparişler"), QStringLiteral("onceki"));
+    sayfaEkle(sccariekstre, QStringLiteral("Cari Ekstre"), QStringLiteral("ekstre"));
+    sayfaEkle(syeniler, QStringLiteral("Yeni Stoklar"), QStringLiteral("yeni"));
+    sayfaEkle(skampanyali, QStringLiteral("Kampanyalı Stoklar"), QStringLiteral("kampanya"));
+    sayfaEkle(sTabSheetduyuru, QStringLiteral("Duyurular"), QStringLiteral("duyuru"));
+    sayfaEkle(sTabbakiyeler, QStringLiteral("Bakiyeler"), QStringLiteral("bakiye"));
+    sayfaEkle(sanalpos, QStringLiteral("sanalpos"), QStringLiteral("sanalpos"));
     sPageControl1->setCurrentIndex(0);
+
+    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet),
+                           sonceki, sccariekstre, static_cast<ListPage *>(syeniler),
+                           static_cast<ListPage *>(skampanyali), sTabSheetduyuru})
+        page->setContext(&m_oturum);
+    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet),
+                           static_cast<ListPage *>(syeniler), static_cast<ListPage *>(skampanyali)})
+        sayiyiBasligaBagla(page);
     return sPageControl1;
 }
 
-void TForm1::gridleriKur()
+void TForm1::sayiyiBasligaBagla(ListPage *page)
 {
-    auto place = [this](QWidget *page, DataGrid *&grid, LocalDataset *&data, const char *dataName,
-                        void (*configure)(DataGrid &)) {
-        data = new LocalDataset(this);
-        data->setObjectName(QString::fromLatin1(dataName));
-        grid = new DataGrid(page);
-        configure(*grid);
-        grid->setDataset(data);
-        page->layout()->addWidget(grid);
-    };
-    place(sstoklistesi, cxGrid1DBTableView1, stok, "stok", &StokGridAyarla);
-    place(ssepet, cxGrid2, sepet, "sepet", &SepetGridAyarla);
-    place(syeniler, cxGrid6, YENILER, "YENILER", &YenilerGridAyarla);
-    place(skampanyali, cxkampanyali, kampstok, "kampstok", &KampanyaliGridAyarla);
-    // The stock columns follow the window's width, but not while a search fills the list.
-    cxGrid1ResizeBagla(*cxGrid1DBTableView1, [this] { return araedit->isEnabled(); });
+    connect(page, &ListPage::countChanged, this,
+            [this, page] { setTabCaption(page, page->caption()); });
 }
 
 QWidget *TForm1::durumAciklamasiniKur()
@@ -303,6 +299,23 @@ QWidget *TForm1::durumAciklamasiniKur()
     return bar;
 }
 
+QWidget *TForm1::kayanYaziSeridiniKur()
+{
+    auto *strip = new QWidget(this);
+    name(strip, "kayanyaziPanel");
+    strip->setFixedHeight(40);
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    kayanyazi = new TSmoothTicker(strip);
+    name(kayanyazi, "kayanyazi", QStringLiteral("Kayan yazı"));
+    QFont tickerFont(QStringLiteral("Arial"));
+    tickerFont.setPixelSize(24);
+    kayanyazi->setFont(tickerFont);
+    kayanyazi->SetSpacing(5);
+    row->addWidget(kayanyazi);
+    return strip;
+}
+
 void TForm1::setTabCaption(QWidget *page, const QString &caption)
 {
     const int index = sPageControl1->indexOf(page);
@@ -310,15 +323,17 @@ void TForm1::setTabCaption(QWidget *page, const QString &caption)
         sPageControl1->setTabText(index, caption);
 }
 
-QString TForm1::tabCaption(QWidget *page) const
+void TForm1::removeTab(QWidget *page)
 {
     const int index = sPageControl1->indexOf(page);
-    return index >= 0 ? sPageControl1->tabText(index) : QString();
+    if (index >= 0)
+        sPageControl1->removeTab(index);
 }
 
 void TForm1::AnaBilgiAl()
 {
     auto write = [this] {
+        const TSonucBilgisi &sbilgi = m_oturum.sbilgi();
         kullanicilbl->setText(sbilgi.ADI);
         cariadilbl->setText(sbilgi.CariAdi);
         saticilbl->setText(sbilgi.SaticiAdi + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon +
@@ -330,20 +345,10 @@ void TForm1::AnaBilgiAl()
         QMetaObject::invokeMethod(this, write, Qt::BlockingQueuedConnection);
 }
 
-void TForm1::removeTab(QWidget *page)
-{
-    const int index = sPageControl1->indexOf(page);
-    if (index >= 0)
-        sPageControl1->removeTab(index);
-}
-
 bool TForm1::AnaBaglantiyiAc()
 {
-    bagc.Params.HostName = programSettings().serverHost;
-    bagc.Params.Port = programSettings().serverPort;
-    bagc.Params.DSContext = programSettings().dsContext;
     try {
-        bagc.Open();
+        m_oturum.bagc().Open();
     } catch (const std::exception &e) {
         ReportError(QString::fromUtf8(e.what()));
         return false;
@@ -357,14 +362,9 @@ bool TForm1::FormCreate()
     QApplication::setApplicationDisplayName(QStringLiteral("Dorava B2B"));
     setWindowTitle(QStringLiteral("Dorava B2B Programı"));
 
-    sbilgi = TSonucBilgisi::Create();
-    sbilgi.BilgiSayarAdi = BilgisayarAdiAl();
-    sbilgi.BilgisayarKullanici = WindowsKullanicisiAl();
-    sbilgi.Icip = IcIpAl();
-    sbilgi.BILGISAYARID = BilgisayarIdAl();
-
-    bagc.Params.HostName = programSettings().serverHost;
-    bagc.Params.Port = programSettings().serverPort;
+    m_oturum.fillMachineIdentity();
+    // The connection's server settings were made once with the session; the menu names the
+    // distributor's web site.
     WebSiteMenuItem->setText(programSettings().webSiteCaption());
 
     if (!GirisGoster())
@@ -373,26 +373,30 @@ bool TForm1::FormCreate()
     return true;
 }
 
+void TForm1::setIlkCariSecimi(std::function<bool(QWidget *, SessionContext &)> secim)
+{
+    m_ilkCariSecimi = std::move(secim);
+}
+
 bool TForm1::GirisGoster()
 {
     {
-        Tgirisform giris(bagc, sbilgi);
-        if (ilkCariSecimi)
-            giris.IlkCariSecimi = ilkCariSecimi;
+        Tgirisform giris(m_oturum);
+        giris.setIlkCariSecimi(m_ilkCariSecimi);
         if (giris.exec() != QDialog::Accepted) {
             platform().exitProcess(0);
             return false;
         }
     }
     MusteriTipiHedefleri hedefler;
-    hedefler.stokGrid = cxGrid1DBTableView1;
-    hedefler.sepetGrid = cxGrid2;
-    hedefler.yenilerGrid = cxGrid6;
-    hedefler.kampanyaliGrid = cxkampanyali;
+    hedefler.stokGrid = sstoklistesi->grid();
+    hedefler.sepetGrid = ssepet->grid();
+    hedefler.yenilerGrid = syeniler->grid();
+    hedefler.kampanyaliGrid = skampanyali->grid();
     hedefler.musteritus = musteritus;
     hedefler.R1 = R1;
     hedefler.kampanyaliSekmesiniKaldir = [this] { removeTab(skampanyali); };
-    MusteriTipiAyarla(sbilgi.MusteriTipi, hedefler);
+    MusteriTipiAyarla(m_oturum.sbilgi().MusteriTipi, hedefler);
     return true;
 }
 
@@ -418,13 +422,13 @@ void TForm1::aramaKutusunaDon()
 
 void TForm1::M1Click()
 {
-    MailGonderAc(this, sbilgi);
+    MailGonderAc(this, m_oturum.sbilgi());
     aramaKutusunaDon();
 }
 
 void TForm1::N4Click()
 {
-    SifreDegistirmeAc(this, sbilgi);
+    SifreDegistirmeAc(this, m_oturum.sbilgi());
     aramaKutusunaDon();
 }
 

@@ -1,31 +1,39 @@
 #pragma once
-// TForm1: the main window's frame. Header with the user, the dealer account and the salesperson,
-// the banner and the main menu; the search bar; the tab pages; the availability legend; the
-// ticker strip. The tab pages' contents are built by their own parts of the program.
+// TForm1: the main window. It hosts the tab pages and wires them to each other and to the
+// session; what a page shows and does is the page's own class (catalogue/, basket/, feeds/, ...).
+// The window's own part is its frame: the header with the user, the dealer account and the
+// salesperson, the banner and the main menu; the search bar; the tab row; the availability
+// legend; the ticker strip; the start-up and the close question.
+//
+// The session (main connection and live record) belongs to the window's SessionContext; pages
+// and windows get copies and clones from it. Tests reach the controls with findChild by their
+// object names, which are the names the program's design gives them.
 
-#include "remote/connection.h"
-#include "session/sessionrecord.h"
+#include "ui/sessioncontext.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
+class QAction;
 class QLabel;
 class QMenu;
-class QAction;
 class QPushButton;
-class QToolButton;
 class QTabWidget;
+class QToolButton;
 
 namespace dorava {
 
 class AramaKutusu;
-class BusyIndicator;
 class BadgeTabBar;
+class KampanyaliSayfasi;
+class ListPage;
+class SepetSayfasi;
+class StokSayfasi;
 class TSmoothTicker;
 class Tgirisform;
-class DataGrid;
-class LocalDataset;
+class YenilerSayfasi;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -33,29 +41,51 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The session record: the computer's identity before login, the server's record after.
-    TSonucBilgisi sbilgi;
-    // The main connection; every call uses it or a clone of it.
-    RemoteConnection bagc;
+    // The session: main connection `bagc` and live record `sbilgi`.
+    SessionContext &oturum() { return m_oturum; }
 
     // Opens the main connection once, as the window is created (no retries). False, after the
     // application's error report has shown why, when the server cannot be reached.
     bool AnaBaglantiyiAc();
-    // The window's start-up: message font, captions, the computer's identity, the connection's
-    // settings, the login, the customer-type set-up and the start-up background task. False
-    // when the login did not end with OK (the process has been told to end).
+    // The window's start-up: message font, captions, the computer's identity, the login, the
+    // customer-type set-up and the start-up background task. False when the login did not end
+    // with OK (the process has been told to end).
     bool FormCreate();
     // Shows the login window; false when it did not end with OK.
     bool GirisGoster();
+    // The account choice of salespersons at login, plugged in by its own module.
+    void setIlkCariSecimi(std::function<bool(QWidget *, SessionContext &)> secim);
 
-    // The account choice of salespersons at login, plugged in by its own module; until then
-    // the login takes the choice as confirmed.
-    std::function<bool(Tgirisform &)> ilkCariSecimi;
+    // Writes the three header labels from the live record; from any thread, on the
+    // user-interface thread, waiting until it is done.
+    void AnaBilgiAl();
 
-    // Main menu.
+    // The close question; true when the program ends.
+    bool FormCloseQuery();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *basligiKur();
+    QWidget *aramaCubugunuKur();
+    QWidget *sekmeleriKur();
+    QWidget *durumAciklamasiniKur();
+    QWidget *kayanYaziSeridiniKur();
+    void sayfaEkle(QWidget *page, const QString &caption, const QString &icon);
+    // A list page's count goes into its tab's caption ("N=Title") after every load.
+    void sayiyiBasligaBagla(ListPage *page);
+    void setTabCaption(QWidget *page, const QString &caption);
+    void removeTab(QWidget *page);
+    void aramaKutusunaDon();
+    void baslangicGoreviniBaslat();
+
     void M1Click();
     void N4Click();
     void WebSiteMenuItemClick();
+
+    SessionContext m_oturum;
+    std::function<bool(QWidget *, SessionContext &)> m_ilkCariSecimi;
 
     // Header.
     QLabel *kullanicilbl = nullptr;
@@ -75,67 +105,22 @@ public:
     QToolButton *SpeedButton2 = nullptr; // "Ara"
     QToolButton *SpeedButton1 = nullptr; // "Temizle"
     QPushButton *musteritus = nullptr;   // "Başka Cari Seç"
-    BusyIndicator *gifstokara = nullptr;
-    BusyIndicator *gifyeniler = nullptr;
-    BusyIndicator *gifkampanyali = nullptr;
-    BusyIndicator *gifduyuru = nullptr;
-    BusyIndicator *gifoncekiler = nullptr;
-    BusyIndicator *gifekstre = nullptr;
 
     // Tab pages.
     QTabWidget *sPageControl1 = nullptr;
-    QWidget *sstoklistesi = nullptr;
-    QWidget *ssepet = nullptr;
-    QWidget *sonceki = nullptr;
-    QWidget *sccariekstre = nullptr;
-    QWidget *syeniler = nullptr;
-    QWidget *skampanyali = nullptr;
-    QWidget *sTabSheetduyuru = nullptr;
+    BadgeTabBar *m_tabBar = nullptr;
+    StokSayfasi *sstoklistesi = nullptr;
+    SepetSayfasi *ssepet = nullptr;
+    ListPage *sonceki = nullptr;
+    ListPage *sccariekstre = nullptr;
+    YenilerSayfasi *syeniler = nullptr;
+    KampanyaliSayfasi *skampanyali = nullptr;
+    ListPage *sTabSheetduyuru = nullptr;
     QWidget *sTabbakiyeler = nullptr;
     QWidget *sanalpos = nullptr;
 
-    // The grids of the catalogue tabs and their datasets (filled by their own loaders).
-    DataGrid *cxGrid1DBTableView1 = nullptr; // stock
-    DataGrid *cxGrid2 = nullptr;             // basket
-    DataGrid *cxGrid6 = nullptr;             // new items
-    DataGrid *cxkampanyali = nullptr;        // campaign items
-    LocalDataset *stok = nullptr;
-    LocalDataset *sepet = nullptr;
-    LocalDataset *YENILER = nullptr;
-    LocalDataset *kampstok = nullptr;
-
-    // The 40-pixel strip at the bottom and the ticker in it.
-    QWidget *kayanyaziPanel = nullptr;
+    // The ticker in the 40-pixel strip at the bottom.
     TSmoothTicker *kayanyazi = nullptr;
-
-    // Takes a tab page out of the tab row (the campaign tab for customer type 4).
-    void removeTab(QWidget *page);
-
-    // The caption of a tab page (count "=" title, or a plain title).
-    void setTabCaption(QWidget *page, const QString &caption);
-    QString tabCaption(QWidget *page) const;
-
-    // Writes the three header labels from `sbilgi`; from any thread, on the user-interface
-    // thread, waiting until it is done.
-    void AnaBilgiAl();
-
-    // The close question; true when the program ends.
-    bool FormCloseQuery();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    QWidget *basligiKur();
-    QWidget *aramaCubugunuKur();
-    QWidget *sekmeleriKur();
-    QWidget *durumAciklamasiniKur();
-    QWidget *addPage(const char *name, const QString &caption, const QString &icon);
-    void aramaKutusunaDon();
-    void gridleriKur();
-    void baslangicGoreviniBaslat();
-
-    BadgeTabBar *m_tabBar = nullptr;
 };
 
 } // namespace dorava

@@ -77,7 +77,6 @@ QList<GridColumn> sepetKolonlari()
 void SepetGridAyarla(DataGrid &grid)
 {
     grid.setObjectName(QStringLiteral("cxGrid2"));
-    grid.setAccessibleName(QStringLiteral("cxGrid2"));
     grid.setColumns(sepetKolonlari());
     grid.setGridFont(pikselFont(QStringLiteral("Tahoma"), 13));
     grid.setHeaderHeight(40);
@@ -90,12 +89,6 @@ void SepetGridAyarla(DataGrid &grid)
     grid.setFooterSummaries({{QStringLiteral("VERILISTARIHI"), SummaryKind::Count, {}},
                              {QStringLiteral("MIKTAR"), SummaryKind::Sum, {}},
                              {QStringLiteral("NETTUTAR"), SummaryKind::Sum, {}}});
-
-    static const char *const kBagli = "doravaSepetSigdirBagli";
-    if (!grid.property(kBagli).toBool()) {
-        grid.setProperty(kBagli, true);
-        QObject::connect(&grid, &DataGrid::resized, &grid, [&grid] { cxGrid2Resize(grid); });
-    }
 }
 
 void cxGrid2Resize(DataGrid &grid, int screenWidth)

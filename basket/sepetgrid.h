@@ -1,6 +1,6 @@
 #pragma once
 // The basket grid of the basket tab (cxGrid2, view cxGridDBTableView1): its columns, footer and
-// the fitting of its columns whenever it is resized.
+// the fitting of its columns (the page runs it whenever the grid is resized).
 
 #include "grid/datagrid.h"
 #include "grid/gridcolumn.h"
@@ -13,8 +13,7 @@ QList<GridColumn> sepetKolonlari();
 
 // Configures `grid` as the basket grid: columns, Tahoma 13 px, header and rows 40 high, no focus
 // rectangle, incremental search, filter buttons, footer with the line count under
-// "Sipariş Tarihi" and the sums of "Miktar" and "Net Tutar". Also connects the grid's resize to
-// cxGrid2Resize (once, however often it is called). Does not bind a dataset.
+// "Sipariş Tarihi" and the sums of "Miktar" and "Net Tutar". Does not bind a dataset.
 void SepetGridAyarla(DataGrid &grid);
 
 // Refits the columns by their weights under the screen-dependent rule, while the grid is enabled

@@ -96,7 +96,6 @@ QList<GridColumn> stokKolonlari()
 void StokGridAyarla(DataGrid &grid)
 {
     grid.setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    grid.setAccessibleName(QStringLiteral("cxGrid1DBTableView1"));
     grid.setColumns(stokKolonlari());
     grid.setGridFont(pikselFont(QStringLiteral("Arial"), 13));
     grid.setHeaderHeight(40);
@@ -136,18 +135,6 @@ void StokKolonlariAyarla(DataGrid &grid, int windowWidth)
         grid.setRowHeight(kStokDarSatirYuksekligi);
     }
     grid.endUpdate();
-}
-
-void cxGrid1ResizeBagla(DataGrid &grid, std::function<bool()> bosta)
-{
-    static const char *const kBagli = "doravaStokYerlesimBagli";
-    if (grid.property(kBagli).toBool())
-        return;
-    grid.setProperty(kBagli, true);
-    QObject::connect(&grid, &DataGrid::resized, &grid, [&grid, bosta = std::move(bosta)] {
-        if (!bosta || bosta())
-            StokKolonlariAyarla(grid, grid.window()->width());
-    });
 }
 
 QString FiyatBilgisiMetni(const LocalDataset &dataset, int row)

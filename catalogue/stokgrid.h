@@ -7,8 +7,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QPainter;
 
 namespace dorava {
@@ -35,11 +33,6 @@ void StokGridAyarla(DataGrid &grid);
 // A price column that has been taken out of the column chooser (the customer-type set-up does
 // that to KAMPFIYAT for dealers without campaigns) is not brought back by the wide layout.
 void StokKolonlariAyarla(DataGrid &grid, int windowWidth);
-
-// Connects the grid's resize to StokKolonlariAyarla with the width of the grid's window, run only
-// while `bosta` says the stock tab is idle (the search box enabled; a search in progress keeps
-// the grid detached and its layout as it was). Connects once, however often it is called.
-void cxGrid1ResizeBagla(DataGrid &grid, std::function<bool()> bosta);
 
 // The text of the price information cell of `row`: one line each, ended by a line break, for
 // "Liste Fiyatı: ", "Kampanyalı Fiyat: " (only when KAMPFIYAT > 0), "NetFiyat: " and

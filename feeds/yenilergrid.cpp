@@ -79,15 +79,6 @@ void ortakAyarlar(DataGrid &grid, const QFont &font)
     grid.setFooterSummaries({{QStringLiteral("OEM1"), SummaryKind::Count, {}}});
 }
 
-template <typename Sigdir> void sigdirmeyiBagla(DataGrid &grid, Sigdir sigdir)
-{
-    static const char *const kBagli = "doravaSigdirBagli";
-    if (grid.property(kBagli).toBool())
-        return;
-    grid.setProperty(kBagli, true);
-    QObject::connect(&grid, &DataGrid::resized, &grid, [&grid, sigdir] { sigdir(grid, -1); });
-}
-
 } // namespace
 
 QList<GridColumn> yenilerKolonlari()
@@ -137,19 +128,15 @@ QList<GridColumn> kampanyaliKolonlari()
 void YenilerGridAyarla(DataGrid &grid)
 {
     grid.setObjectName(QStringLiteral("cxGrid6"));
-    grid.setAccessibleName(QStringLiteral("cxGrid6"));
     grid.setColumns(yenilerKolonlari());
     ortakAyarlar(grid, pikselFont(QStringLiteral("Tahoma"), 13));
-    sigdirmeyiBagla(grid, cxGrid6Resize);
 }
 
 void KampanyaliGridAyarla(DataGrid &grid)
 {
     grid.setObjectName(QStringLiteral("cxkampanyali"));
-    grid.setAccessibleName(QStringLiteral("cxkampanyali"));
     grid.setColumns(kampanyaliKolonlari());
     ortakAyarlar(grid, pikselFont(QStringLiteral("Arial"), 11));
-    sigdirmeyiBagla(grid, cxkampanyaliResize);
 }
 
 void cxGrid6Resize(DataGrid &grid, int screenWidth)

@@ -1,7 +1,7 @@
 #pragma once
 // The grids of the new-items tab (cxGrid6, view cxGridDBTableView5) and of the campaign tab
 // (cxkampanyali, view cxGridDBTableViewkampanyali): columns, fonts, rows, footer and the fitting
-// of their columns whenever they are resized.
+// of their columns (their pages run it whenever a grid is resized).
 
 #include "grid/datagrid.h"
 #include "grid/gridcolumn.h"
@@ -13,9 +13,8 @@ QList<GridColumn> kampanyaliKolonlari();
 
 // Configure the grids (Tahoma 13 px for new items; Arial 11 px with every text cell
 // word-wrapped for campaign items), rows and header 40 high, whole-row selection, incremental
-// search, filter buttons, no group box, the row count under "Oem1", the VS2010 colours. Each also
-// connects the grid's resize to its fitting routine below (once, however often it is called).
-// Neither binds a dataset.
+// search, filter buttons, no group box, the row count under "Oem1", the VS2010 colours. Neither
+// binds a dataset.
 void YenilerGridAyarla(DataGrid &grid);
 void KampanyaliGridAyarla(DataGrid &grid);
 

@@ -92,23 +92,27 @@ QFileDialog *ExcelKayitDialoguOlustur(QWidget *parent)
     return dialog;
 }
 
-QString ExcelKaydet(const KayitDialogu &dialog, const DataGrid &grid)
+ExcelKaydetSonucu ExcelKaydet(const KayitDialogu &dialog, const DataGrid &grid)
 {
-    // A grid busy with a load is detached from its rows (and another thread may be filling the
-    // dataset): exporting now would write an empty list and call it saved.
+    // A grid busy with a load is detached from its rows: exporting now would write an empty
+    // list and call it saved.
     if (grid.isBusy())
-        throw std::runtime_error(
-            "Liste yükleniyor; yükleme bitince Excel'e kaydetmeyi tekrar deneyin.");
+        return {{}, QStringLiteral("Liste yükleniyor; yükleme bitince Excel'e kaydetmeyi tekrar "
+                                   "deneyin.")};
     const QString chosen = dialog ? dialog() : QString();
     if (chosen.isEmpty())
         return {};
     const QString fileName = excelDosyaAdi(chosen);
-    const GridSheetSource source(grid);
-    xls::writeWorkbook(fileName, source);
-    return fileName;
+    try {
+        const GridSheetSource source(grid);
+        xls::writeWorkbook(fileName, source);
+    } catch (const std::exception &e) {
+        return {{}, QString::fromUtf8(e.what())};
+    }
+    return {fileName, {}};
 }
 
-QString ExcelKaydet(QFileDialog &dialog, const DataGrid &grid)
+ExcelKaydetSonucu ExcelKaydet(QFileDialog &dialog, const DataGrid &grid)
 {
     return ExcelKaydet(
         [&dialog]() -> QString {

@@ -53,11 +53,16 @@ using KayitDialogu = std::function<QString()>;
 // overwrites nothing (the export overwrites), not native so tests can drive it.
 QFileDialog *ExcelKayitDialoguOlustur(QWidget *parent);
 
-// Runs `dialog`; on a chosen name exports `grid` into it (extension rule above). Errors throw
-// std::runtime_error with a Turkish text naming the file (the application's error report shows
-// it); a grid busy with a load is refused the same way before the dialog runs. Returns the file
-// written, empty when cancelled.
-QString ExcelKaydet(const KayitDialogu &dialog, const DataGrid &grid);
-QString ExcelKaydet(QFileDialog &dialog, const DataGrid &grid);
+// What an export came to: the file written, or why nothing was (a Turkish text naming the
+// file); both empty when the user cancelled.
+struct ExcelKaydetSonucu {
+    QString dosya;
+    QString hata;
+};
+
+// Runs `dialog`; on a chosen name exports `grid` into it (extension rule above). A grid busy
+// with a load is refused before the dialog runs. Never throws: the caller shows `hata`.
+ExcelKaydetSonucu ExcelKaydet(const KayitDialogu &dialog, const DataGrid &grid);
+ExcelKaydetSonucu ExcelKaydet(QFileDialog &dialog, const DataGrid &grid);
 
 } // namespace dorava

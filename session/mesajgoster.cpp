@@ -119,4 +119,16 @@ int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmel
     return results.value(box.clickedButton(), mrNone);
 }
 
+void StandartMesaj(QWidget *owner, const QString &mesaj, bool uyari)
+{
+    QMessageBox box(uyari ? QMessageBox::Warning : QMessageBox::NoIcon,
+                    uyari ? QStringLiteral("Uyarı") : QStringLiteral("Dorava B2B"), mesaj,
+                    QMessageBox::Ok, owner);
+    box.setObjectName(QStringLiteral("StandartMesaj"));
+    box.setFont(mesajFontu());
+    box.setAccessibleName(mesaj);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
+    box.exec();
+}
+
 } // namespace dorava

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QFont;
+class QWidget;
 
 namespace dorava {
 
@@ -49,6 +50,12 @@ enum ModalSonuc {
 // button. A type outside 0..3 keeps the toolkit's caption and makes no sound; a default button
 // that is not among `dugmeler` changes nothing.
 int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmeler, int varsayilan);
+
+// The toolkit's standard message box over `owner` (warning: caption "Uyarı" and the warning
+// icon; otherwise plain: the program's name as caption, no icon), one "Tamam" button, the
+// message font, no sound of its own. For the few places that show the standard box rather
+// than MesajGoster.
+void StandartMesaj(QWidget *owner, const QString &mesaj, bool uyari);
 
 // The font of message texts (the main window sets its size to 15 at start-up).
 QFont mesajFontu();

@@ -1,7 +1,7 @@
 // dorava-call: calls one operation of the server from the command line, for support staff and
 // power users who need to check a connection or pull data without the program's windows.
 #include "grid/gridhelpers.h"
-#include "remote/baglantiac.h"
+#include "ui/baglantiac.h"
 #include "remote/remoteerror.h"
 #include "remote/servermethods.h"
 #include "session/marshal.h"

@@ -4,8 +4,9 @@
 #include "app/girisformu.h"
 #include "app/mainwindow.h"
 #include "grid/datagrid.h"
-#include "remote/baglantiac.h"
+#include "ui/baglantiac.h"
 #include "session/settings.h"
+#include "tests/support/findchild.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
@@ -53,13 +54,20 @@ ConnectionSettings localServer(int port)
     return s;
 }
 
-// A login window as the main window hands it over: the main connection (to `port`) and a fresh
-// session record. Declare the test's Computer first: the window reads the identity at once.
+// A login window as the main window hands it over: a session whose main connection goes to
+// `port`. Declare the test's Computer first: the window reads the identity at once.
 struct LoginWindow {
-    explicit LoginWindow(int port) : bagc(localServer(port)), w(bagc, record) {}
-    RemoteConnection bagc;
-    TSonucBilgisi record = TSonucBilgisi::Create();
+    explicit LoginWindow(int port) : oturum(programSettings()), w(oturum)
+    {
+        oturum.bagc().Params = localServer(port);
+    }
+    SessionContext oturum;
     Tgirisform w;
+    QLineEdit *adi = bul<QLineEdit>(&w, "adi");
+    QLineEdit *sifre = bul<QLineEdit>(&w, "sifre");
+    QCheckBox *benihatirla = bul<QCheckBox>(&w, "benihatirla");
+    QPushButton *Button1 = bul<QPushButton>(&w, "Button1");
+    QPushButton *Button2 = bul<QPushButton>(&w, "Button2");
 };
 
 } // namespace
@@ -118,11 +126,10 @@ void TestLogin::firstStartWithoutSettings()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.windowTitle(), QStringLiteral("Giriş"));
     QCOMPARE(w.size(), QSize(368, 550));
-    QVERIFY(w.adi->text().isEmpty());
-    QVERIFY(w.sifre->text().isEmpty());
-    QVERIFY(w.benihatirla->isChecked());
-    QCOMPARE(w.idsi, kMachine);
-    QTRY_COMPARE(QApplication::focusWidget(), w.adi);
+    QVERIFY(login.adi->text().isEmpty());
+    QVERIFY(login.sifre->text().isEmpty());
+    QVERIFY(login.benihatirla->isChecked());
+    QTRY_COMPARE(QApplication::focusWidget(), login.adi);
     QVERIFY(w.grab().save(qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) +
                           QStringLiteral("/girisform.png")));
 }
@@ -145,8 +152,8 @@ void TestLogin::emptyFieldOnEnter()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     if (!nameEmpty)
-        w.adi->setText(QStringLiteral("DEMO"));
-    QLineEdit *field = nameEmpty ? w.adi : w.sifre;
+        login.adi->setText(QStringLiteral("DEMO"));
+    QLineEdit *field = nameEmpty ? login.adi : login.sifre;
     field->setText(QStringLiteral("   "));
     ModalAnswer answer([](QWidget *d) { pressEnter(d); });
     pressEnterIn(field);
@@ -154,8 +161,8 @@ void TestLogin::emptyFieldOnEnter()
     QCOMPARE(answer.text(), message);
     QVERIFY(computer.sounds.contains(SystemSound::Error));
     QTRY_COMPARE(w.focusWidget(), field);
-    QVERIFY(w.Button1->isEnabled()); // no login was started
-    QCOMPARE(w.Button1->text(), QStringLiteral("Giriş"));
+    QVERIFY(login.Button1->isEnabled()); // no login was started
+    QCOMPARE(login.Button1->text(), QStringLiteral("Giriş"));
 }
 
 void TestLogin::wrongThenCorrectPassword()
@@ -165,29 +172,29 @@ void TestLogin::wrongThenCorrectPassword()
     Tgirisform &w = login.w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    typeInto(w.adi, QStringLiteral("demo")); // typed in lower case, shown in capitals
-    QCOMPARE(w.adi->text(), QStringLiteral("DEMO"));
-    w.sifre->setText(QStringLiteral("9999"));
+    typeInto(login.adi, QStringLiteral("demo")); // typed in lower case, shown in capitals
+    QCOMPARE(login.adi->text(), QStringLiteral("DEMO"));
+    login.sifre->setText(QStringLiteral("9999"));
 
     ModalAnswer wrong([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 20000);
-    pressEnterIn(w.sifre);
+    pressEnterIn(login.sifre);
     QTRY_VERIFY_WITH_TIMEOUT(wrong.wasAnswered(), 20000);
     QCOMPARE(wrong.caption(), QStringLiteral("Uyarı"));
     QCOMPARE(wrong.text(),
              QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"));
-    QTRY_VERIFY(w.Button1->isEnabled());
-    QCOMPARE(w.Button1->text(), QStringLiteral("Giriş!"));
+    QTRY_VERIFY(login.Button1->isEnabled());
+    QCOMPARE(login.Button1->text(), QStringLiteral("Giriş!"));
     QVERIFY(w.isVisible());
     QVERIFY(!QFile::exists(Tgirisform::ayarDosyasiYolu()));
 
-    w.sifre->setText(QStringLiteral("1234"));
+    login.sifre->setText(QStringLiteral("1234"));
     QSignalSpy accepted(&w, &QDialog::accepted);
-    QTest::mouseClick(w.Button1, Qt::LeftButton);
+    QTest::mouseClick(login.Button1, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 20000);
-    QCOMPARE(login.record.ADI, QStringLiteral("DEMO"));
-    QCOMPARE(login.record.MusteriTipi, 3);
-    QCOMPARE(login.record.BILGISAYARID, kMachine);
-    QCOMPARE(login.record.Disip, QStringLiteral("127.0.0.1"));
+    QCOMPARE(login.oturum.sbilgi().ADI, QStringLiteral("DEMO"));
+    QCOMPARE(login.oturum.sbilgi().MusteriTipi, 3);
+    QCOMPARE(login.oturum.sbilgi().BILGISAYARID, kMachine);
+    QCOMPARE(login.oturum.sbilgi().Disip, QStringLiteral("127.0.0.1"));
 
     // Name and password are kept, readable by their owner only.
     const AyarDosyasi ini(Tgirisform::ayarDosyasiYolu());
@@ -211,9 +218,9 @@ void TestLogin::rememberClearedStillWritesSettings()
         LoginWindow login(m_server.port());
         Tgirisform &w = login.w;
         w.show();
-        w.benihatirla->setChecked(false);
-        w.adi->setText(QStringLiteral("DEMO"));
-        w.sifre->setText(QStringLiteral("1234"));
+        login.benihatirla->setChecked(false);
+        login.adi->setText(QStringLiteral("DEMO"));
+        login.sifre->setText(QStringLiteral("1234"));
         QSignalSpy accepted(&w, &QDialog::accepted);
         w.Button1Click();
         QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 20000);
@@ -224,9 +231,9 @@ void TestLogin::rememberClearedStillWritesSettings()
     QVERIFY(!ini.readBool(QStringLiteral("kullanici"), QStringLiteral("hatırla"), true));
 
     LoginWindow next(m_server.port());
-    QVERIFY(next.w.adi->text().isEmpty());
-    QVERIFY(next.w.sifre->text().isEmpty());
-    QVERIFY(!next.w.benihatirla->isChecked());
+    QVERIFY(next.adi->text().isEmpty());
+    QVERIFY(next.sifre->text().isEmpty());
+    QVERIFY(!next.benihatirla->isChecked());
 }
 
 void TestLogin::serverAnswers_data()
@@ -266,8 +273,8 @@ void TestLogin::serverAnswers()
     LoginWindow window(m_server.port());
     Tgirisform &w = window.w;
     w.show();
-    w.adi->setText(QStringLiteral("DEMO"));
-    w.sifre->setText(QStringLiteral("1234"));
+    window.adi->setText(QStringLiteral("DEMO"));
+    window.sifre->setText(QStringLiteral("1234"));
     QSignalSpy acceptedSpy(&w, &QDialog::accepted);
     ModalAnswer answer(
         [](QWidget *d) {
@@ -278,9 +285,9 @@ void TestLogin::serverAnswers()
         },
         30000);
     w.Button1Click();
-    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || !w.Button1->text().contains("..."), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || !window.Button1->text().contains("..."), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(
-        acceptedSpy.count() == 1 || w.Button1->isEnabled() || !computer.exitCodes.isEmpty(), 30000);
+        acceptedSpy.count() == 1 || window.Button1->isEnabled() || !computer.exitCodes.isEmpty(), 30000);
     QStringList seen = answer.captions();
     seen.removeAll(QStringLiteral("Dosya İndir")); // seen or not, depending on the timing
     QCOMPARE(seen, dialogs);
@@ -302,14 +309,14 @@ void TestLogin::serverDown()
     LoginWindow login(closedPort);
     Tgirisform &w = login.w;
     w.show();
-    w.adi->setText(QStringLiteral("DEMO"));
-    w.sifre->setText(QStringLiteral("1234"));
+    login.adi->setText(QStringLiteral("DEMO"));
+    login.sifre->setText(QStringLiteral("1234"));
     ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 30000);
     w.Button1Click();
     QTRY_VERIFY_WITH_TIMEOUT(answer.wasAnswered(), 30000);
     QCOMPARE(answer.caption(), QStringLiteral("Hata"));
     QCOMPARE(answer.text(), QStringLiteral("Bağlantı Kurulamadı !"));
-    QTRY_VERIFY(w.Button1->isEnabled());
+    QTRY_VERIFY(login.Button1->isEnabled());
     QVERIFY(w.isVisible());
 }
 
@@ -322,8 +329,8 @@ void TestLogin::serverErrorIsShownThenConnectionMessage()
     LoginWindow login(m_server.port());
     Tgirisform &w = login.w;
     w.show();
-    w.adi->setText(QStringLiteral("DEMO"));
-    w.sifre->setText(QStringLiteral("1234"));
+    login.adi->setText(QStringLiteral("DEMO"));
+    login.sifre->setText(QStringLiteral("1234"));
     ModalAnswer answers([](QWidget *d) { pressEnter(d); }, 30000, 2);
     w.Button1Click();
     QTRY_COMPARE_WITH_TIMEOUT(answers.answeredCount(), 2, 30000);
@@ -341,12 +348,12 @@ void TestLogin::enterTwiceStartsOneLogin()
     Tgirisform &w = login.w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.adi->setText(QStringLiteral("DEMO"));
-    w.sifre->setText(QStringLiteral("YANLIS"));
-    w.sifre->setFocus();
+    login.adi->setText(QStringLiteral("DEMO"));
+    login.sifre->setText(QStringLiteral("YANLIS"));
+    login.sifre->setFocus();
     ModalAnswer answers([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 8000, 2);
-    pressEnterIn(w.sifre);
-    pressEnterIn(w.sifre);
+    pressEnterIn(login.sifre);
+    pressEnterIn(login.sifre);
     QTRY_VERIFY_WITH_TIMEOUT(answers.wasAnswered(), 20000);
     QTest::qWait(1500); // a second login would show its own warning by now
     QCOMPARE(answers.answeredCount(), 1);
@@ -358,7 +365,7 @@ void TestLogin::vazgecEndsProgram()
     LoginWindow login(m_server.port());
     Tgirisform &w = login.w;
     w.show();
-    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    QTest::mouseClick(login.Button2, Qt::LeftButton);
     QCOMPARE(computer.exitCodes, QList<int>{0});
     QVERIFY(!w.isVisible());
 }
@@ -413,34 +420,37 @@ void TestLogin::customerTypes()
     TForm1 window;
     QVERIFY(window.AnaBaglantiyiAc());
     bool chooserAsked = false;
-    window.ilkCariSecimi = [&](Tgirisform &) {
+    window.setIlkCariSecimi([&](QWidget *, SessionContext &) {
         chooserAsked = true;
         return true;
-    };
+    });
     ModalAnswer login(
         [&](QWidget *d) {
             auto *giris = qobject_cast<Tgirisform *>(d);
             QVERIFY(giris);
-            giris->adi->setText(user);
-            giris->sifre->setText(QStringLiteral("1234"));
+            bul<QLineEdit>(giris, "adi")->setText(user);
+            bul<QLineEdit>(giris, "sifre")->setText(QStringLiteral("1234"));
             giris->Button1Click();
         },
         20000);
     QVERIFY(window.FormCreate());
     QVERIFY(login.wasAnswered());
     QCOMPARE(chooserAsked, salesperson);
-    QCOMPARE(window.sbilgi.MusteriTipi, type);
-    QCOMPARE(window.musteritus->isVisibleTo(&window), salesperson);
-    QCOMPARE(window.R1->isVisible(), salesperson);
-    QCOMPARE(window.sPageControl1->indexOf(window.skampanyali) >= 0, campaignTab);
-    auto shown = [](DataGrid *grid, const char *column) {
-        return grid->isColumnVisible(grid->columnIndex(QString::fromLatin1(column)));
+    QCOMPARE(window.oturum().sbilgi().MusteriTipi, type);
+    QCOMPARE(bul(&window, "musteritus")->isVisibleTo(&window), salesperson);
+    QCOMPARE(bul<QAction>(&window, "R1")->isVisible(), salesperson);
+    QCOMPARE(bul<QTabWidget>(&window, "sPageControl1")->indexOf(bul(&window, "skampanyali")) >= 0,
+             campaignTab);
+    auto shown = [&](const char *grid, const char *column) {
+        auto *g = bul<DataGrid>(&window, grid);
+        return g->isColumnVisible(g->columnIndex(QString::fromLatin1(column)));
     };
-    QCOMPARE(shown(window.cxGrid1DBTableView1, "KALAN"), stockKalan);
-    QCOMPARE(shown(window.cxGrid2, "DURUM"), basketDurum);
-    QCOMPARE(shown(window.cxGrid1DBTableView1, "K"), stockCampaign);
+    QCOMPARE(shown("cxGrid1DBTableView1", "KALAN"), stockKalan);
+    QCOMPARE(shown("cxGrid2", "DURUM"), basketDurum);
+    QCOMPARE(shown("cxGrid1DBTableView1", "K"), stockCampaign);
     QCOMPARE(window.windowTitle(), QStringLiteral("Dorava B2B Programı"));
-    QTRY_COMPARE(window.kullanicilbl->text(), user); // the start-up task filled the header
+    // The start-up task filled the header.
+    QTRY_COMPARE(bul<QLabel>(&window, "kullanicilbl")->text(), user);
     QVERIFY(computer.exitCodes.isEmpty());
 
     if (type == 3) {

@@ -1,12 +1,13 @@
 // The main window's frame: its controls, the header, the close question and the search box.
-#include "app/aramakutusu.h"
 #include "app/mainwindow.h"
-#include "app/style.h"
 #include "auxwin/webformwindows.h"
 #include "session/settings.h"
+#include "tests/support/findchild.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
+#include "ui/aramakutusu.h"
+#include "ui/style.h"
 
 #include <QAction>
 #include <QLabel>
@@ -53,13 +54,20 @@ void TestMainWindow::namedControls()
         QVERIFY2(child, n);
         QVERIFY2(!child->accessibleName().isEmpty(), n);
     }
-    QCOMPARE(w.sPageControl1->count(), 9);
-    QCOMPARE(w.sPageControl1->currentWidget(), w.sstoklistesi);
-    QCOMPARE(w.tabCaption(w.sonceki), QStringLiteral("Önceki Siparişler"));
-    QVERIFY(!w.musteritus->isVisibleTo(&w));
-    QVERIFY(!w.R1->isVisible());
-    w.setTabCaption(w.ssepet, QStringLiteral("3=Sepet"));
-    QCOMPARE(w.tabCaption(w.ssepet), QStringLiteral("3=Sepet"));
+    auto *tabs = bul<QTabWidget>(&w, "sPageControl1");
+    QCOMPARE(tabs->count(), 9);
+    QCOMPARE(tabs->currentWidget(), bul(&w, "sstoklistesi"));
+    QCOMPARE(tabs->tabText(tabs->indexOf(bul(&w, "sonceki"))),
+             QStringLiteral("Önceki Siparişler"));
+    QVERIFY(!bul(&w, "musteritus")->isVisibleTo(&w));
+    QVERIFY(!bul<QAction>(&w, "R1")->isVisible());
+    // The tabs' busy indicators sit in the search bar, hidden until their tab loads.
+    for (const char *n : {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru",
+                          "gifoncekiler", "gifekstre"}) {
+        QWidget *busy = bul(&w, n);
+        QCOMPARE(busy->parentWidget(), bul(&w, "AramaPanel"));
+        QVERIFY2(!busy->isVisibleTo(&w), n);
+    }
 }
 
 void TestMainWindow::header_data()
@@ -86,24 +94,28 @@ void TestMainWindow::header()
     QFETCH(QString, mail);
     QFETCH(QString, expected);
     TForm1 w;
-    w.sbilgi.ADI = QStringLiteral("DEMO");
-    w.sbilgi.CariAdi = QStringLiteral("ÖZTÜRK OTO YEDEK PARÇA");
-    w.sbilgi.SaticiAdi = name;
-    w.sbilgi.SaticiTelefon = phone;
-    w.sbilgi.SaticiMail = mail;
+    TSonucBilgisi r = w.oturum().snapshot();
+    r.ADI = QStringLiteral("DEMO");
+    r.CariAdi = QStringLiteral("ÖZTÜRK OTO YEDEK PARÇA");
+    r.SaticiAdi = name;
+    r.SaticiTelefon = phone;
+    r.SaticiMail = mail;
+    w.oturum().setRecord(r);
     w.AnaBilgiAl();
-    QCOMPARE(w.kullanicilbl->text(), QStringLiteral("DEMO"));
-    QCOMPARE(w.cariadilbl->text(), QStringLiteral("ÖZTÜRK OTO YEDEK PARÇA"));
-    QCOMPARE(w.saticilbl->text(), expected);
+    QCOMPARE(bul<QLabel>(&w, "kullanicilbl")->text(), QStringLiteral("DEMO"));
+    QCOMPARE(bul<QLabel>(&w, "cariadilbl")->text(), QStringLiteral("ÖZTÜRK OTO YEDEK PARÇA"));
+    QCOMPARE(bul<QLabel>(&w, "saticilbl")->text(), expected);
 }
 
 void TestMainWindow::headerFromWorkerThread()
 {
     TForm1 w;
-    w.sbilgi.ADI = QStringLiteral("SATICI");
+    TSonucBilgisi r = w.oturum().snapshot();
+    r.ADI = QStringLiteral("SATICI");
+    w.oturum().setRecord(r);
     QFuture<void> f = QtConcurrent::run([&w] { w.AnaBilgiAl(); });
     QTRY_VERIFY(f.isFinished());
-    QCOMPARE(w.kullanicilbl->text(), QStringLiteral("SATICI"));
+    QCOMPARE(bul<QLabel>(&w, "kullanicilbl")->text(), QStringLiteral("SATICI"));
 }
 
 void TestMainWindow::closeQuestion_data()
@@ -153,13 +165,16 @@ void TestMainWindow::menuReturnsToSearchBox()
     RecordingPlatform platform;
     programSettings().webRoot = QStringLiteral("http://127.0.0.1:9/");
     TForm1 w;
-    w.sbilgi.CARINO = 77;
-    w.sbilgi.ADI = QStringLiteral("AYSE KAYA");
-    w.sbilgi.BILGISAYARID = QStringLiteral("ID-9");
+    TSonucBilgisi r = w.oturum().snapshot();
+    r.CARINO = 77;
+    r.ADI = QStringLiteral("AYSE KAYA");
+    r.BILGISAYARID = QStringLiteral("ID-9");
+    w.oturum().setRecord(r);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.araedit->setText(QStringLiteral("FILTRE"));
-    w.SpeedButton1->setFocus();
+    auto *araedit = bul<QLineEdit>(&w, "araedit");
+    araedit->setText(QStringLiteral("FILTRE"));
+    bul(&w, "SpeedButton1")->setFocus();
 
     QString shownAddress;
     ModalAnswer answer([&](QWidget *d) {
@@ -175,8 +190,8 @@ void TestMainWindow::menuReturnsToSearchBox()
         QCOMPARE(answer.caption(), window);
         QCOMPARE(shownAddress, address);
     }
-    QCOMPARE(w.araedit->selectedText(), QStringLiteral("FILTRE"));
-    QCOMPARE(w.focusWidget(), w.araedit);
+    QCOMPARE(araedit->selectedText(), QStringLiteral("FILTRE"));
+    QCOMPARE(w.focusWidget(), araedit);
 }
 
 void TestMainWindow::searchBoxMapsTurkishLetters_data()
@@ -208,10 +223,13 @@ void TestMainWindow::searchBoxMapsTurkishLetters()
 void TestMainWindow::screenshot()
 {
     TForm1 w;
-    w.sbilgi.ADI = QStringLiteral("DEMO");
-    w.sbilgi.CariAdi = QStringLiteral("ÖZTÜRK OTO YEDEK PARÇA LTD. ŞTİ.");
+    TSonucBilgisi r = w.oturum().snapshot();
+    r.ADI = QStringLiteral("DEMO");
+    r.CariAdi = QStringLiteral("ÖZTÜRK OTO YEDEK PARÇA LTD. ŞTİ.");
+    w.oturum().setRecord(r);
     w.AnaBilgiAl();
-    w.setTabCaption(w.ssepet, QStringLiteral("3=Sepet"));
+    auto *tabs = bul<QTabWidget>(&w, "sPageControl1");
+    tabs->setTabText(tabs->indexOf(bul(&w, "ssepet")), QStringLiteral("3=Sepet"));
     w.resize(1280, 800);
     w.show();
     const QString path = qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) +

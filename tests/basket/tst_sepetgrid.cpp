@@ -1,6 +1,7 @@
 // The basket grid: its column table, appearance, footer and the fitting on resize.
 
 #include "basket/sepetgrid.h"
+#include "basket/sepetsayfasi.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "session/formats.h"
@@ -210,20 +211,19 @@ private slots:
         QCOMPARE(grid.columnWidth(stokadi), 66);
     }
 
-    // The grid refits by itself when it is resized, also when configured twice.
+    // The basket page refits its grid by itself when it is resized.
     void yenidenBoyutlandirma()
     {
-        DataGrid grid;
-        SepetGridAyarla(grid);
-        SepetGridAyarla(grid);
-        grid.resize(1030, 400);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        SepetSayfasi page;
+        DataGrid &grid = *page.grid();
+        page.resize(1030, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
         // The offscreen screen is narrow, so the resize runs a best fit: every column at least
         // as wide as its header text, which the design widths are not.
         const int vergi = grid.columnIndex(u"VERGITUTARI");
         grid.setColumnWidth(vergi, 5);
-        grid.resize(700, 400);
+        page.resize(700, 400);
         QTRY_VERIFY(grid.columnWidth(vergi) >=
                     grid.fontMetrics().horizontalAdvance(QStringLiteral("Vergi Tutarı")));
     }

@@ -1,15 +1,19 @@
 // The stock grid: its column table, the wide and narrow layouts and the price information cell.
 
 #include "catalogue/stokgrid.h"
+#include "catalogue/stoksayfasi.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "tests/catalogue/stokfixture.h"
+#include "tests/remote/stubserver.h"
 
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QTreeView>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace dorava;
 
@@ -216,31 +220,46 @@ private slots:
         QCOMPARE(grid.columnWidth(grid.columnIndex(u"DURUM")), 32);
     }
 
-    // Resizing lays the columns out by the window's width, but not while a search runs.
+    // Resizing lays the stock page's columns out by the window's width, but not while a search
+    // fills the list.
     void boyutlandirma()
     {
+        test::StubServer stub;
+        std::atomic<bool> release = false;
+        stub.setHandler([&](const test::StubRequest &r) {
+            if (r.path.contains("DSAdmin"))
+                return test::StubReply{200, R"({"result":["x"]})"};
+            while (!release)
+                QThread::msleep(5);
+            return test::StubReply{200, R"({"result":[{"table":[]}]})"};
+        });
         QWidget window;
-        auto *grid = new DataGrid(&window);
-        StokGridAyarla(*grid);
-        bool bosta = true;
-        cxGrid1ResizeBagla(*grid, [&bosta] { return bosta; });
+        auto *page = new StokSayfasi(&window);
+        DataGrid *grid = page->grid();
         window.resize(1300, 600);
-        grid->setGeometry(0, 0, 1030, 500);
+        page->setGeometry(0, 0, 1030, 500);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(grid->rowHeight(), 40);
         QCOMPARE(grid->columnWidth(grid->columnIndex(u"DURUM")), 34);
 
         window.resize(1000, 600);
-        grid->resize(1000, 500);
-        QCOMPARE(grid->rowHeight(), 100);
+        page->resize(1000, 500);
+        QTRY_COMPARE(grid->rowHeight(), 100);
         QVERIFY(grid->isColumnVisible(grid->columnIndex(kFiyatBilgisiKolonu)));
 
-        bosta = false;
+        RemoteConnection bagc(stub.settings());
+        QVERIFY(page->load(bagc, TSonucBilgisi::Create(),
+                           [](TServerMethods1Client &c, const TSonucBilgisi &) {
+                               return c.StokAraGetir(QStringLiteral("FIL"), nullptr);
+                           }));
         window.resize(1300, 600);
-        grid->resize(1030, 500);
+        page->resize(1030, 500);
+        QTest::qWait(50);
         QCOMPARE(grid->rowHeight(), 100);
         QVERIFY(!grid->isColumnVisible(grid->columnIndex(u"NETFIYAT")));
+        release = true;
+        QTRY_VERIFY(!page->isLoading());
     }
 
     void fiyatBilgisiMetni_data()

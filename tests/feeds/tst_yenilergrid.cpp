@@ -2,6 +2,7 @@
 
 #include "dataset/localdataset.h"
 #include "feeds/yenilergrid.h"
+#include "feeds/yenilersayfasi.h"
 #include "grid/datagrid.h"
 
 #include <QTreeView>
@@ -252,18 +253,22 @@ private slots:
         QCOMPARE(grid.columnWidth(adi) == 3 * unit, !kampanyali);
     }
 
-    // The grids refit by themselves when resized.
+    // The pages refit their grids by themselves when resized.
     void kendiliginden()
     {
         for (bool kampanyali : {false, true}) {
-            DataGrid grid;
-            kampanyali ? KampanyaliGridAyarla(grid) : YenilerGridAyarla(grid);
-            grid.resize(1030, 400);
-            grid.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&grid));
+            std::unique_ptr<ListPage> page;
+            if (kampanyali)
+                page = std::make_unique<KampanyaliSayfasi>();
+            else
+                page = std::make_unique<YenilerSayfasi>();
+            DataGrid &grid = *page->grid();
+            page->resize(1030, 400);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page.get()));
             const int marka = grid.columnIndex(u"MARKA");
             grid.setColumnWidth(marka, 3);
-            grid.resize(900, 400);
+            page->resize(900, 400);
             QTRY_VERIFY(grid.columnWidth(marka) > 20);
         }
     }

@@ -83,13 +83,11 @@ int main(int argc, char **argv)
     };
     addButton(QStringLiteral("Excel Kaydet"), [&] {
         std::unique_ptr<QFileDialog> dialog(ExcelKayitDialoguOlustur(&window));
-        try {
-            const QString file = ExcelKaydet(*dialog, *grid);
-            if (!file.isEmpty())
-                status->setText(file + QStringLiteral(" kaydedildi"));
-        } catch (const std::exception &e) {
-            QMessageBox::critical(&window, QStringLiteral("Hata"), QString::fromUtf8(e.what()));
-        }
+        const ExcelKaydetSonucu sonuc = ExcelKaydet(*dialog, *grid);
+        if (!sonuc.hata.isEmpty())
+            QMessageBox::critical(&window, QStringLiteral("Hata"), sonuc.hata);
+        else if (!sonuc.dosya.isEmpty())
+            status->setText(sonuc.dosya + QStringLiteral(" kaydedildi"));
     });
     addButton(QStringLiteral("Kolonları Sığdır"), [&] { grid->fitProportional(grid->width()); });
     addButton(QStringLiteral("En Uygun Genişlik"), [&] { grid->bestFit(); });

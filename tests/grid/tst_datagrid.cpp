@@ -702,7 +702,7 @@ void TestDataGrid::exportWritesWhatTheGridShows()
     grid.collapseAll(); // the export expands every group
 
     const QString chosen = dir.filePath(QStringLiteral("sepet.xlsx"));
-    const QString written = ExcelKaydet([&] { return chosen; }, grid);
+    const QString written = ExcelKaydet([&] { return chosen; }, grid).dosya;
     QCOMPARE(written, dir.filePath(QStringLiteral("sepet.xls")));
     QVERIFY(!QFile::exists(chosen));
 
@@ -767,35 +767,29 @@ void TestDataGrid::exportCancelAndErrors()
     grid.setColumns(test::stockColumns());
     grid.setDataset(&ds);
 
-    // Cancel writes nothing.
-    QCOMPARE(ExcelKaydet([] { return QString(); }, grid), QString());
+    // Cancel writes nothing and is no error.
+    const ExcelKaydetSonucu iptal = ExcelKaydet([] { return QString(); }, grid);
+    QVERIFY(iptal.dosya.isEmpty() && iptal.hata.isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
 
     // A folder that does not exist: the error names the file.
     const QString bad = dir.filePath(QStringLiteral("yok/liste"));
-    try {
-        ExcelKaydet([&] { return bad; }, grid);
-        QFAIL("no error");
-    } catch (const std::runtime_error &e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("liste.xls")), e.what());
-    }
+    const ExcelKaydetSonucu yok = ExcelKaydet([&] { return bad; }, grid);
+    QVERIFY(yok.dosya.isEmpty());
+    QVERIFY2(yok.hata.contains(QStringLiteral("liste.xls")), qPrintable(yok.hata));
 
     // While a load fills the dataset the grid is detached: an export then would write a file
-    // without a single row (and read a dataset another thread is filling). It is refused before
-    // the dialog asks anything, with a message, and nothing is written.
+    // without a single row. It is refused before the dialog asks anything, with a message, and
+    // nothing is written.
     grid.beginBusy();
     bool asked = false;
-    try {
-        ExcelKaydet(
-            [&] {
-                asked = true;
-                return dir.filePath(QStringLiteral("yukleniyor"));
-            },
-            grid);
-        QFAIL("no error while loading");
-    } catch (const std::runtime_error &e) {
-        QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("yükleniyor")), e.what());
-    }
+    const ExcelKaydetSonucu yukleniyor = ExcelKaydet(
+        [&] {
+            asked = true;
+            return dir.filePath(QStringLiteral("yukleniyor"));
+        },
+        grid);
+    QVERIFY2(yukleniyor.hata.contains(QStringLiteral("yükleniyor")), qPrintable(yukleniyor.hata));
     QVERIFY(!asked);
     QVERIFY(QDir(dir.path()).isEmpty());
     grid.endBusy();
@@ -814,7 +808,7 @@ void TestDataGrid::exportCancelAndErrors()
         dialog->selectFile(QStringLiteral("eski.xlsx"));
         QMetaObject::invokeMethod(dialog.get(), "accept");
     });
-    QCOMPARE(ExcelKaydet(*dialog, grid), target);
+    QCOMPARE(ExcelKaydet(*dialog, grid).dosya, target);
     FreeXlReader x(target);
     QVERIFY(x.ok() && x.select(0));
     QCOMPARE(x.text(0, 0), QStringLiteral("Durum"));

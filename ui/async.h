@@ -2,16 +2,19 @@
 // Background work with a completion on the user-interface thread, and the synchronous hand-over
 // from a worker to that thread.
 //
-//     Async([state] { ...remote call, fill... }).Await([state] { ...re-enable, report... });
+//     Async([state] { ...remote call into state... })->Await([state] { ...show state... });
 //
 // - Nothing runs until Await; Await returns at once.
 // - The work runs on a worker of a thread pool of its own (remote calls wait on the network, so
 //   it is wider than the processor count); the completion then runs on the user-interface
 //   thread (queued to the application object).
-// - An exception thrown by the work is raised again on the user-interface thread right after
-//   the completion has run, so the window is usable again before the application's error report
-//   (DoravaApplication) shows it once. If the completion throws as well, its error is reported
-//   first and the work's error then raised.
+// - What the work throws comes back as a value (CallFailure), never as an exception through
+//   Qt's event loop. The completion that takes no argument runs first (the window is usable
+//   again), then the failure is shown once with showFailure. The completion that takes a
+//   CallOutcome gets it instead and decides itself what the user sees.
+// - An exception thrown by a completion is reported through the application's error report.
+
+#include "ui/callfailure.h"
 
 #include <functional>
 #include <memory>
@@ -22,12 +25,14 @@ class IAwait {
 public:
     virtual ~IAwait() = default;
     virtual void Await(std::function<void()> completion) = 0;
+    virtual void Await(std::function<void(const CallOutcome &)> completion) = 0;
 };
 
 class TAwait : public IAwait {
 public:
     explicit TAwait(std::function<void()> work);
     void Await(std::function<void()> completion) override;
+    void Await(std::function<void(const CallOutcome &)> completion) override;
 
 private:
     std::function<void()> FAsync;
@@ -40,7 +45,8 @@ std::shared_ptr<IAwait> Async(std::function<void()> work);
 inline constexpr int kAsyncWorkerThreads = 16;
 
 // Runs `procedure` on the user-interface thread and waits until it has run (directly when
-// called on that thread). An exception of the procedure is raised again in the caller.
+// called on that thread). An exception of the procedure is raised again in the caller (the
+// worker), which turns it into its outcome.
 void Synchronize(const std::function<void()> &procedure);
 
 } // namespace dorava

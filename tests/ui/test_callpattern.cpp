@@ -1,16 +1,21 @@
 // The call pattern: stream reading, opening with retries, background work with its completion
-// on the user-interface thread, and the tab loader built from them.
+// on the user-interface thread, the list page built from them, the session context.
+#include "dataset/localdataset.h"
+#include "grid/datagrid.h"
 #include "remote/akisal.h"
-#include "remote/async.h"
-#include "remote/baglantiac.h"
 #include "remote/remoteerror.h"
-#include "remote/tabloader.h"
 #include "session/errorreport.h"
+#include "session/settings.h"
 #include "tests/remote/stubserver.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/testmain.h"
+#include "ui/async.h"
+#include "ui/baglantiac.h"
+#include "ui/busyindicator.h"
+#include "ui/listpage.h"
+#include "ui/sessioncontext.h"
 
-#include <QLabel>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <atomic>
@@ -44,13 +49,25 @@ struct ReportedErrors {
     ErrorPresenter previous;
 };
 
+// A list page as a tab holds it: its context points at the stub.
+struct StubPage {
+    explicit StubPage(const ConnectionSettings &settings)
+    {
+        context.bagc().Params = settings;
+        page.setContext(&context);
+        page.setFetch([](TServerMethods1Client &c, const TSonucBilgisi &) { return c.DuyuruVer(); });
+    }
+    SessionContext context{ProgramSettings{}};
+    ListPage page{QStringLiteral("Duyurular")};
+};
+
 const QByteArray kDuyuruAnswer =
     R"({"result":[{"table":[["BASLIK",26,0,0,0,50,0,0,true,false,0,false,false]],)"
     R"("BASLIK":["Yeni ürünler","Tatil"]}]})";
 
 } // namespace
 
-class TestRemoteCallPattern : public QObject {
+class TestCallPattern : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -69,17 +86,23 @@ private slots:
     void baglantiAcOpensAtOnce();
 
     void asyncRunsWorkThenCompletionOnTheUiThread();
-    void asyncReRaisesTheWorkErrorAfterTheCompletion();
+    void asyncShowsTheWorkErrorOnceAfterTheCompletion();
     void asyncWorkIsNotQueuedBehindStuckCalls();
     void synchronizeRunsOnTheUiThreadAndWaits();
 
-    void tabLoaderFillsTheDataset();
-    void tabLoaderIgnoresASecondTrigger();
-    void tabLoaderUnreachableServer();
-    void tabLoaderCallErrorIsReportedOnceAfterReEnabling();
+    void asyncCompletionGetsTheFailureAsAValue();
+
+    void listPageFillsTheDataset();
+    void listPageIgnoresASecondTrigger();
+    void listPageUnreachableServer();
+    void listPageCallErrorIsReportedOnceAfterReEnabling();
+    void listPageDroppedWithItsLoadRunning();
+    void listPageLoadsNowOnAWindowConnection();
+
+    void sessionContextCopiesAndAccountChange();
 };
 
-void TestRemoteCallPattern::akisAl_data()
+void TestCallPattern::akisAl_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<qint64>("announced");
@@ -99,7 +122,7 @@ void TestRemoteCallPattern::akisAl_data()
     QTest::newRow("empty stream, length 1") << 0 << qint64(1) << false << QList<qint64>{0};
 }
 
-void TestRemoteCallPattern::akisAl()
+void TestCallPattern::akisAl()
 {
     QFETCH(int, size);
     QFETCH(qint64, announced);
@@ -116,7 +139,7 @@ void TestRemoteCallPattern::akisAl()
     QCOMPARE(buffer, accepted ? bytes : QByteArray("eski")); // a mismatch is discarded
 }
 
-void TestRemoteCallPattern::akisAlStopsAtTheAnnouncedLength()
+void TestCallPattern::akisAlStopsAtTheAnnouncedLength()
 {
     // A stream far longer than announced is not read to its end.
     CountingStream stream(QByteArray(1024 * 100, 'x'));
@@ -126,7 +149,7 @@ void TestRemoteCallPattern::akisAlStopsAtTheAnnouncedLength()
     QVERIFY(buffer.isEmpty());
 }
 
-void TestRemoteCallPattern::baglantiAcRetriesElevenTimes()
+void TestCallPattern::baglantiAcRetriesElevenTimes()
 {
     StubServer stub;
     stub.setHandler([](const StubRequest &) { return StubReply{503, {}}; });
@@ -146,7 +169,7 @@ void TestRemoteCallPattern::baglantiAcRetriesElevenTimes()
     QCOMPARE(stub.requests().size(), 4);
 }
 
-void TestRemoteCallPattern::baglantiAcClosedPortShowsOneMessage()
+void TestCallPattern::baglantiAcClosedPortShowsOneMessage()
 {
     ConnectionSettings s;
     s.HostName = QStringLiteral("127.0.0.1");
@@ -171,7 +194,7 @@ void TestRemoteCallPattern::baglantiAcClosedPortShowsOneMessage()
     QVERIFY(!none.wasAnswered());
 }
 
-void TestRemoteCallPattern::baglantiAcOpensAtOnce()
+void TestCallPattern::baglantiAcOpensAtOnce()
 {
     StubServer stub;
     RemoteConnection c(stub.settings());
@@ -180,7 +203,7 @@ void TestRemoteCallPattern::baglantiAcOpensAtOnce()
     QCOMPARE(stub.requests().size(), 2);
 }
 
-void TestRemoteCallPattern::asyncRunsWorkThenCompletionOnTheUiThread()
+void TestCallPattern::asyncRunsWorkThenCompletionOnTheUiThread()
 {
     QThread *ui = QThread::currentThread();
     std::atomic<QThread *> workThread = nullptr;
@@ -204,7 +227,7 @@ void TestRemoteCallPattern::asyncRunsWorkThenCompletionOnTheUiThread()
     QCOMPARE(completionThread, ui);
 }
 
-void TestRemoteCallPattern::asyncReRaisesTheWorkErrorAfterTheCompletion()
+void TestCallPattern::asyncShowsTheWorkErrorOnceAfterTheCompletion()
 {
     ReportedErrors errors;
     QStringList events;
@@ -218,7 +241,7 @@ void TestRemoteCallPattern::asyncReRaisesTheWorkErrorAfterTheCompletion()
     QCOMPARE(errors.texts.size(), 1); // shown once
 }
 
-void TestRemoteCallPattern::asyncWorkIsNotQueuedBehindStuckCalls()
+void TestCallPattern::asyncWorkIsNotQueuedBehindStuckCalls()
 {
     // As many works as the machine has processors hang (a silent server); one more, a tab
     // the user opens meanwhile, still runs at once.
@@ -245,7 +268,7 @@ void TestRemoteCallPattern::asyncWorkIsNotQueuedBehindStuckCalls()
     QTRY_COMPARE(shared->stuckDone, stuck);
 }
 
-void TestRemoteCallPattern::synchronizeRunsOnTheUiThreadAndWaits()
+void TestCallPattern::synchronizeRunsOnTheUiThreadAndWaits()
 {
     QThread *ui = QThread::currentThread();
     QThread *ranOn = nullptr;
@@ -271,39 +294,50 @@ void TestRemoteCallPattern::synchronizeRunsOnTheUiThreadAndWaits()
     QCOMPARE(caught, QStringLiteral("etiket yok"));
 }
 
-void TestRemoteCallPattern::tabLoaderFillsTheDataset()
+void TestCallPattern::asyncCompletionGetsTheFailureAsAValue()
+{
+    ReportedErrors errors;
+    CallOutcome seen;
+    bool ran = false;
+    Async([] { throw ProtocolError(QStringLiteral("DuyuruVer"), QStringLiteral("boş yanıt")); })
+        ->Await([&](const CallOutcome &outcome) {
+            ran = true;
+            seen = outcome;
+        });
+    QTRY_VERIFY(ran);
+    QVERIFY(seen);
+    QCOMPARE(seen->kind, FailureKind::Protocol);
+    QVERIFY(seen->text.contains(QStringLiteral("DuyuruVer")));
+    QTest::qWait(20);
+    QVERIFY(errors.texts.isEmpty()); // the completion decides what the user sees
+}
+
+void TestCallPattern::listPageFillsTheDataset()
 {
     StubServer stub;
     stub.enqueue(kDuyuruAnswer);
-    RemoteConnection bagc(stub.settings());
-    LocalDataset dataset;
-    QLabel gif;
-    gif.hide();
-    QStringList steps;
-    TabLoader loader(
-        &gif, [&] { steps << QStringLiteral("begin"); }, [&] { steps << QStringLiteral("end"); });
-    bool hata = true;
-    QVERIFY(loader.load(
-        bagc, dataset, [](TServerMethods1Client &c) { return c.DuyuruVer(); },
-        [&](bool h) {
-            hata = h;
-            steps << QStringLiteral("then rows=%1 gif=%2")
-                         .arg(dataset.RecordCount())
-                         .arg(gif.isVisible());
-        }));
-    QVERIFY(loader.isLoading());
-    QVERIFY(!gif.isHidden());
-    QTRY_VERIFY(!loader.isLoading());
-    QCOMPARE(steps, (QStringList{QStringLiteral("begin"), QStringLiteral("end"),
-                                 QStringLiteral("then rows=2 gif=0")}));
-    QVERIFY(!hata);
-    QCOMPARE(dataset.text(0, 0), QStringLiteral("Yeni ürünler"));
-    QVERIFY(gif.isHidden());
-    QVERIFY(!bagc.Connected()); // the main connection itself was never opened
+    StubPage p(stub.settings());
+    QSignalSpy busy(&p.page, &ListPage::busyChanged);
+    QSignalSpy count(&p.page, &ListPage::countChanged);
+    QSignalSpy loaded(&p.page, &ListPage::loaded);
+    QVERIFY(p.page.reload());
+    QVERIFY(p.page.isLoading());
+    QVERIFY(!p.page.grid()->isEnabled());
+    QVERIFY(p.page.busyIndicator()->isVisibleTo(&p.page));
+    QTRY_COMPARE(loaded.size(), 1);
+    QVERIFY(!p.page.isLoading());
+    QVERIFY(p.page.grid()->isEnabled());
+    QVERIFY(!p.page.busyIndicator()->isVisibleTo(&p.page));
+    QCOMPARE(busy.size(), 2);
+    QCOMPARE(count.at(0).at(0).toInt(), 2);
+    QCOMPARE(p.page.caption(), QStringLiteral("2=Duyurular"));
+    QCOMPARE(p.page.dataset()->text(0, 0), QStringLiteral("Yeni ürünler"));
+    QCOMPARE(p.page.grid()->displayRowCount(), 2);
+    QVERIFY(!p.context.bagc().Connected()); // the main connection itself was never opened
     QCOMPARE(stub.calls().size(), 1);
 }
 
-void TestRemoteCallPattern::tabLoaderIgnoresASecondTrigger()
+void TestCallPattern::listPageIgnoresASecondTrigger()
 {
     StubServer stub;
     std::atomic<bool> release = false;
@@ -314,86 +348,147 @@ void TestRemoteCallPattern::tabLoaderIgnoresASecondTrigger()
             QThread::msleep(5);
         return StubReply{200, kDuyuruAnswer};
     });
-    RemoteConnection bagc(stub.settings());
-    LocalDataset dataset;
-    int begins = 0;
-    TabLoader loader(nullptr, [&] { ++begins; }, {});
-    auto fetch = [](TServerMethods1Client &c) { return c.DuyuruVer(); };
-    QVERIFY(loader.load(bagc, dataset, fetch));
-    QVERIFY(!loader.load(bagc, dataset, fetch)); // ignored while the first runs
+    StubPage p(stub.settings());
+    QSignalSpy busy(&p.page, &ListPage::busyChanged);
+    QVERIFY(p.page.reload());
+    QVERIFY(!p.page.reload()); // ignored while the first runs
     release = true;
-    QTRY_VERIFY(!loader.isLoading());
-    QCOMPARE(begins, 1);
+    QTRY_VERIFY(!p.page.isLoading());
+    QCOMPARE(busy.size(), 2);
     QCOMPARE(stub.calls().size(), 1);
-    QVERIFY(loader.load(bagc, dataset, fetch)); // and possible again afterwards
-    QTRY_VERIFY(!loader.isLoading());
+    QVERIFY(p.page.reload()); // and possible again afterwards
+    QTRY_VERIFY(!p.page.isLoading());
     QCOMPARE(stub.calls().size(), 2);
 }
 
-void TestRemoteCallPattern::tabLoaderUnreachableServer()
+void TestCallPattern::listPageUnreachableServer()
 {
     ConnectionSettings s;
     s.HostName = QStringLiteral("127.0.0.1");
     s.Port = closedPort();
-    RemoteConnection bagc(s);
-    LocalDataset dataset;
-    dataset.setFields({FieldDef{QStringLiteral("ESKI"), FieldType::Integer}});
-    dataset.appendRow();
-    QLabel gif;
-    bool enabled = true;
-    TabLoader loader(
-        &gif, [&] { enabled = false; }, [&] { enabled = true; });
+    StubPage p(s);
+    p.page.dataset()->setFields({FieldDef{QStringLiteral("ESKI"), FieldType::Integer}});
+    p.page.dataset()->appendRow();
+    QSignalSpy failed(&p.page, &ListPage::loadFailed);
     QString stateAtDialog;
     int dialogs = 0;
     ModalAnswer answer([&](QWidget *dialog) {
         ++dialogs;
-        stateAtDialog = QStringLiteral("enabled=%1 gifHidden=%2").arg(enabled).arg(gif.isHidden());
+        stateAtDialog = QStringLiteral("enabled=%1 busyHidden=%2")
+                            .arg(p.page.grid()->isEnabled())
+                            .arg(p.page.busyIndicator()->isHidden());
         pressButton(dialog, QStringLiteral("Tamam"));
     });
-    bool hata = false;
-    QVERIFY(loader.load(
-        bagc, dataset, [](TServerMethods1Client &c) { return c.DuyuruVer(); },
-        [&](bool h) { hata = h; }));
+    QVERIFY(p.page.reload());
     QTRY_VERIFY(answer.wasAnswered());
-    QVERIFY(!loader.isLoading());
-    QVERIFY(hata);
+    QTRY_COMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).value<CallFailure>().kind, FailureKind::Unreachable);
     QCOMPARE(dialogs, 1);
     QCOMPARE(answer.text(), kBaglantiKurulamiyor);
-    QCOMPARE(stateAtDialog, QStringLiteral("enabled=1 gifHidden=1"));
-    QCOMPARE(dataset.RecordCount(), 1); // the tab keeps what it had
-    QCOMPARE(dataset.field(0).name, QStringLiteral("ESKI"));
+    QCOMPARE(stateAtDialog, QStringLiteral("enabled=1 busyHidden=1"));
+    QCOMPARE(p.page.dataset()->RecordCount(), 1); // the tab keeps what it had
+    QCOMPARE(p.page.dataset()->field(0).name, QStringLiteral("ESKI"));
 }
 
-void TestRemoteCallPattern::tabLoaderCallErrorIsReportedOnceAfterReEnabling()
+void TestCallPattern::listPageCallErrorIsReportedOnceAfterReEnabling()
 {
     StubServer stub;
     stub.enqueue(StubReply{500, R"({"error":"Duyuru tablosu kilitli"})"});
-    RemoteConnection bagc(stub.settings());
-    LocalDataset dataset;
-    bool enabled = true;
-    QLabel gif;
+    StubPage p(stub.settings());
+    QSignalSpy failed(&p.page, &ListPage::loadFailed);
     QStringList stateAtReport;
     ReportedErrors errors;
     setErrorPresenter([&](const QString &text) {
         errors.texts << text;
-        stateAtReport << QStringLiteral("enabled=%1 gifHidden=%2").arg(enabled).arg(gif.isHidden());
+        stateAtReport << QStringLiteral("enabled=%1 busyHidden=%2")
+                             .arg(p.page.grid()->isEnabled())
+                             .arg(p.page.busyIndicator()->isHidden());
     });
-    TabLoader loader(
-        &gif, [&] { enabled = false; }, [&] { enabled = true; });
-    bool hata = true;
     ModalAnswer noDialog([](QWidget *dialog) { pressButton(dialog, QStringLiteral("Tamam")); },
                          500);
-    loader.load(
-        bagc, dataset, [](TServerMethods1Client &c) { return c.DuyuruVer(); },
-        [&](bool h) { hata = h; });
+    QVERIFY(p.page.reload());
     QTRY_COMPARE(errors.texts.size(), 1);
     QCOMPARE(errors.texts.at(0), QStringLiteral("Duyuru tablosu kilitli"));
-    QCOMPARE(stateAtReport, QStringList{QStringLiteral("enabled=1 gifHidden=1")});
-    QVERIFY(!hata); // so no second, connection message
+    QCOMPARE(stateAtReport, QStringList{QStringLiteral("enabled=1 busyHidden=1")});
+    QCOMPARE(failed.size(), 1);
+    const auto failure = failed.at(0).at(0).value<CallFailure>();
+    QCOMPARE(failure.kind, FailureKind::Server);
+    QCOMPARE(failure.text, QStringLiteral("Duyuru tablosu kilitli"));
     QTest::qWait(600);
-    QVERIFY(!noDialog.wasAnswered());
+    QVERIFY(!noDialog.wasAnswered()); // no second, connection message
     QCOMPARE(errors.texts.size(), 1);
 }
 
-DORAVA_TEST_MAIN(TestRemoteCallPattern)
-#include "test_remote_callpattern.moc"
+void TestCallPattern::listPageDroppedWithItsLoadRunning()
+{
+    StubServer stub;
+    std::atomic<bool> release = false;
+    stub.setHandler([&](const StubRequest &r) {
+        if (r.path.contains("DSAdmin"))
+            return StubReply{200, R"({"result":["x"]})"};
+        while (!release)
+            QThread::msleep(5);
+        return StubReply{200, kDuyuruAnswer};
+    });
+    ReportedErrors errors;
+    {
+        StubPage p(stub.settings());
+        QVERIFY(p.page.reload());
+    } // the window closes while its list loads
+    release = true;
+    QTRY_COMPARE(stub.calls().size(), 1);
+    QTest::qWait(100); // the completion finds nothing to fill, and says nothing
+    QVERIFY(errors.texts.isEmpty());
+}
+
+void TestCallPattern::listPageLoadsNowOnAWindowConnection()
+{
+    StubServer stub;
+    stub.enqueue(kDuyuruAnswer);
+    stub.enqueue(StubReply{500, R"({"error":"Sipariş bulunamadı"})"});
+    RemoteConnection windowConnection(stub.settings());
+    ListPage page(QStringLiteral("Sipariş Ayrıntısı"));
+    ReportedErrors errors;
+    const auto fetch = [](TServerMethods1Client &c, const TSonucBilgisi &) {
+        return c.DuyuruVer();
+    };
+    QVERIFY(page.loadNow(windowConnection, BaglantiAcilisi::Duz, TSonucBilgisi::Create(), fetch));
+    QCOMPARE(page.dataset()->RecordCount(), 2); // filled before it returns
+    QVERIFY(!windowConnection.Connected());     // closed after the call
+    QVERIFY(!page.loadNow(windowConnection, BaglantiAcilisi::Duz, TSonucBilgisi::Create(), fetch));
+    QCOMPARE(errors.texts, QStringList{QStringLiteral("Sipariş bulunamadı")});
+    QCOMPARE(page.dataset()->RecordCount(), 2); // a failed call keeps what was shown
+    QVERIFY(page.grid()->isEnabled());
+    QVERIFY(!windowConnection.Connected());
+}
+
+void TestCallPattern::sessionContextCopiesAndAccountChange()
+{
+    SessionContext context{ProgramSettings{}};
+    QSignalSpy record(&context, &SessionContext::recordChanged);
+    QSignalSpy account(&context, &SessionContext::accountChanged);
+    TSonucBilgisi r = TSonucBilgisi::Create();
+    r.ADI = QStringLiteral("SATICI");
+    r.CARINO = 0;
+    context.setRecord(r);
+    QCOMPARE(record.size(), 1);
+    QCOMPARE(account.size(), 0); // still no account
+    TSonucBilgisi copy = context.snapshot();
+    copy.CARINO = 17;
+    QCOMPARE(context.sbilgi().CARINO, 0); // a copy is a copy
+    context.setRecord(copy);
+    QCOMPARE(account.size(), 1);
+    QCOMPARE(context.sbilgi().CARINO, 17);
+    copy.CariAdi = QStringLiteral("ÖZTÜRK OTO");
+    context.setRecord(copy); // the same account, another detail
+    QCOMPARE(record.size(), 3);
+    QCOMPARE(account.size(), 1);
+    // Clones carry the settings, never an open state.
+    context.bagc().Params.HostName = QStringLiteral("sunucu.local");
+    const std::unique_ptr<RemoteConnection> clone = context.clone();
+    QCOMPARE(clone->Params.HostName, QStringLiteral("sunucu.local"));
+    QVERIFY(!clone->Connected());
+}
+
+DORAVA_TEST_MAIN(TestCallPattern)
+#include "test_callpattern.moc"

@@ -1,6 +1,7 @@
-#include "remote/async.h"
+#include "ui/async.h"
 
 #include "session/errorreport.h"
+#include "ui/showfailure.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -53,36 +54,40 @@ TAwait::TAwait(std::function<void()> work) : FAsync(std::move(work)) {}
 
 void TAwait::Await(std::function<void()> completion)
 {
+    Await([completion = std::move(completion)](const CallOutcome &outcome) {
+        if (completion)
+            completion();
+        if (outcome)
+            showFailure(*outcome);
+    });
+}
+
+void TAwait::Await(std::function<void(const CallOutcome &)> completion)
+{
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         throw std::logic_error("Async needs a running application object");
     std::function<void()> work = std::move(FAsync);
     startWork([app, work = std::move(work), completion = std::move(completion)]() mutable {
-        std::exception_ptr error;
+        CallOutcome outcome;
         try {
             if (work)
                 work();
         } catch (...) {
-            error = std::current_exception();
+            outcome = failureOf(std::current_exception());
         }
         work = nullptr; // whatever the work captured is released on its own thread
         QMetaObject::invokeMethod(
             app,
-            [completion = std::move(completion), error] {
-                std::exception_ptr completionError;
+            [completion = std::move(completion), outcome = std::move(outcome)] {
+                // Nothing may leave a queued call by an exception: Qt's event loop is not
+                // built to be unwound.
                 try {
                     if (completion)
-                        completion();
+                        completion(outcome);
                 } catch (...) {
-                    completionError = std::current_exception();
+                    ReportError(describeException(std::current_exception()));
                 }
-                if (error) {
-                    if (completionError)
-                        ReportError(describeException(completionError));
-                    std::rethrow_exception(error); // reported by DoravaApplication::notify
-                }
-                if (completionError)
-                    std::rethrow_exception(completionError);
             },
             Qt::QueuedConnection);
     });

@@ -3,14 +3,11 @@
 // connection-error message.
 
 #include "remote/connection.h"
+#include "ui/callfailure.h"
 
 #include <chrono>
 
 namespace dorava {
-
-// The message shown when the server cannot be reached.
-inline const QString kBaglantiKurulamiyor =
-    QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 
 // Closes `baglanti`, then tries to open it up to 11 times, each failed try followed by a wait
 // of 500 ms. When it is still closed and `mesaj` is true, shows kBaglantiKurulamiyor as an

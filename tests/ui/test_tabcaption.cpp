@@ -1,6 +1,6 @@
 // Tab captions with counts: parsing, and what the tab row draws for them.
-#include "app/badgetabbar.h"
-#include "app/tabcaption.h"
+#include "ui/badgetabbar.h"
+#include "ui/tabcaption.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "remote/baglantiac.h"
+#include "ui/baglantiac.h"
 
-#include "remote/async.h"
+#include "ui/async.h"
 #include "session/mesajgoster.h"
 
 #include <atomic>

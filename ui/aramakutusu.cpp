@@ -1,4 +1,4 @@
-#include "app/aramakutusu.h"
+#include "ui/aramakutusu.h"
 
 #include "session/pencere.h"
 

@@ -1,4 +1,4 @@
-#include "app/busyindicator.h"
+#include "ui/busyindicator.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "app/badgetabbar.h"
+#include "ui/badgetabbar.h"
 
-#include "app/tabcaption.h"
+#include "ui/tabcaption.h"
 
 #include <QStyleOptionTab>
 #include <QStylePainter>

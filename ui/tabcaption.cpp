@@ -1,4 +1,4 @@
-#include "app/tabcaption.h"
+#include "ui/tabcaption.h"
 
 TSonuc BaslikCoz(const QString &caption)
 {

@@ -1,0 +1,39 @@
+#pragma once
+// How a remote call failed, as a value: background work hands this back to the user-interface
+// thread instead of throwing through Qt's event loop, and every window shows it the same way
+// (showFailure in ui/failuredisplay.h).
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+namespace dorava {
+
+// The message shown when the server cannot be reached.
+inline const QString kBaglantiKurulamiyor =
+    QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+
+enum class FailureKind {
+    Unreachable, // the connection could not be opened (after BaglantiAc's retries)
+    Connection,  // the connection broke during the exchange
+    Timeout,     // the request was written but no answer came in time: it may have been done
+    Server,      // the server ran the operation and reported an error (its own text)
+    Protocol,    // the answer could not be read as the operation's result
+    Other,       // anything else raised by the work (a programming error, a full disk, ...)
+};
+
+struct CallFailure {
+    FailureKind kind = FailureKind::Other;
+    QString text; // Turkish, shown to the user as it is
+
+    static CallFailure unreachable();
+};
+
+// The failure an exception stands for (the remote layer's error classes keep their kind).
+CallFailure failureOf(std::exception_ptr error);
+
+// Empty when the call went through.
+using CallOutcome = std::optional<CallFailure>;
+
+} // namespace dorava

@@ -1,0 +1,159 @@
+#include "ui/listpage.h"
+
+#include "dataset/localdataset.h"
+#include "grid/datagrid.h"
+#include "grid/gridhelpers.h"
+#include "session/errorreport.h"
+#include "ui/busyindicator.h"
+#include "ui/sessioncontext.h"
+#include "ui/showfailure.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace dorava {
+
+ListPage::ListPage(const QString &title, QWidget *parent) : QWidget(parent), m_title(title)
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(2, 2, 2, 2);
+    m_layout->setSpacing(2);
+
+    // The indicator sits in a row of its own above the grid until an owner takes it; hidden, the
+    // row takes no room.
+    m_busyRow = new QHBoxLayout;
+    m_busyRow->setContentsMargins(0, 0, 0, 0);
+    m_busy = new BusyIndicator(this);
+    m_busy->setVisible(false);
+    m_busyRow->addWidget(m_busy);
+    m_busyRow->addStretch(1);
+    m_layout->addLayout(m_busyRow);
+
+    m_dataset = new LocalDataset(this);
+    m_grid = new DataGrid(this);
+    m_grid->setDataset(m_dataset);
+    m_layout->addWidget(m_grid, 1);
+    setTitle(title);
+
+    connect(m_grid, &DataGrid::resized, this, [this] {
+        if (!m_loading)
+            layoutColumns();
+    });
+}
+
+ListPage::~ListPage() = default;
+
+BusyIndicator *ListPage::takeBusyIndicator()
+{
+    m_busyRow->removeWidget(m_busy);
+    return m_busy;
+}
+
+void ListPage::setTitle(const QString &title)
+{
+    m_title = title;
+    m_grid->setAccessibleName(title);
+    if (m_busy)
+        m_busy->setAccessibleName(title + QStringLiteral(" yükleniyor"));
+}
+
+QString ListPage::caption() const
+{
+    return QString::number(m_dataset->RecordCount()) + QLatin1Char('=') + m_title;
+}
+
+void ListPage::setContext(SessionContext *context)
+{
+    m_context = context;
+}
+
+void ListPage::setFetch(Fetch fetch)
+{
+    m_fetch = std::move(fetch);
+}
+
+bool ListPage::reload()
+{
+    return load(m_fetch);
+}
+
+bool ListPage::load(Fetch fetch)
+{
+    if (!m_context || !fetch)
+        return false;
+    return load(m_context->bagc(), m_context->snapshot(), std::move(fetch));
+}
+
+bool ListPage::load(const RemoteConnection &connection, const TSonucBilgisi &record, Fetch fetch)
+{
+    if (m_loading || !fetch)
+        return false;
+    QPointer<ListPage> self(this);
+    const bool started = m_loader.load(
+        connection, *m_dataset,
+        [fetch = std::move(fetch), record](TServerMethods1Client &client) {
+            return fetch(client, record);
+        },
+        [self](const CallOutcome &outcome) {
+            if (self)
+                self->finish(outcome);
+        });
+    if (started)
+        begin();
+    return started;
+}
+
+bool ListPage::loadNow(RemoteConnection &connection, BaglantiAcilisi acilis,
+                       const TSonucBilgisi &record, Fetch fetch)
+{
+    if (m_loading || !fetch)
+        return false;
+    begin();
+    DatasetResult rows;
+    const CallOutcome outcome = foregroundCall(
+        connection, acilis, [&](TServerMethods1Client &client) { rows = fetch(client, record); },
+        false);
+    if (rows && !outcome)
+        m_dataset->assignFrom(*rows);
+    finish(outcome);
+    return !outcome;
+}
+
+void ListPage::begin()
+{
+    m_loading = true;
+    m_busy->setVisible(true);
+    m_grid->beginBusy();
+    beforeLoad();
+    emit busyChanged(true);
+}
+
+void ListPage::finish(const CallOutcome &outcome)
+{
+    m_grid->endBusy();
+    m_busy->setVisible(false);
+    m_loading = false;
+    emit busyChanged(false);
+    afterLoad(outcome);
+    if (outcome)
+        showFailure(*outcome);
+    emit countChanged(m_dataset->RecordCount());
+    if (outcome)
+        emit loadFailed(*outcome);
+    else
+        emit loaded();
+}
+
+QString ListPage::excelKaydet()
+{
+    std::unique_ptr<QFileDialog> dialog(ExcelKayitDialoguOlustur(this));
+    const ExcelKaydetSonucu sonuc = ExcelKaydet(*dialog, *m_grid);
+    if (!sonuc.hata.isEmpty())
+        ReportError(sonuc.hata);
+    return sonuc.dosya;
+}
+
+} // namespace dorava

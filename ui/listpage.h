@@ -1,0 +1,117 @@
+#pragma once
+// ListPage: a page that shows one server list in a data grid. It owns the grid, the dataset
+// the grid shows, the loader that fills it and a busy indicator, and offers reload and export.
+// Tab pages and detail windows are built on it; a page of the program is a small subclass that
+// configures the grid, gives the fetch and adds its own handlers.
+//
+//     auto *page = new ListPage(QStringLiteral("Duyurular"), parent);
+//     page->grid()->setColumns(...);
+//     page->setContext(&oturum);
+//     page->setFetch([](TServerMethods1Client &c, const TSonucBilgisi &) {
+//         return c.DuyuruVer();
+//     });
+//     page->reload();
+//
+// A load: the busy indicator shows and the grid is detached and disabled (no repaint, no model
+// signal while the rows arrive); the call runs on a worker (background load) or right away on a
+// window's own connection (loadNow); then the rows replace the dataset's, the grid is
+// re-attached and enabled, the indicator hidden, the page's afterLoad runs, and a failure is
+// shown once (showFailure). Owners hear of it through the signals: busy, the new count for the
+// "N=Title" caption, a good load, a failure with its kind.
+
+#include "remote/servermethods.h"
+#include "ui/busyindicator.h"
+#include "ui/callfailure.h"
+#include "ui/foregroundcall.h"
+#include "ui/sessioncontext.h"
+#include "ui/tabloader.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace dorava {
+
+class DataGrid;
+class LocalDataset;
+
+class ListPage : public QWidget {
+    Q_OBJECT
+public:
+    // The fetch gets the call object on an open connection and a copy of the session record.
+    using Fetch = std::function<DatasetResult(TServerMethods1Client &, const TSonucBilgisi &)>;
+
+    explicit ListPage(const QString &title, QWidget *parent = nullptr);
+    ~ListPage() override;
+
+    DataGrid *grid() const { return m_grid; }
+    LocalDataset *dataset() const { return m_dataset; }
+    BusyIndicator *busyIndicator() const { return m_busy; }
+    // Takes the busy indicator out of the page's own row, for the owner to place it (the main
+    // window shows its tabs' indicators in the search bar). It stays the page's.
+    BusyIndicator *takeBusyIndicator();
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+    // The caption with the count: "116=Stok Listesi".
+    QString caption() const;
+
+    // Where background loads get their connection (a clone of the main one) and record (a
+    // copy of the live one).
+    void setContext(SessionContext *context);
+    SessionContext *context() const { return m_context; }
+    void setFetch(Fetch fetch);
+
+    // Background load with the page's fetch. False (nothing happens) while a load runs.
+    bool reload();
+    // Background load with `fetch` (a search with its text, say).
+    bool load(Fetch fetch);
+    // Background load on a clone of `connection` with a copy of `record`.
+    bool load(const RemoteConnection &connection, const TSonucBilgisi &record, Fetch fetch);
+    // Foreground load on a window's connection, opened the given way and closed after the
+    // call. Blocks until done; true when the rows arrived.
+    bool loadNow(RemoteConnection &connection, BaglantiAcilisi acilis, const TSonucBilgisi &record,
+                 Fetch fetch);
+    bool isLoading() const { return m_loading; }
+
+    // "Excel Kaydet": asks for a file and writes the grid into it; a failure is shown. Returns
+    // the file written, empty when cancelled or failed.
+    QString excelKaydet();
+
+signals:
+    void busyChanged(bool busy);
+    void countChanged(int count);
+    void loaded();
+    void loadFailed(const dorava::CallFailure &failure);
+
+protected:
+    // The page's own steps around a load (the stock page locks its search box, say).
+    virtual void beforeLoad() {}
+    // Runs after the rows are in and the grid is enabled again, before a failure is shown.
+    virtual void afterLoad(const CallOutcome &outcome) { Q_UNUSED(outcome); }
+    // Fits the columns; called when the grid is resized while no load runs.
+    virtual void layoutColumns() {}
+
+    QVBoxLayout *pageLayout() const { return m_layout; }
+
+private:
+    void begin();
+    void finish(const CallOutcome &outcome);
+
+    QString m_title;
+    QVBoxLayout *m_layout = nullptr;
+    QHBoxLayout *m_busyRow = nullptr;
+    DataGrid *m_grid = nullptr;
+    LocalDataset *m_dataset = nullptr;
+    QPointer<BusyIndicator> m_busy;
+    QPointer<SessionContext> m_context;
+    Fetch m_fetch;
+    TabLoader m_loader;
+    bool m_loading = false;
+};
+
+} // namespace dorava
