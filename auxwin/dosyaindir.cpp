@@ -106,9 +106,10 @@ void Tdosyaindir::FormActivate()
     basladi = true;
 
     const QString target = hedefDosya();
-    if (QFile::exists(target) && !QFile::remove(target))
-        throw std::runtime_error(
-            QStringLiteral("Eski kurulum dosyası silinemedi: %1").arg(target).toStdString());
+    if (QFile::exists(target) && !QFile::remove(target)) {
+        NetHTTPClient1RequestError(QStringLiteral("Eski kurulum dosyası silinemedi: %1").arg(target));
+        return;
+    }
 
     m_http = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(m_address);
@@ -152,9 +153,10 @@ void Tdosyaindir::FormActivate()
     }
 
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Kurulum dosyası kaydedilemedi: %1").arg(target).toStdString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
+        NetHTTPClient1RequestError(QStringLiteral("Kurulum dosyası kaydedilemedi: %1").arg(target));
+        return;
+    }
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner |
                                       QFileDevice::ExeUser);
 

@@ -12,8 +12,9 @@
 // - Wholesale fills (beginFill / fill* / endFill) emit exactly one `dataReset` at the end; no
 //   per-row signal. While controls are disabled (DisableControls), no signal is emitted at all
 //   and a single `dataReset` follows the last EnableControls if anything changed meanwhile.
-// - Threads: a dataset is used by one thread at a time. A background load may fill it on a
-//   worker thread while no view is attached (the grid is detached during loads).
+// - Threads: a dataset is used by one thread at a time. A background load builds its rows in a
+//   dataset of its own on the worker and hands it over; the window's dataset takes them on the
+//   user-interface thread (assignFrom) while its grid is detached.
 // - Bad use is never undefined: reads outside the table give null / empty, writes outside it
 //   and values that do not fit the field raise std::invalid_argument or std::out_of_range with
 //   a Turkish text (shown by the application's error report when nobody catches them).

@@ -4,6 +4,7 @@
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerResponse>
@@ -22,6 +23,7 @@ private slots:
     void downloadSavesStartsAndEnds();
     void errorStatusIsNotStarted();
     void transferErrorShowsMessageAndEnds();
+    void installerThatCannotBeReplacedShowsMessageAndEnds();
     void secondActivationDoesNothing();
 
 private:
@@ -118,6 +120,24 @@ void TestDosyaIndir::transferErrorShowsMessageAndEnds()
     QVERIFY(answer.text().startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")));
     QVERIFY(platform.startedPrograms.isEmpty());
     QCOMPARE(platform.exitCodes, QList<int>{0});
+}
+
+void TestDosyaIndir::installerThatCannotBeReplacedShowsMessageAndEnds()
+{
+    RecordingPlatform platform;
+    // Where the installer goes stands something that is no file: it can be neither removed nor
+    // written, and the user is told instead of being left with a window that does nothing.
+    QFile::remove(Tdosyaindir::hedefDosya());
+    QVERIFY(QDir().mkpath(Tdosyaindir::hedefDosya() + QStringLiteral("/dolu")));
+    Tdosyaindir w(nullptr, 11, url(QStringLiteral("/exe/DoravaSetup.exe")));
+    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+    w.FormActivate();
+    QVERIFY(answer.wasAnswered());
+    QCOMPARE(answer.caption(), QStringLiteral("Hata"));
+    QVERIFY(answer.text().contains(Tdosyaindir::hedefDosya()));
+    QVERIFY(platform.startedPrograms.isEmpty());
+    QCOMPARE(platform.exitCodes, QList<int>{0});
+    QVERIFY(QDir(Tdosyaindir::hedefDosya()).removeRecursively());
 }
 
 void TestDosyaIndir::secondActivationDoesNothing()
