@@ -92,7 +92,6 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner)
     sifre->setObjectName(QStringLiteral("sifre"));
     sifre->setAccessibleName(QStringLiteral("Şifre"));
     sifre->setEchoMode(QLineEdit::Password);
-    sifre->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     for (QLineEdit *e : {adi, sifre}) {
         e->setFont(tahomaBold(15));
         e->setMinimumHeight(28);

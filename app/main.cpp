@@ -3,14 +3,13 @@
 #include "app/commandline.h"
 #include "app/demoserver.h"
 #include "app/mainwindow.h"
-#include "ui/style.h"
+#include "app/uygulama.h"
+#include "auxwin/webmotoru.h"
 #include "platform/desktopplatform.h"
 #include "session/errorreport.h"
 #include "session/machineid.h"
 #include "session/settings.h"
 
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -60,18 +59,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The embedded browser of the web-form windows shares its context with the windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    webMotorunuHazirla();
     DoravaApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Dorava B2B"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Dorava B2B"));
-    QApplication::setApplicationVersion(QString::number(kProgramVersion));
-
-    // Qt's own dialogs and buttons in Turkish.
-    QTranslator qtTurkish;
-    if (qtTurkish.load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTurkish);
+    UygulamayiHazirla(app);
 
     DesktopPlatform desktop;
     setPlatform(&desktop);
@@ -97,8 +87,6 @@ int main(int argc, char **argv)
                           .arg(demo.rootUrl(), line.demoType <= 2 ? QStringLiteral("SATICI")
                                                                   : QStringLiteral("DEMO")));
     }
-
-    UygulamaStiliniUygula(app);
 
     TForm1 window;
     if (!window.AnaBaglantiyiAc())

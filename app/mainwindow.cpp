@@ -359,7 +359,7 @@ bool TForm1::AnaBaglantiyiAc()
 bool TForm1::FormCreate()
 {
     setMesajFontuBoyutu(15);
-    QApplication::setApplicationDisplayName(QStringLiteral("Dorava B2B"));
+    QApplication::setApplicationName(kProgramAdi);
     setWindowTitle(QStringLiteral("Dorava B2B Programı"));
 
     m_oturum.fillMachineIdentity();

@@ -86,7 +86,8 @@ Tmailgonderyeni::~Tmailgonderyeni()
 
 bool Tmailgonderyeni::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    // Only what the user typed is replaced; the strokes the window sends itself pass through.
+    if (event->type() == QEvent::KeyPress && event->spontaneous() && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w == this || isAncestorOf(w)) {
             if (FormKeyPress(static_cast<QKeyEvent *>(event)->key()))
@@ -101,11 +102,13 @@ bool Tmailgonderyeni::FormKeyPress(int key)
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     platform().sendKeys({
-        {Qt::Key_Control, true, Qt::NoModifier, 0},
-        {Qt::Key_M, true, Qt::ControlModifier, kScanCodeM},
-        {Qt::Key_M, false, Qt::ControlModifier, kScanCodeM},
-        {Qt::Key_Control, false, Qt::NoModifier, 0},
-        {Qt::Key_Cancel, true, Qt::NoModifier, 0},
+        {Qt::Key_Control, true, Qt::NoModifier, 0, {}},
+        // Control+M types a carriage return: a line break in a text area, the form's
+        // submission in a text field.
+        {Qt::Key_M, true, Qt::ControlModifier, kScanCodeM, QStringLiteral("\r")},
+        {Qt::Key_M, false, Qt::ControlModifier, kScanCodeM, QStringLiteral("\r")},
+        {Qt::Key_Control, false, Qt::NoModifier, 0, {}},
+        {Qt::Key_Cancel, true, Qt::NoModifier, 0, {}},
     });
     return true;
 }

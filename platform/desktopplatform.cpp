@@ -28,8 +28,17 @@ void DesktopPlatform::sendKeys(const QList<SyntheticKey> &keys)
     if (!target)
         return;
     for (const SyntheticKey &k : keys) {
-        auto *event = new QKeyEvent(k.down ? QEvent::KeyPress : QEvent::KeyRelease, k.key,
-                                    k.modifiers, k.scanCode, 0, 0);
+        int key = k.key;
+        Qt::KeyboardModifiers modifiers = k.modifiers;
+        // The keyboard turns a stroke that types a carriage return (Control+M) into that
+        // character, which widgets and web pages know as the Return key; delivered as Control
+        // and M, a page would take it for a shortcut and type nothing.
+        if (k.text == QLatin1String("\r")) {
+            key = Qt::Key_Return;
+            modifiers = Qt::NoModifier;
+        }
+        auto *event = new QKeyEvent(k.down ? QEvent::KeyPress : QEvent::KeyRelease, key, modifiers,
+                                    k.scanCode, 0, 0, k.text);
         QCoreApplication::postEvent(target, event);
     }
 }

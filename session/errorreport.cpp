@@ -18,11 +18,7 @@ ErrorPresenter &presenter()
 
 void showErrorBox(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical,
-                    QApplication::applicationDisplayName().isEmpty()
-                        ? QStringLiteral("Dorava B2B")
-                        : QApplication::applicationDisplayName(),
-                    text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Hata"), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("HataRaporu"));
     box.setFont(mesajFontu());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "session/pencere.h"
+#include "session/settings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,7 +58,7 @@ constexpr TypeInfo kTypes[] = {
 
 QFont mesajFontu()
 {
-    QFont f = QApplication::font("QMessageBox");
+    QFont f = QApplication::font();
     if (g_fontSize > 0)
         f.setPointSize(g_fontSize);
     return f;
@@ -66,6 +67,9 @@ QFont mesajFontu()
 void setMesajFontuBoyutu(int pointSize)
 {
     g_fontSize = pointSize;
+    // Every message box takes its font from here: MesajGoster, the standard boxes, the error
+    // report and the toolkit's own questions alike.
+    QApplication::setFont(mesajFontu(), "QMessageBox");
 }
 
 int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmeler, int varsayilan)
@@ -82,7 +86,7 @@ int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmel
         box.setWindowTitle(QString::fromUtf8(t.caption));
         box.setIcon(t.icon);
     } else {
-        box.setWindowTitle(QApplication::applicationDisplayName());
+        box.setWindowTitle(kProgramAdi);
     }
 
     QHash<QAbstractButton *, ModalSonuc> results;
@@ -122,7 +126,7 @@ int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmel
 void StandartMesaj(QWidget *owner, const QString &mesaj, bool uyari)
 {
     QMessageBox box(uyari ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    uyari ? QStringLiteral("Uyarı") : QStringLiteral("Dorava B2B"), mesaj,
+                    uyari ? QStringLiteral("Uyarı") : kProgramAdi, mesaj,
                     QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("StandartMesaj"));
     box.setFont(mesajFontu());

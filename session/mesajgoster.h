@@ -57,7 +57,8 @@ int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmel
 // than MesajGoster.
 void StandartMesaj(QWidget *owner, const QString &mesaj, bool uyari);
 
-// The font of message texts (the main window sets its size to 15 at start-up).
+// The font of message texts (the main window sets its size to 15 at start-up, for every message
+// box of the application).
 QFont mesajFontu();
 void setMesajFontuBoyutu(int pointSize);
 

@@ -29,6 +29,9 @@ struct ProgramSettings {
 // The settings in force (one per process).
 ProgramSettings &programSettings();
 
+// The program's name, as the desktop shows it (task bar, the caption of plain message boxes).
+inline const QString kProgramAdi = QStringLiteral("Dorava B2B");
+
 // The program's own version number, compared with the one the server expects at login.
 inline constexpr int kProgramVersion = 12;
 

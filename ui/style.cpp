@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 namespace dorava {
@@ -18,6 +19,19 @@ void fontSubstitutes()
     QFont::insertSubstitutions(QStringLiteral("Arial"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
+
+// Fusion with the program's own answers: passwords show "*", as they always have.
+class DoravaStili : public QProxyStyle {
+public:
+    DoravaStili() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *ret) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
 
 const char *kStyleSheet = R"(
 QTabWidget::pane { border: 1px solid #7fa7d9; top: -1px; background: #f4f8fd; }
@@ -44,7 +58,7 @@ QToolTip { background: #fffbe6; color: #1d3557; border: 1px solid #c9a227; }
 void UygulamaStiliniUygula(QApplication &app)
 {
     fontSubstitutes();
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new DoravaStili);
 
     QPalette p;
     p.setColor(QPalette::Window, QColor(0xe4, 0xee, 0xf9));

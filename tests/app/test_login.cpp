@@ -11,9 +11,11 @@
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
+#include "ui/style.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
@@ -82,6 +84,8 @@ private slots:
     void emptyFieldOnEnter();
     void wrongThenCorrectPassword();
     void rememberClearedStillWritesSettings();
+    void settingsThatCannotBeWrittenDoNotStopTheLogin();
+    void passwordShownAsStarsAndEscapeKeepsTheWindow();
     void serverAnswers_data();
     void serverAnswers();
     void serverDown();
@@ -98,6 +102,7 @@ private:
 
 void TestLogin::initTestCase()
 {
+    UygulamaStiliniUygula(*qApp);
     dorava::test::setBaglantiAcInterval(std::chrono::milliseconds(5));
     QString error;
     QVERIFY2(m_server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"),
@@ -234,6 +239,44 @@ void TestLogin::rememberClearedStillWritesSettings()
     QVERIFY(next.adi->text().isEmpty());
     QVERIFY(next.sifre->text().isEmpty());
     QVERIFY(!next.benihatirla->isChecked());
+}
+
+void TestLogin::settingsThatCannotBeWrittenDoNotStopTheLogin()
+{
+    Computer computer;
+    // Where "ayar.ini" belongs stands a folder: no file can be written there (as root too).
+    QVERIFY(QDir().mkpath(Tgirisform::ayarDosyasiYolu()));
+    LoginWindow login(m_server.port());
+    Tgirisform &w = login.w;
+    w.show();
+    login.adi->setText(QStringLiteral("DEMO"));
+    login.sifre->setText(QStringLiteral("1234"));
+    QSignalSpy accepted(&w, &QDialog::accepted);
+    ModalAnswer answers([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 20000, 2);
+    w.Button1Click();
+    QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 20000);
+    QCOMPARE(answers.answeredCount(), 1); // told once, and let in
+    QCOMPARE(answers.caption(), QStringLiteral("Uyarı"));
+    QVERIFY2(answers.text().contains(QStringLiteral("Ayar dosyası yazılamadı")),
+             qPrintable(answers.text()));
+    QVERIFY(computer.exitCodes.isEmpty());
+    QVERIFY(QDir(Tgirisform::ayarDosyasiYolu()).removeRecursively());
+}
+
+void TestLogin::passwordShownAsStarsAndEscapeKeepsTheWindow()
+{
+    Computer computer;
+    LoginWindow login(m_server.port());
+    Tgirisform &w = login.w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    login.sifre->setText(QStringLiteral("1234"));
+    QCOMPARE(login.sifre->displayText(), QStringLiteral("****"));
+    // Only "Vazgeç" and the close box end the program; Esc is no way out.
+    QTest::keyClick(login.sifre, Qt::Key_Escape);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
+    QVERIFY(computer.exitCodes.isEmpty());
 }
 
 void TestLogin::serverAnswers_data()

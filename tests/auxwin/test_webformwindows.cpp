@@ -1,9 +1,14 @@
 // The web-form windows: layout, captions, addresses, and the mail window's Enter substitution.
+// The program's main runs the embedded browser as the client does (see main below): as root
+// without a sandbox switch in the environment, a page that loads would end this test at once.
 #include "auxwin/webformwindows.h"
+#include "auxwin/webmotoru.h"
+#include "platform/desktopplatform.h"
 #include "session/sessionrecord.h"
 #include "tests/support/recordingplatform.h"
 
 #include <QPushButton>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -17,7 +22,32 @@ private slots:
     void layout();
     void enterIsReplacedInMailWindow();
     void requestWindowPassesEnter();
+    void enterTypesLineBreaksAndSubmits();
 };
+
+namespace {
+
+// Runs `script` in the page and waits for its result.
+QVariant js(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return QStringLiteral("(no answer from the page)");
+    return result;
+}
+
+void typeText(QWidget *target, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, target, Qt::Key_unknown, c, Qt::NoModifier);
+}
+
+} // namespace
 
 void TestWebFormWindows::layout_data()
 {
@@ -64,10 +94,13 @@ void TestWebFormWindows::enterIsReplacedInMailWindow()
     connect(w.Button1, &QPushButton::clicked, [&] { closed = true; });
     QTest::keyClick(w.Button1, Qt::Key_Return);
     QVERIFY(!closed); // Enter never reached the button
+    const QString cr = QStringLiteral("\r");
     const QList<SyntheticKey> expected{
-        {Qt::Key_Control, true, Qt::NoModifier, 0},    {Qt::Key_M, true, Qt::ControlModifier, 0x32},
-        {Qt::Key_M, false, Qt::ControlModifier, 0x32}, {Qt::Key_Control, false, Qt::NoModifier, 0},
-        {Qt::Key_Cancel, true, Qt::NoModifier, 0},
+        {Qt::Key_Control, true, Qt::NoModifier, 0, {}},
+        {Qt::Key_M, true, Qt::ControlModifier, 0x32, cr},
+        {Qt::Key_M, false, Qt::ControlModifier, 0x32, cr},
+        {Qt::Key_Control, false, Qt::NoModifier, 0, {}},
+        {Qt::Key_Cancel, true, Qt::NoModifier, 0, {}},
     };
     QCOMPARE(platform.sentKeys, expected);
     // Other keys pass unchanged.
@@ -84,10 +117,48 @@ void TestWebFormWindows::requestWindowPassesEnter()
     QVERIFY(platform.sentKeys.isEmpty());
 }
 
+void TestWebFormWindows::enterTypesLineBreaksAndSubmits()
+{
+    DesktopPlatform desktop;
+    setPlatform(&desktop);
+    Tmailgonderyeni w(nullptr);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QSignalSpy loaded(w.sitem, &QWebEngineView::loadFinished);
+    w.sitem->setHtml(QStringLiteral(
+        "<html><body><textarea id=t></textarea>"
+        "<form id=f onsubmit=\"document.title='gonderildi';return false;\">"
+        "<input id=i name=i></form></body></html>"));
+    QVERIFY(loaded.wait(20000));
+    QWidget *page = w.sitem->focusProxy();
+    QVERIFY(page);
+    page->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), page);
+
+    js(w.sitem, QStringLiteral("document.getElementById('t').focus()"));
+    typeText(page, QStringLiteral("satir1"));
+    QTest::keyClick(page, Qt::Key_Return);
+    // The window's strokes go through the event queue, as the keyboard's would; the test's
+    // typing does not, so it waits for them.
+    QCoreApplication::processEvents();
+    typeText(page, QStringLiteral("satir2"));
+    QTRY_COMPARE_WITH_TIMEOUT(js(w.sitem, QStringLiteral("document.getElementById('t').value")),
+                              QVariant(QStringLiteral("satir1\nsatir2")), 10000);
+
+    js(w.sitem, QStringLiteral("document.getElementById('i').focus()"));
+    typeText(page, QStringLiteral("ad"));
+    QTest::keyClick(page, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QTRY_COMPARE_WITH_TIMEOUT(w.sitem->title(), QStringLiteral("gonderildi"), 10000);
+    setPlatform(nullptr);
+}
+
 int main(int argc, char **argv)
 {
-    // The embedded browser shares its GL context with the application's windows.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Exactly as the client starts: nothing from the test's environment decides how the
+    // browser runs.
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    webMotorunuHazirla();
     QApplication app(argc, argv);
     TestWebFormWindows tc;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -1,10 +1,12 @@
 // The message dialog: captions, Turkish buttons, the focused default, sounds and results.
+#include "session/errorreport.h"
 #include "session/mesajgoster.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 
 using namespace dorava;
@@ -20,6 +22,7 @@ private slots:
     void everyButtonCaptionAndResult_data();
     void everyButtonCaptionAndResult();
     void unknownTypeKeepsCaptionAndIsSilent();
+    void fontSizeFollowsSetting_data();
     void fontSizeFollowsSetting();
 };
 
@@ -112,24 +115,49 @@ void TestMesajGoster::everyButtonCaptionAndResult()
 void TestMesajGoster::unknownTypeKeepsCaptionAndIsSilent()
 {
     RecordingPlatform platform;
-    QApplication::setApplicationDisplayName(QStringLiteral("Dorava B2B"));
     ModalAnswer answer([](QWidget *dialog) { pressButton(dialog, QStringLiteral("Tamam")); });
     QCOMPARE(MesajGoster(QStringLiteral("x"), 7, {mbOK}, mbOK), int(mrOk));
     QVERIFY(answer.caption() != QStringLiteral("Hata"));
     QVERIFY(platform.sounds.isEmpty());
 }
 
+void TestMesajGoster::fontSizeFollowsSetting_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("MesajGoster") << 0;
+    QTest::newRow("standard warning") << 1;
+    QTest::newRow("error report") << 2;
+    QTest::newRow("the toolkit's own box") << 3;
+}
+
 void TestMesajGoster::fontSizeFollowsSetting()
 {
+    QFETCH(int, kind);
     RecordingPlatform platform;
     setMesajFontuBoyutu(15);
     int size = 0;
     ModalAnswer answer([&](QWidget *dialog) {
-        size = static_cast<QMessageBox *>(dialog)->font().pointSize();
+        // The size of the text the user reads.
+        if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            size = label->font().pointSize();
         pressEnter(dialog);
     });
-    MesajGoster(QStringLiteral("x"), mtInformation, {mbOK}, mbOK);
+    switch (kind) {
+    case 0:
+        MesajGoster(QStringLiteral("x"), mtInformation, {mbOK}, mbOK);
+        break;
+    case 1:
+        StandartMesaj(nullptr, QStringLiteral("x"), true);
+        break;
+    case 2:
+        ReportError(QStringLiteral("x"));
+        break;
+    case 3:
+        QMessageBox::information(nullptr, QStringLiteral("Bilgi"), QStringLiteral("x"));
+        break;
+    }
     setMesajFontuBoyutu(0);
+    QVERIFY(answer.wasAnswered());
     QCOMPARE(size, 15);
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// The main window as a user gets it: logged in through the real login window against a running
+// demo server. Feature tests start from here and then drive the window as a user would.
+//
+//     ServerProcess server;   // started with --enroll <serial> --user DEMO ...
+//     RecordingPlatform platform;
+//     platform.serial = serial;
+//     sunucuyaBagla(server.port());
+//     TForm1 w;
+//     QVERIFY2(girisYap(w, "DEMO", "1234", &error), qPrintable(error));
+
+#include <QString>
+
+namespace dorava {
+class TForm1;
+}
+
+namespace dorava::test {
+
+// Points the program's settings (server, web site, payment and download hosts) at the demo
+// server on `port`, as the client's --demo does.
+void sunucuyaBagla(int port);
+
+// Opens the main connection and runs the window's start-up; the login window that appears is
+// filled in with `user` and `password` and "Giriş" pressed. True when the start-up returned
+// with the login accepted; otherwise false with *error. The window is not shown.
+bool girisYap(TForm1 &window, const QString &user, const QString &password, QString *error);
+
+} // namespace dorava::test
