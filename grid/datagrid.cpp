@@ -27,6 +27,15 @@ static void initGridResources()
 
 namespace dorava {
 
+namespace {
+ColumnVisibility visibilityOf(bool visible, bool offered)
+{
+    if (offered)
+        return visible ? ColumnVisibility::Shown : ColumnVisibility::Hidden;
+    return visible ? ColumnVisibility::AlwaysShown : ColumnVisibility::NotOffered;
+}
+} // namespace
+
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
     initGridResources();
@@ -112,9 +121,6 @@ DataGrid::~DataGrid()
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
-    visible_.clear();
-    for (const GridColumn &c : columns)
-        visible_.append(c.visible);
     model_->setColumns(columns); // also drops filters, sorting and grouping
     view_->setRootIsDecorated(false);
     view_->setIndentation(0);
@@ -140,14 +146,29 @@ int DataGrid::columnIndex(QStringView name) const
     return model_->columnIndex(name);
 }
 
+void DataGrid::setColumnVisibility(int column, ColumnVisibility visibility)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    GridColumn &c = model_->columnRef(column);
+    const bool wasVisible = c.visible();
+    c.visibility = visibility;
+    // A change of the chooser alone shows nothing new.
+    if (c.visible() == wasVisible)
+        return;
+    applyColumnVisibility();
+    emit columnVisibilityChanged(column, c.visible());
+}
+
+void DataGrid::setColumnVisibility(QStringView name, ColumnVisibility visibility)
+{
+    setColumnVisibility(columnIndex(name), visibility);
+}
+
 void DataGrid::setColumnVisible(int column, bool visible)
 {
-    if (column < 0 || column >= visible_.size() || visible_[column] == visible)
-        return;
-    visible_[column] = visible;
-    model_->columnRef(column).visible = visible;
-    applyColumnVisibility();
-    emit columnVisibilityChanged(column, visible);
+    if (column >= 0 && column < columnCount())
+        setColumnVisibility(column, visibilityOf(visible, this->column(column).offered()));
 }
 
 void DataGrid::setColumnVisible(QStringView name, bool visible)
@@ -164,7 +185,7 @@ void DataGrid::setColumnOffered(QStringView name, bool offered)
 {
     const int c = columnIndex(name);
     if (c >= 0)
-        model_->columnRef(c).offered = offered;
+        setColumnVisibility(c, visibilityOf(column(c).visible(), offered));
 }
 
 void DataGrid::setColumnCaption(QStringView name, const QString &caption)
@@ -201,8 +222,8 @@ QList<int> DataGrid::visibleColumns() const
 void DataGrid::applyColumnVisibility()
 {
     const QList<int> &grouped = model_->groupColumns();
-    for (int i = 0; i < visible_.size(); ++i)
-        view_->setColumnHidden(i, !visible_[i] || grouped.contains(i));
+    for (int i = 0; i < columnCount(); ++i)
+        view_->setColumnHidden(i, !column(i).visible() || grouped.contains(i));
     footer_->update();
 }
 
@@ -522,11 +543,11 @@ QMenu *DataGrid::createColumnChooserMenu(QWidget *parent)
     const QList<int> &grouped = model_->groupColumns();
     for (int i = 0; i < columnCount(); ++i) {
         const GridColumn &c = column(i);
-        if (!c.offered || grouped.contains(i))
+        if (!c.offered() || grouped.contains(i))
             continue;
         QAction *a = menu->addAction(c.headerText());
         a->setCheckable(true);
-        a->setChecked(visible_.value(i));
+        a->setChecked(c.visible());
         a->setData(i);
         connect(a, &QAction::toggled, this, [this, i](bool on) { setColumnVisible(i, on); });
     }
