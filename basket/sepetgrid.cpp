@@ -1,6 +1,7 @@
 #include "basket/sepetgrid.h"
 
 #include "grid/gridhelpers.h"
+#include "session/pencere.h"
 
 namespace dorava {
 
@@ -70,7 +71,7 @@ void SepetGridAyarla(DataGrid &grid)
     grid.setObjectName(QStringLiteral("cxGrid2"));
     grid.setAccessibleName(QStringLiteral("cxGrid2"));
     grid.setColumns(sepetKolonlari());
-    grid.setGridFont(pikselFont(QStringLiteral("Tahoma"), 13));
+    grid.setGridFont(pikselYaziTipi(QStringLiteral("Tahoma"), 13));
     grid.setHeaderHeight(40);
     grid.setRowHeight(40);
     grid.setShowFocusRect(false);

@@ -3,6 +3,7 @@
 #include "dataset/localdataset.h"
 #include "grid/gridhelpers.h"
 #include "session/formats.h"
+#include "session/pencere.h"
 
 #include <QPainter>
 
@@ -74,7 +75,7 @@ QList<GridColumn> stokKolonlari()
              .centred();
     GridColumn net =
         GridColumn::number(QStringLiteral("NETFIYAT"), QStringLiteral("Net Fiyatı"), 2);
-    net.font = pikselFont(QStringLiteral("Tahoma"), 15, true);
+    net.font = pikselYaziTipi(QStringLiteral("Tahoma"), 15, true);
     c << net;
     c << GridColumn::number(QStringLiteral("KDVDAHIL"), QStringLiteral("KDV Dahil Fiyat"), 3);
     GridColumn bilgi = GridColumn::unbound(
@@ -91,7 +92,7 @@ void StokGridAyarla(DataGrid &grid)
     grid.setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     grid.setAccessibleName(QStringLiteral("cxGrid1DBTableView1"));
     grid.setColumns(stokKolonlari());
-    grid.setGridFont(pikselFont(QStringLiteral("Arial"), 13));
+    grid.setGridFont(pikselYaziTipi(QStringLiteral("Arial"), 13));
     grid.setHeaderHeight(40);
     grid.setRowHeight(kStokGenisSatirYuksekligi);
     grid.setIncrementalSearch(true);

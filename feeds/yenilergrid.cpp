@@ -1,6 +1,7 @@
 #include "feeds/yenilergrid.h"
 
 #include "grid/gridhelpers.h"
+#include "session/pencere.h"
 
 namespace dorava {
 
@@ -117,7 +118,7 @@ void YenilerGridAyarla(DataGrid &grid)
     grid.setObjectName(QStringLiteral("cxGrid6"));
     grid.setAccessibleName(QStringLiteral("cxGrid6"));
     grid.setColumns(yenilerKolonlari());
-    ortakAyarlar(grid, pikselFont(QStringLiteral("Tahoma"), 13));
+    ortakAyarlar(grid, pikselYaziTipi(QStringLiteral("Tahoma"), 13));
     sigdirmeyiBagla(grid, cxGrid6Resize);
 }
 
@@ -126,7 +127,7 @@ void KampanyaliGridAyarla(DataGrid &grid)
     grid.setObjectName(QStringLiteral("cxkampanyali"));
     grid.setAccessibleName(QStringLiteral("cxkampanyali"));
     grid.setColumns(kampanyaliKolonlari());
-    ortakAyarlar(grid, pikselFont(QStringLiteral("Arial"), 11));
+    ortakAyarlar(grid, pikselYaziTipi(QStringLiteral("Arial"), 11));
     sigdirmeyiBagla(grid, cxkampanyaliResize);
 }
 

@@ -33,14 +33,6 @@ QList<ValueListItem> resimValueList()
     };
 }
 
-QFont pikselFont(const QString &family, int pixels, bool bold)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 GridStyle GridStyle::vs2010()
 {
     GridStyle s;

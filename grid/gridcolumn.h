@@ -33,9 +33,6 @@ QList<ValueListItem> evetHayirValueList(bool iconForNo = true);
 // Picture flag: 1 "Var" with a picture icon, 0 "Yok" with nothing.
 QList<ValueListItem> resimValueList();
 
-// A font sized in pixels, as the grids' fonts are given.
-QFont pikselFont(const QString &family, int pixels, bool bold = false);
-
 // The colours of the grid's current style, handed to custom drawing.
 struct GridStyle {
     QColor contentOdd{255, 255, 255};
