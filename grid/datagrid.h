@@ -183,7 +183,6 @@ protected:
 private:
     friend class GridView;
     friend class GridHeader;
-    friend class GroupPanel;
     friend class GridDelegate;
     friend class GridFooter;
     void applyColumnVisibility();
