@@ -124,6 +124,10 @@ QWidget *TForm1::basligiKur()
         value = new QLabel(header);
         value->setFont(labelFont);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // What the server writes here must not widen the window: the header is filled in the
+        // background after the window is shown, and a window whose minimum width grows then is
+        // resized to it, which takes it out of its maximised state. A long text is cut instead.
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         name(value, valueName, caption.trimmed());
         labels->addWidget(fixed, r, 0);
         labels->addWidget(value, r, 1);

@@ -1,25 +1,18 @@
 #include "basket/sepetgrid.h"
 
 #include "grid/gridhelpers.h"
+#include "session/pencere.h"
 
 namespace dorava {
 
-namespace {
-
-GridColumn gizli(const QString &field, const QString &caption = {}, bool offered = true)
-{
-    return GridColumn::field(field, caption, 1, false, offered);
-}
-
-} // namespace
-
 QList<GridColumn> sepetKolonlari()
 {
+    using enum ColumnVisibility;
     QList<GridColumn> c;
+    // The selection ticks: shown, and the user cannot hide them.
     GridColumn sec =
-        GridColumn::field(QStringLiteral("SEC"), QStringLiteral("Seç"), 1, true, false);
+        GridColumn::field(QStringLiteral("SEC"), QStringLiteral("Seç"), 1, AlwaysShown).centred();
     sec.presentation = ColumnPresentation::CheckBox;
-    sec.alignment = Qt::AlignCenter;
     c << sec;
     c << GridColumn::field(QStringLiteral("VERILISTARIHI"), QStringLiteral("Sipariş Tarihi"), 1);
     c << GridColumn::field(QStringLiteral("BARKOD"), QStringLiteral("Barkod"), 2);
@@ -29,10 +22,8 @@ QList<GridColumn> sepetKolonlari()
     c << GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), 1);
     c << GridColumn::number(QStringLiteral("BIRIMFIYAT"), QStringLiteral("Birim Fiyat"), 1);
     c << GridColumn::number(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), 1);
-    GridColumn indirim =
-        GridColumn::field(QStringLiteral("INDIRIMYAZI"), QStringLiteral("İndirim Oran"), 2);
-    indirim.alignment = Qt::AlignCenter;
-    c << indirim;
+    c << GridColumn::field(QStringLiteral("INDIRIMYAZI"), QStringLiteral("İndirim Oran"), 2)
+             .centred();
     c << GridColumn::number(QStringLiteral("NETBIRIMFIYAT"), QStringLiteral("Net Fiyat"), 1);
     c << GridColumn::number(QStringLiteral("KDV"), QString(), 1);
     c << GridColumn::number(QStringLiteral("VERGITUTARI"), QStringLiteral("Vergi Tutarı"), 1);
@@ -41,36 +32,37 @@ QList<GridColumn> sepetKolonlari()
     c << GridColumn::icons(QStringLiteral("DURUM"), QStringLiteral("Durum"), 1, durumValueList());
 
     // Hidden, the user may show them.
-    c << gizli(QStringLiteral("SIPARISNO"), QStringLiteral("Sipariş No"));
-    c << gizli(QStringLiteral("TARIH"), QStringLiteral("Tarih"));
-    c << gizli(QStringLiteral("KUR"), QStringLiteral("Kur"));
-    c << gizli(QStringLiteral("SAAT"), QStringLiteral("Saat"));
-    c << gizli(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"));
+    c << GridColumn::field(QStringLiteral("SIPARISNO"), QStringLiteral("Sipariş No"), 1, Hidden);
+    c << GridColumn::field(QStringLiteral("TARIH"), QStringLiteral("Tarih"), 1, Hidden);
+    c << GridColumn::field(QStringLiteral("KUR"), QStringLiteral("Kur"), 1, Hidden);
+    c << GridColumn::field(QStringLiteral("SAAT"), QStringLiteral("Saat"), 1, Hidden);
+    c << GridColumn::field(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 1, Hidden);
     for (const char *oem : {"OEM1", "OEM2", "OEM3", "OEM4", "DIGERADI", "DPKOD"})
-        c << gizli(QString::fromLatin1(oem));
-    c << gizli(QStringLiteral("MARKA"), QStringLiteral("Marka"));
-    c << gizli(QStringLiteral("MODEL"), QStringLiteral("Model"));
-    c << gizli(QStringLiteral("ANAGRUP"), QStringLiteral("Ana Grup"));
-    c << gizli(QStringLiteral("OZELKOD"), QStringLiteral("Özel Kod"));
-    c << gizli(QStringLiteral("PKOD"));
-    c << gizli(QStringLiteral("INDIRIMORANI4"));
+        c << GridColumn::field(QString::fromLatin1(oem), {}, 1, Hidden);
+    c << GridColumn::field(QStringLiteral("MARKA"), QStringLiteral("Marka"), 1, Hidden);
+    c << GridColumn::field(QStringLiteral("MODEL"), QStringLiteral("Model"), 1, Hidden);
+    c << GridColumn::field(QStringLiteral("ANAGRUP"), QStringLiteral("Ana Grup"), 1, Hidden);
+    c << GridColumn::field(QStringLiteral("OZELKOD"), QStringLiteral("Özel Kod"), 1, Hidden);
+    c << GridColumn::field(QStringLiteral("PKOD"), {}, 1, Hidden);
+    c << GridColumn::field(QStringLiteral("INDIRIMORANI4"), {}, 1, Hidden);
 
     // Hidden and not offered.
-    const bool sunulmaz = false;
     for (const char *field : {"SIRANO", "CARINO", "AKTAR", "STOKNO"})
-        c << gizli(QString::fromLatin1(field), {}, sunulmaz);
-    c << gizli(QStringLiteral("INDIRIMORANI1"), QStringLiteral("İndirim Oranı %"), sunulmaz);
-    c << gizli(QStringLiteral("INDIRIMORANI2"), {}, sunulmaz);
-    c << gizli(QStringLiteral("INDIRIMORANI3"), {}, sunulmaz);
-    c << gizli(QStringLiteral("INDIRIMTUTAR"), QStringLiteral("İndirim Tutar"), sunulmaz);
+        c << GridColumn::field(QString::fromLatin1(field), {}, 1, NotOffered);
+    c << GridColumn::field(QStringLiteral("INDIRIMORANI1"), QStringLiteral("İndirim Oranı %"), 1,
+                           NotOffered);
+    c << GridColumn::field(QStringLiteral("INDIRIMORANI2"), {}, 1, NotOffered);
+    c << GridColumn::field(QStringLiteral("INDIRIMORANI3"), {}, 1, NotOffered);
+    c << GridColumn::field(QStringLiteral("INDIRIMTUTAR"), QStringLiteral("İndirim Tutar"), 1,
+                           NotOffered);
     for (const char *field : {"KURTL", "VERENIDNO", "TESLIMID", "KARGOID", "IDNO", "VERENSIRANO"})
-        c << gizli(QString::fromLatin1(field), {}, sunulmaz);
-    c << gizli(QStringLiteral("CARIKOD"), QStringLiteral("Cari Kod"), sunulmaz);
-    c << gizli(QStringLiteral("CARIADI"), QStringLiteral("Cari Adı"), sunulmaz);
-    c << gizli(QStringLiteral("STOK_STOKNO"), {}, sunulmaz);
-    c << gizli(QStringLiteral("URETICIKODU"), {}, sunulmaz);
+        c << GridColumn::field(QString::fromLatin1(field), {}, 1, NotOffered);
+    c << GridColumn::field(QStringLiteral("CARIKOD"), QStringLiteral("Cari Kod"), 1, NotOffered);
+    c << GridColumn::field(QStringLiteral("CARIADI"), QStringLiteral("Cari Adı"), 1, NotOffered);
+    c << GridColumn::field(QStringLiteral("STOK_STOKNO"), {}, 1, NotOffered);
+    c << GridColumn::field(QStringLiteral("URETICIKODU"), {}, 1, NotOffered);
     // For salespersons only; the customer-type set-up shows and offers it.
-    c << GridColumn::number(QStringLiteral("KALAN"), QStringLiteral("Kalan"), 1, false, sunulmaz);
+    c << GridColumn::number(QStringLiteral("KALAN"), QStringLiteral("Kalan"), 1, NotOffered);
     return c;
 }
 
@@ -78,7 +70,7 @@ void SepetGridAyarla(DataGrid &grid)
 {
     grid.setObjectName(QStringLiteral("cxGrid2"));
     grid.setColumns(sepetKolonlari());
-    grid.setGridFont(pikselFont(QStringLiteral("Tahoma"), 13));
+    grid.setGridFont(pikselYaziTipi(QStringLiteral("Tahoma"), 13));
     grid.setHeaderHeight(40);
     grid.setRowHeight(40);
     grid.setShowFocusRect(false);

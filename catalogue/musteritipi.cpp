@@ -14,20 +14,16 @@ void goster(DataGrid *grid, const QStringList &columns)
 {
     if (!grid)
         return;
-    for (const QString &name : columns) {
-        grid->setColumnOffered(name, true);
-        grid->setColumnVisible(name, true);
-    }
+    for (const QString &name : columns)
+        grid->setColumnVisibility(name, ColumnVisibility::Shown);
 }
 
 void kaldir(DataGrid *grid, const QStringList &columns)
 {
     if (!grid)
         return;
-    for (const QString &name : columns) {
-        grid->setColumnVisible(name, false);
-        grid->setColumnOffered(name, false);
-    }
+    for (const QString &name : columns)
+        grid->setColumnVisibility(name, ColumnVisibility::NotOffered);
 }
 
 void raporlar(QAction *r1, bool visible)

@@ -3,22 +3,13 @@
 #include "dataset/localdataset.h"
 #include "grid/gridhelpers.h"
 #include "session/formats.h"
+#include "session/pencere.h"
 
 #include <QPainter>
 
 namespace dorava {
 
 namespace {
-
-// Text columns wrap and sit in the middle of the tall rows.
-GridColumn metin(const QString &field, const QString &caption, int weight, bool visible,
-                 bool offered = true)
-{
-    GridColumn c = GridColumn::field(field, caption, weight, visible, offered);
-    c.wordWrap = true;
-    c.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    return c;
-}
 
 double alanDegeri(const LocalDataset &ds, int row, QStringView field)
 {
@@ -38,58 +29,61 @@ const QStringList &fiyatKolonlari()
 
 QList<GridColumn> stokKolonlari()
 {
+    using enum ColumnVisibility;
     const QString yok;
     QList<GridColumn> c;
+    // Text columns wrap, for the tall rows of the narrow layout.
     c << GridColumn::icons(QStringLiteral("DURUM"), QStringLiteral("Durum"), 1, durumValueList());
-    c << metin(QStringLiteral("OEM1"), QStringLiteral("Oem1"), 2, true);
-    c << metin(QStringLiteral("OEM2"), QStringLiteral("Oem2"), 2, true);
-    c << metin(QStringLiteral("OEM3"), QStringLiteral("Oem3"), 2, true);
-    c << metin(QStringLiteral("ADI"), QStringLiteral("Açıklama"), 3, true);
-    c << metin(QStringLiteral("BARKOD"), QStringLiteral("Barkod"), 2, false);
-    c << metin(QStringLiteral("OEM4"), QStringLiteral("Oem4"), 2, false);
-    c << GridColumn::number(QStringLiteral("STOK_STOKNO"), yok, 1, false, false);
-    c << metin(QStringLiteral("FINISHKOD"), QStringLiteral("Finish Kod"), 2, true);
-    c << metin(QStringLiteral("URETICIKODU"), QStringLiteral("Üretici Kod"), 2, false);
+    c << GridColumn::field(QStringLiteral("OEM1"), QStringLiteral("Oem1"), 2).wrapped();
+    c << GridColumn::field(QStringLiteral("OEM2"), QStringLiteral("Oem2"), 2).wrapped();
+    c << GridColumn::field(QStringLiteral("OEM3"), QStringLiteral("Oem3"), 2).wrapped();
+    c << GridColumn::field(QStringLiteral("ADI"), QStringLiteral("Açıklama"), 3).wrapped();
+    c << GridColumn::field(QStringLiteral("BARKOD"), QStringLiteral("Barkod"), 2, Hidden).wrapped();
+    c << GridColumn::field(QStringLiteral("OEM4"), QStringLiteral("Oem4"), 2, Hidden).wrapped();
+    c << GridColumn::number(QStringLiteral("STOK_STOKNO"), yok, 1, NotOffered);
+    c << GridColumn::field(QStringLiteral("FINISHKOD"), QStringLiteral("Finish Kod"), 2).wrapped();
+    c << GridColumn::field(QStringLiteral("URETICIKODU"), QStringLiteral("Üretici Kod"), 2, Hidden)
+             .wrapped();
     c << GridColumn::icons(QStringLiteral("RESIM"), QStringLiteral("Resim"), 1, resimValueList(),
-                           false);
-    c << metin(QStringLiteral("BARKOD_BARKODNO"), yok, 1, false, false);
-    c << metin(QStringLiteral("DIGERADI"), QStringLiteral("Diğer Adı"), 3, false);
-    c << metin(QStringLiteral("DPKOD"), yok, 2, false, false);
-    c << metin(QStringLiteral("OEMNO"), QStringLiteral("Oem No"), 2, false);
-    c << metin(QStringLiteral("BIRIM"), QStringLiteral("Birim"), 1, false);
-    c << metin(QStringLiteral("MARKA"), QStringLiteral("Marka"), 2, true);
-    c << metin(QStringLiteral("MODEL"), QStringLiteral("Model"), 2, true);
-    c << metin(QStringLiteral("ANAGRUP"), QStringLiteral("Ana Grup"), 2, false);
-    c << metin(QStringLiteral("OZELKOD"), QStringLiteral("Özel Kod"), 2, false);
+                           Hidden);
+    c << GridColumn::field(QStringLiteral("BARKOD_BARKODNO"), yok, 1, NotOffered).wrapped();
+    c << GridColumn::field(QStringLiteral("DIGERADI"), QStringLiteral("Diğer Adı"), 3, Hidden)
+             .wrapped();
+    c << GridColumn::field(QStringLiteral("DPKOD"), yok, 2, NotOffered).wrapped();
+    c << GridColumn::field(QStringLiteral("OEMNO"), QStringLiteral("Oem No"), 2, Hidden).wrapped();
+    c << GridColumn::field(QStringLiteral("BIRIM"), QStringLiteral("Birim"), 1, Hidden).wrapped();
+    c << GridColumn::field(QStringLiteral("MARKA"), QStringLiteral("Marka"), 2).wrapped();
+    c << GridColumn::field(QStringLiteral("MODEL"), QStringLiteral("Model"), 2).wrapped();
+    c << GridColumn::field(QStringLiteral("ANAGRUP"), QStringLiteral("Ana Grup"), 2, Hidden)
+             .wrapped();
+    c << GridColumn::field(QStringLiteral("OZELKOD"), QStringLiteral("Özel Kod"), 2, Hidden)
+             .wrapped();
     // The quantities are for salespersons only; the customer-type set-up shows and offers them.
-    c << GridColumn::number(QStringLiteral("KALAN"), yok, 1, false, false);
-    c << metin(QStringLiteral("PKOD"), yok, 1, false, false);
-    c << GridColumn::number(QStringLiteral("KDV"), yok, 1, false);
-    c << GridColumn::number(QStringLiteral("ALINANSIPARIS"), yok, 1, false, false);
-    c << GridColumn::number(QStringLiteral("VERILENSIPARIS"), yok, 1, false, false);
-    c << GridColumn::number(QStringLiteral("LISTEFIYAT1"), QStringLiteral("Liste Fiyatı"), 2, true);
-    c << GridColumn::number(QStringLiteral("KAMPFIYAT"), QStringLiteral("Kampanyalı Fiyat"), 2,
-                            true);
-    c << GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Liste Fiyatı"), 2, false);
+    c << GridColumn::number(QStringLiteral("KALAN"), yok, 1, NotOffered);
+    c << GridColumn::field(QStringLiteral("PKOD"), yok, 1, NotOffered).wrapped();
+    c << GridColumn::number(QStringLiteral("KDV"), yok, 1, Hidden);
+    c << GridColumn::number(QStringLiteral("ALINANSIPARIS"), yok, 1, NotOffered);
+    c << GridColumn::number(QStringLiteral("VERILENSIPARIS"), yok, 1, NotOffered);
+    c << GridColumn::number(QStringLiteral("LISTEFIYAT1"), QStringLiteral("Liste Fiyatı"), 2);
+    c << GridColumn::number(QStringLiteral("KAMPFIYAT"), QStringLiteral("Kampanyalı Fiyat"), 2);
+    c << GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Liste Fiyatı"), 2, Hidden);
     c << GridColumn::icons(QStringLiteral("Y"), QStringLiteral("Yeni"), 1, evetHayirValueList());
     c << GridColumn::icons(QStringLiteral("K"), QStringLiteral("Kampanyalı"), 1,
                            evetHayirValueList());
-    GridColumn indirim =
-        metin(QStringLiteral("INDIRIMYAZI"), QStringLiteral("İndirim Oran"), 2, true);
-    indirim.alignment = Qt::AlignCenter;
-    c << indirim;
+    c << GridColumn::field(QStringLiteral("INDIRIMYAZI"), QStringLiteral("İndirim Oran"), 2)
+             .wrapped()
+             .centred();
     GridColumn net =
-        GridColumn::number(QStringLiteral("NETFIYAT"), QStringLiteral("Net Fiyatı"), 2, true);
-    net.font = pikselFont(QStringLiteral("Tahoma"), 15, true);
+        GridColumn::number(QStringLiteral("NETFIYAT"), QStringLiteral("Net Fiyatı"), 2);
+    net.font = pikselYaziTipi(QStringLiteral("Tahoma"), 15, true);
     c << net;
-    c << GridColumn::number(QStringLiteral("KDVDAHIL"), QStringLiteral("KDV Dahil Fiyat"), 3, true);
+    c << GridColumn::number(QStringLiteral("KDVDAHIL"), QStringLiteral("KDV Dahil Fiyat"), 3);
     GridColumn bilgi = GridColumn::unbound(
         kFiyatBilgisiKolonu.toString(), QStringLiteral("Fiyat Bilgisi"), 2,
         cxGrid1DBTableView1FiyatBilgisiCustomDrawCell,
         [](const LocalDataset &ds, int row) { return FiyatBilgisiMetni(ds, row).trimmed(); });
-    bilgi.visible = false; // the wide layout is the starting one
-    bilgi.wordWrap = true;
-    c << bilgi;
+    bilgi.visibility = Hidden; // the wide layout is the starting one
+    c << bilgi.wrapped();
     return c;
 }
 
@@ -97,7 +91,7 @@ void StokGridAyarla(DataGrid &grid)
 {
     grid.setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     grid.setColumns(stokKolonlari());
-    grid.setGridFont(pikselFont(QStringLiteral("Arial"), 13));
+    grid.setGridFont(pikselYaziTipi(QStringLiteral("Arial"), 13));
     grid.setHeaderHeight(40);
     grid.setRowHeight(kStokGenisSatirYuksekligi);
     grid.setIncrementalSearch(true);
@@ -115,7 +109,7 @@ void StokKolonlariAyarla(DataGrid &grid, int windowWidth)
         const int c = grid.columnIndex(name);
         if (c < 0)
             continue;
-        grid.setColumnVisible(c, genis && grid.column(c).offered);
+        grid.setColumnVisible(c, genis && grid.column(c).offered());
     }
     grid.setColumnVisible(kFiyatBilgisiKolonu, !genis);
     grid.setRowHeight(genis ? kStokGenisSatirYuksekligi : kStokDarSatirYuksekligi);

@@ -1,67 +1,45 @@
 #include "feeds/yenilergrid.h"
 
 #include "grid/gridhelpers.h"
+#include "session/pencere.h"
 
 namespace dorava {
 
 namespace {
 
-enum class Durum { Gosterilen, Gizli, Sunulmaz };
-
-GridColumn kolon(const QString &field, const QString &caption, int weight, Durum durum)
-{
-    return GridColumn::field(field, caption, weight, durum == Durum::Gosterilen,
-                             durum != Durum::Sunulmaz);
-}
-
-GridColumn sayi(const QString &field, const QString &caption, int weight, Durum durum)
-{
-    return GridColumn::number(field, caption, weight, durum == Durum::Gosterilen,
-                              durum != Durum::Sunulmaz);
-}
-
-GridColumn ortali(const QString &field, const QString &caption, int weight, Durum durum)
-{
-    GridColumn c = kolon(field, caption, weight, durum);
-    c.alignment = Qt::AlignCenter;
-    return c;
-}
-
 // The columns both grids share, up to the price part. `resim`: the campaign grid has the
 // picture flag after the stock number.
 QList<GridColumn> ortakKolonlar(bool resim)
 {
-    const auto G = Durum::Gosterilen;
-    const auto H = Durum::Gizli;
-    const auto N = Durum::Sunulmaz;
+    using enum ColumnVisibility;
     QList<GridColumn> c;
-    c << kolon(QStringLiteral("OEM1"), QStringLiteral("Oem1"), 2, G);
-    c << kolon(QStringLiteral("OEM2"), QStringLiteral("Oem2"), 2, G);
-    c << kolon(QStringLiteral("OEM3"), QStringLiteral("Oem3"), 2, G);
-    c << kolon(QStringLiteral("ADI"), QStringLiteral("Açıklama"), 3, G);
-    c << kolon(QStringLiteral("BARKOD"), QStringLiteral("Barkod"), 2, H);
-    c << kolon(QStringLiteral("OEM4"), QStringLiteral("Oem4"), 2, H);
-    c << sayi(QStringLiteral("STOK_STOKNO"), {}, 1, N);
+    c << GridColumn::field(QStringLiteral("OEM1"), QStringLiteral("Oem1"), 2);
+    c << GridColumn::field(QStringLiteral("OEM2"), QStringLiteral("Oem2"), 2);
+    c << GridColumn::field(QStringLiteral("OEM3"), QStringLiteral("Oem3"), 2);
+    c << GridColumn::field(QStringLiteral("ADI"), QStringLiteral("Açıklama"), 3);
+    c << GridColumn::field(QStringLiteral("BARKOD"), QStringLiteral("Barkod"), 2, Hidden);
+    c << GridColumn::field(QStringLiteral("OEM4"), QStringLiteral("Oem4"), 2, Hidden);
+    c << GridColumn::number(QStringLiteral("STOK_STOKNO"), {}, 1, NotOffered);
     if (resim)
         c << GridColumn::icons(QStringLiteral("RESIM"), QStringLiteral("Resim"), 1,
                                resimValueList());
-    c << kolon(QStringLiteral("FINISHKOD"), QStringLiteral("Finish Kod"), 2, G);
-    c << kolon(QStringLiteral("URETICIKODU"), QStringLiteral("Üretici Kod"), 2, H);
-    c << kolon(QStringLiteral("BARKOD_BARKODNO"), {}, 1, N);
-    c << kolon(QStringLiteral("DIGERADI"), QStringLiteral("Diğer Adı"), 3, H);
-    c << kolon(QStringLiteral("DPKOD"), {}, 2, N);
-    c << kolon(QStringLiteral("OEMNO"), QStringLiteral("Oem No"), 2, H);
-    c << kolon(QStringLiteral("BIRIM"), QStringLiteral("Birim"), 1, G);
-    c << kolon(QStringLiteral("MARKA"), QStringLiteral("Marka"), 2, G);
-    c << kolon(QStringLiteral("MODEL"), QStringLiteral("Model"), 2, G);
-    c << kolon(QStringLiteral("ANAGRUP"), QStringLiteral("Ana Grup"), 2, H);
-    c << kolon(QStringLiteral("OZELKOD"), QStringLiteral("Özel Kod"), 2, H);
+    c << GridColumn::field(QStringLiteral("FINISHKOD"), QStringLiteral("Finish Kod"), 2);
+    c << GridColumn::field(QStringLiteral("URETICIKODU"), QStringLiteral("Üretici Kod"), 2, Hidden);
+    c << GridColumn::field(QStringLiteral("BARKOD_BARKODNO"), {}, 1, NotOffered);
+    c << GridColumn::field(QStringLiteral("DIGERADI"), QStringLiteral("Diğer Adı"), 3, Hidden);
+    c << GridColumn::field(QStringLiteral("DPKOD"), {}, 2, NotOffered);
+    c << GridColumn::field(QStringLiteral("OEMNO"), QStringLiteral("Oem No"), 2, Hidden);
+    c << GridColumn::field(QStringLiteral("BIRIM"), QStringLiteral("Birim"), 1);
+    c << GridColumn::field(QStringLiteral("MARKA"), QStringLiteral("Marka"), 2);
+    c << GridColumn::field(QStringLiteral("MODEL"), QStringLiteral("Model"), 2);
+    c << GridColumn::field(QStringLiteral("ANAGRUP"), QStringLiteral("Ana Grup"), 2, Hidden);
+    c << GridColumn::field(QStringLiteral("OZELKOD"), QStringLiteral("Özel Kod"), 2, Hidden);
     // Quantities for salespersons; the customer-type set-up shows and offers them.
-    c << sayi(QStringLiteral("KALAN"), {}, 1, N);
-    c << kolon(QStringLiteral("PKOD"), {}, 1, N);
-    c << sayi(QStringLiteral("KDV"), {}, 1, H);
-    c << sayi(QStringLiteral("ALINANSIPARIS"), {}, 1, N);
-    c << sayi(QStringLiteral("VERILENSIPARIS"), {}, 1, N);
+    c << GridColumn::number(QStringLiteral("KALAN"), {}, 1, NotOffered);
+    c << GridColumn::field(QStringLiteral("PKOD"), {}, 1, NotOffered);
+    c << GridColumn::number(QStringLiteral("KDV"), {}, 1, Hidden);
+    c << GridColumn::number(QStringLiteral("ALINANSIPARIS"), {}, 1, NotOffered);
+    c << GridColumn::number(QStringLiteral("VERILENSIPARIS"), {}, 1, NotOffered);
     return c;
 }
 
@@ -83,37 +61,38 @@ void ortakAyarlar(DataGrid &grid, const QFont &font)
 
 QList<GridColumn> yenilerKolonlari()
 {
-    const auto G = Durum::Gosterilen;
-    const auto H = Durum::Gizli;
-    const auto N = Durum::Sunulmaz;
+    using enum ColumnVisibility;
     QList<GridColumn> c = ortakKolonlar(false);
-    c << sayi(QStringLiteral("FIYAT"), QStringLiteral("Liste Fiyatı2"), 2, H);
+    c << GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Liste Fiyatı2"), 2, Hidden);
     // No picture for an ordinary item: only campaign items stand out.
     c << GridColumn::icons(QStringLiteral("K"), QStringLiteral("Kampanyalı"), 1,
                            evetHayirValueList(false));
-    c << sayi(QStringLiteral("LISTEFIYAT1"), QStringLiteral("Liste Fiyatı"), 2, G);
-    c << sayi(QStringLiteral("KAMPFIYAT"), QStringLiteral("Kampanyalı Fiyatı"), 2, G);
-    c << ortali(QStringLiteral("INDIRIMYAZI"), QStringLiteral("Indirim Oran"), 2, G);
-    c << sayi(QStringLiteral("INDIRIM"), QStringLiteral("İndirim Oran"), 1, N);
-    c << sayi(QStringLiteral("NETFIYAT"), QStringLiteral("Net Fiyatı"), 2, G);
-    c << sayi(QStringLiteral("KDVDAHIL"), QStringLiteral("KDV Dahil Fiyat"), 2, G);
+    c << GridColumn::number(QStringLiteral("LISTEFIYAT1"), QStringLiteral("Liste Fiyatı"), 2);
+    c << GridColumn::number(QStringLiteral("KAMPFIYAT"), QStringLiteral("Kampanyalı Fiyatı"), 2);
+    c << GridColumn::field(QStringLiteral("INDIRIMYAZI"), QStringLiteral("Indirim Oran"), 2)
+             .centred();
+    c << GridColumn::number(QStringLiteral("INDIRIM"), QStringLiteral("İndirim Oran"), 1,
+                            NotOffered);
+    c << GridColumn::number(QStringLiteral("NETFIYAT"), QStringLiteral("Net Fiyatı"), 2);
+    c << GridColumn::number(QStringLiteral("KDVDAHIL"), QStringLiteral("KDV Dahil Fiyat"), 2);
     return c;
 }
 
 QList<GridColumn> kampanyaliKolonlari()
 {
-    const auto G = Durum::Gosterilen;
-    const auto N = Durum::Sunulmaz;
+    using enum ColumnVisibility;
     QList<GridColumn> c = ortakKolonlar(true);
-    c << sayi(QStringLiteral("ESKIFIYAT"), QStringLiteral("Liste Fiyatı"), 2, G);
-    c << sayi(QStringLiteral("FIYAT"), QStringLiteral("Kampanyalı Fiyatı"), 2, G);
+    c << GridColumn::number(QStringLiteral("ESKIFIYAT"), QStringLiteral("Liste Fiyatı"), 2);
+    c << GridColumn::number(QStringLiteral("FIYAT"), QStringLiteral("Kampanyalı Fiyatı"), 2);
     c << GridColumn::icons(QStringLiteral("Y"), QStringLiteral("Yeni"), 1, evetHayirValueList());
     c << GridColumn::icons(QStringLiteral("K"), QStringLiteral("Kampanyalı"), 1,
                            evetHayirValueList());
-    c << sayi(QStringLiteral("INDIRIM"), QStringLiteral("İndirim Oran"), 1, N);
-    c << ortali(QStringLiteral("INDIRIMYAZI"), QStringLiteral("İndirim Oran"), 2, G);
-    c << sayi(QStringLiteral("NETFIYAT"), QStringLiteral("Net Fiyatı"), 2, G);
-    c << sayi(QStringLiteral("KDVDAHIL"), QStringLiteral("KDV Dahil Fiyat"), 2, G);
+    c << GridColumn::number(QStringLiteral("INDIRIM"), QStringLiteral("İndirim Oran"), 1,
+                            NotOffered);
+    c << GridColumn::field(QStringLiteral("INDIRIMYAZI"), QStringLiteral("İndirim Oran"), 2)
+             .centred();
+    c << GridColumn::number(QStringLiteral("NETFIYAT"), QStringLiteral("Net Fiyatı"), 2);
+    c << GridColumn::number(QStringLiteral("KDVDAHIL"), QStringLiteral("KDV Dahil Fiyat"), 2);
     c << GridColumn::icons(QStringLiteral("DURUM"), QStringLiteral("Durum"), 1, durumValueList());
     // Campaign rows are tall: every text cell wraps and sits in the middle.
     for (GridColumn &col : c) {
@@ -129,14 +108,14 @@ void YenilerGridAyarla(DataGrid &grid)
 {
     grid.setObjectName(QStringLiteral("cxGrid6"));
     grid.setColumns(yenilerKolonlari());
-    ortakAyarlar(grid, pikselFont(QStringLiteral("Tahoma"), 13));
+    ortakAyarlar(grid, pikselYaziTipi(QStringLiteral("Tahoma"), 13));
 }
 
 void KampanyaliGridAyarla(DataGrid &grid)
 {
     grid.setObjectName(QStringLiteral("cxkampanyali"));
     grid.setColumns(kampanyaliKolonlari());
-    ortakAyarlar(grid, pikselFont(QStringLiteral("Arial"), 11));
+    ortakAyarlar(grid, pikselYaziTipi(QStringLiteral("Arial"), 11));
 }
 
 void cxGrid6Resize(DataGrid &grid, int screenWidth)

@@ -1,35 +1,24 @@
 #include "grid/datagrid.h"
 
 #include "dataset/localdataset.h"
+#include "grid/filterpopup.h"
+#include "grid/griddelegate.h"
+#include "grid/gridfooter.h"
+#include "grid/gridheader.h"
+#include "grid/gridinternal.h"
 #include "grid/gridmodel.h"
+#include "grid/gridview.h"
+#include "grid/grouppanel.h"
+#include "grid/rowindicator.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QApplication>
-#include <QDrag>
-#include <QDragEnterEvent>
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QHash>
-#include <QHeaderView>
-#include <QLabel>
-#include <QListWidget>
 #include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
-#include <QSvgRenderer>
-#include <QTextDocument>
-#include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 static void initGridResources()
 {
@@ -39,709 +28,13 @@ static void initGridResources()
 namespace dorava {
 
 namespace {
-const char *const kColumnMime = "application/x-dorava-grid-column";
-constexpr int kCellMargin = 4;
-constexpr int kFilterGlyph = 12;
-
-// Case-insensitive comparison that treats the Turkish I's alike (a user typing "i" finds
-// "İ", "I" and "ı" too).
-QString foldForSearch(QStringView s)
+ColumnVisibility visibilityOf(bool visible, bool offered)
 {
-    QString out = s.toString().toCaseFolded();
-    for (QChar &ch : out) {
-        if (ch == QChar(0x0131) || ch == QChar(0x0130)) // ı, İ
-            ch = QLatin1Char('i');
-    }
-    out.remove(QChar(0x0307)); // the dot that folding leaves of İ
-    return out;
+    if (offered)
+        return visible ? ColumnVisibility::Shown : ColumnVisibility::Hidden;
+    return visible ? ColumnVisibility::AlwaysShown : ColumnVisibility::NotOffered;
 }
-
-QPixmap iconPixmap(const QString &path, int size)
-{
-    static QHash<QString, QPixmap> cache;
-    const QString key = path + QLatin1Char('@') + QString::number(size);
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QSvgRenderer renderer(path);
-    if (renderer.isValid()) {
-        QPainter p(&pm);
-        renderer.render(&p);
-    }
-    cache.insert(key, pm);
-    return pm;
-}
-// The view draws its own focus frame (or none): the platform style's frame over the current row
-// would tint the row and the search highlight.
-class NoFocusFrameStyle : public QProxyStyle {
-public:
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        if (element == PE_FrameFocusRect)
-            return;
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-};
 } // namespace
-
-// ---- view -----------------------------------------------------------------------------------
-
-class GridView : public QTreeView {
-public:
-    explicit GridView(DataGrid *grid) : QTreeView(grid), grid_(grid) {}
-    void keyboardSearch(const QString &search) override { grid_->incrementalSearch(search); }
-    void relayout() { updateGeometries(); }
-    void relayoutRows() { scheduleDelayedItemsLayout(); }
-
-protected:
-    // The indentation in front of grouped rows: the row's own background and, on group rows, an
-    // arrow that shows whether the group is open.
-    void drawBranches(QPainter *p, const QRect &rect, const QModelIndex &index) const override
-    {
-        const GridStyle &st = grid_->style_;
-        const auto kind = grid_->model_->rowKind(index);
-        const QColor bg = kind == GridModel::RowKind::Data    ? st.contentOdd
-                          : kind == GridModel::RowKind::Group ? st.groupRow
-                                                              : st.footer;
-        p->fillRect(rect, bg);
-        if (kind != GridModel::RowKind::Group)
-            return;
-        const int size = 8;
-        const QRect last(rect.right() - indentation() + 1, rect.top(), indentation(),
-                         rect.height());
-        const QPoint c = last.center();
-        QPolygon arrow;
-        if (isExpanded(index))
-            arrow << QPoint(c.x() - size / 2, c.y() - size / 4)
-                  << QPoint(c.x() + size / 2, c.y() - size / 4)
-                  << QPoint(c.x(), c.y() + size / 4 + 1);
-        else
-            arrow << QPoint(c.x() - size / 4, c.y() - size / 2)
-                  << QPoint(c.x() - size / 4, c.y() + size / 2)
-                  << QPoint(c.x() + size / 4 + 1, c.y());
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        p->setPen(Qt::NoPen);
-        p->setBrush(st.headerText);
-        p->drawPolygon(arrow);
-        p->restore();
-    }
-
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        switch (event->key()) {
-        case Qt::Key_Backspace:
-            if (grid_->searchBackspace()) {
-                event->accept();
-                return;
-            }
-            break;
-        case Qt::Key_Escape:
-            if (!grid_->search_.isEmpty()) {
-                grid_->clearSearch();
-                event->accept();
-                return;
-            }
-            break;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            grid_->clearSearch();
-            break;
-        default:
-            break;
-        }
-        QTreeView::keyPressEvent(event);
-    }
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        grid_->clearSearch();
-        QTreeView::mousePressEvent(event);
-    }
-    void mouseDoubleClickEvent(QMouseEvent *event) override
-    {
-        QTreeView::mouseDoubleClickEvent(event);
-        const QModelIndex index = indexAt(event->position().toPoint());
-        const int row = grid_->model_->sourceRow(index);
-        if (row >= 0 && event->button() == Qt::LeftButton)
-            emit grid_->rowDoubleClicked(row);
-    }
-    void contextMenuEvent(QContextMenuEvent *event) override
-    {
-        const QModelIndex index = indexAt(event->pos());
-        if (index.isValid())
-            setCurrentIndex(index);
-        emit grid_->contextMenuRequested(event->globalPos());
-        if (grid_->popup_)
-            grid_->popup_->popup(event->globalPos());
-        event->accept();
-    }
-
-private:
-    DataGrid *grid_;
-};
-
-// ---- header ---------------------------------------------------------------------------------
-
-class GridHeader : public QHeaderView {
-public:
-    explicit GridHeader(DataGrid *grid) : QHeaderView(Qt::Horizontal, grid), grid_(grid) {}
-
-    int fixedHeight = 0;
-    bool dragToGroup = false;
-
-    QSize sizeHint() const override
-    {
-        QSize s = QHeaderView::sizeHint();
-        if (fixedHeight > 0)
-            s.setHeight(fixedHeight);
-        return s;
-    }
-
-    QRect filterGlyphRect(const QRect &section) const
-    {
-        return QRect(section.right() - kFilterGlyph - 4, section.center().y() - kFilterGlyph / 2,
-                     kFilterGlyph, kFilterGlyph);
-    }
-    bool hasFilterButton(int logical) const
-    {
-        return grid_->filterButtons_ && logical >= 0 && logical < grid_->columnCount() &&
-               grid_->column(logical).filterable;
-    }
-
-protected:
-    void paintSection(QPainter *p, const QRect &rect, int logical) const override
-    {
-        if (!rect.isValid())
-            return;
-        const GridStyle &st = grid_->style_;
-        p->save();
-        p->fillRect(rect, st.header);
-        p->setPen(st.gridLine);
-        p->drawLine(rect.topRight(), rect.bottomRight());
-        p->drawLine(rect.bottomLeft(), rect.bottomRight());
-        QRect textRect = rect.adjusted(kCellMargin, 2, -kCellMargin, -2);
-        if (hasFilterButton(logical)) {
-            textRect.setRight(textRect.right() - kFilterGlyph - 2);
-            const QRect g = filterGlyphRect(rect);
-            const bool active = grid_->model_->hasFilter(logical);
-            QPolygon tri;
-            tri << QPoint(g.left() + 1, g.top() + 3) << QPoint(g.right() - 1, g.top() + 3)
-                << QPoint(g.center().x(), g.bottom() - 2);
-            p->setPen(active ? QColor(20, 90, 200) : QColor(120, 130, 150));
-            p->setBrush(active ? QColor(20, 90, 200) : Qt::NoBrush);
-            p->drawPolygon(tri);
-            p->setBrush(Qt::NoBrush);
-        }
-        if (isSortIndicatorShown() && sortIndicatorSection() == logical) {
-            const int x = textRect.right() - 8;
-            const int y = rect.top() + 4;
-            QPolygon arrow;
-            if (sortIndicatorOrder() == Qt::AscendingOrder)
-                arrow << QPoint(x, y + 5) << QPoint(x + 8, y + 5) << QPoint(x + 4, y);
-            else
-                arrow << QPoint(x, y) << QPoint(x + 8, y) << QPoint(x + 4, y + 5);
-            p->setPen(Qt::NoPen);
-            p->setBrush(st.headerText);
-            p->drawPolygon(arrow);
-            p->setBrush(Qt::NoBrush);
-        }
-        p->setPen(st.headerText);
-        p->setFont(font());
-        p->drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap,
-                    model() ? model()->headerData(logical, Qt::Horizontal).toString() : QString());
-        p->restore();
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        const QPoint pos = event->position().toPoint();
-        const int logical = logicalIndexAt(pos);
-        dragging_ = false;
-        pressSection_ = -1;
-        if (event->button() == Qt::LeftButton && hasFilterButton(logical)) {
-            const QRect section(sectionViewportPosition(logical), 0, sectionSize(logical),
-                                height());
-            if (filterGlyphRect(section).adjusted(-2, -2, 2, 2).contains(pos)) {
-                grid_->showFilterPopup(logical);
-                event->accept();
-                return;
-            }
-        }
-        if (event->button() == Qt::LeftButton && cursor().shape() != Qt::SplitHCursor) {
-            pressSection_ = logical;
-            pressPos_ = pos;
-        }
-        QHeaderView::mousePressEvent(event);
-    }
-
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        if (dragToGroup && pressSection_ >= 0 && (event->buttons() & Qt::LeftButton) &&
-            (event->position().toPoint() - pressPos_).manhattanLength() >
-                QApplication::startDragDistance()) {
-            const int section = pressSection_;
-            pressSection_ = -1;
-            dragging_ = true;
-            auto *drag = new QDrag(this);
-            auto *mime = new QMimeData;
-            mime->setData(QString::fromLatin1(kColumnMime), grid_->column(section).name.toUtf8());
-            drag->setMimeData(mime);
-            drag->exec(Qt::MoveAction);
-            return;
-        }
-        QHeaderView::mouseMoveEvent(event);
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        pressSection_ = -1;
-        if (dragging_) {
-            dragging_ = false;
-            event->accept();
-            return;
-        }
-        QHeaderView::mouseReleaseEvent(event);
-    }
-
-private:
-    DataGrid *grid_;
-    int pressSection_ = -1;
-    QPoint pressPos_;
-    bool dragging_ = false;
-};
-
-// ---- cells ----------------------------------------------------------------------------------
-
-class GridDelegate : public QStyledItemDelegate {
-public:
-    explicit GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
-
-    bool showFocusRect = true;
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        int height = grid_->rowHeight_;
-        if (grid_->autoRowHeight_ && grid_->model_->rowKind(index) == GridModel::RowKind::Data) {
-            // The tallest wrapped cell of the row decides.
-            const int row = grid_->model_->sourceRow(index);
-            for (int c : grid_->visibleColumns()) {
-                const GridColumn &col = grid_->column(c);
-                if (!col.wordWrap && col.presentation != ColumnPresentation::RichText)
-                    continue;
-                const int width = grid_->header_->sectionSize(c) - 2 * kCellMargin;
-                const QFont font = col.font ? *col.font : option.font;
-                const QString text = grid_->model_->cellText(row, c);
-                int h;
-                if (col.presentation == ColumnPresentation::RichText) {
-                    QTextDocument doc;
-                    doc.setDefaultFont(font);
-                    doc.setDocumentMargin(2);
-                    doc.setHtml(text);
-                    doc.setTextWidth(qMax(10, width));
-                    h = int(std::ceil(doc.size().height()));
-                } else {
-                    h = QFontMetrics(font)
-                            .boundingRect(QRect(0, 0, qMax(10, width), 100000),
-                                          int(col.alignment) | Qt::TextWordWrap, text)
-                            .height();
-                }
-                height = qMax(height, h + 6);
-            }
-        }
-        return QSize(60, height);
-    }
-
-    void paint(QPainter *p, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        const GridStyle &st = grid_->style_;
-        const GridModel *model = grid_->model_;
-        const auto kind = model->rowKind(index);
-        const QRect r = option.rect;
-        p->save();
-        if (kind == GridModel::RowKind::Group) {
-            p->fillRect(r, (option.state & QStyle::State_Selected) ? st.selection : st.groupRow);
-            QFont f = option.font;
-            f.setBold(true);
-            p->setFont(f);
-            p->setPen(st.text);
-            p->drawText(r.adjusted(kCellMargin, 0, -kCellMargin, 0),
-                        Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
-            p->setPen(st.gridLine);
-            p->drawLine(r.bottomLeft(), r.bottomRight());
-            p->restore();
-            return;
-        }
-        if (kind == GridModel::RowKind::GroupFooter) {
-            p->fillRect(r, st.footer);
-            QFont f = option.font;
-            f.setItalic(true);
-            p->setFont(f);
-            p->setPen(st.text);
-            p->drawText(r.adjusted(kCellMargin, 0, -kCellMargin, 0),
-                        Qt::AlignRight | Qt::AlignVCenter, index.data().toString());
-            p->setPen(st.gridLine);
-            p->drawLine(r.bottomLeft(), r.bottomRight());
-            p->restore();
-            return;
-        }
-
-        const int column = index.column();
-        const GridColumn &c = grid_->column(column);
-        const bool selected = option.state & QStyle::State_Selected;
-        const QColor bg =
-            selected ? st.selection : (index.row() % 2 == 0 ? st.contentOdd : st.contentEven);
-        const int row = model->sourceRow(index);
-        if (c.draw) {
-            GridDrawCell cell;
-            cell.rect = r;
-            cell.dataset = model->dataset();
-            cell.sourceRow = row;
-            cell.visualIndex = index.row();
-            cell.selected = selected;
-            cell.style = &st;
-            cell.font = c.font ? *c.font : option.font;
-            p->setFont(cell.font);
-            c.draw(*p, cell);
-        } else {
-            p->fillRect(r, bg);
-            switch (c.presentation) {
-            case ColumnPresentation::ValueList: {
-                const QString icon = index.data(GridModel::IconRole).toString();
-                if (!icon.isEmpty()) {
-                    const int size = qMax(8, qMin(r.height() - 6, 22));
-                    const QRect target = QStyle::alignedRect(
-                        Qt::LeftToRight, c.alignment, QSize(size, size), r.adjusted(2, 2, -2, -2));
-                    p->drawPixmap(target, iconPixmap(icon, size));
-                }
-                break;
-            }
-            case ColumnPresentation::CheckBox: {
-                QStyleOptionViewItem opt(option);
-                opt.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(16, 16), r);
-                opt.state = QStyle::State_Enabled |
-                            (index.data(GridModel::CheckRole).toBool() ? QStyle::State_On
-                                                                       : QStyle::State_Off);
-                const QWidget *w = option.widget;
-                QStyle *style = w ? w->style() : QApplication::style();
-                style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &opt, p, w);
-                break;
-            }
-            case ColumnPresentation::Text:
-                paintText(p, option, index, c, row, selected);
-                break;
-            case ColumnPresentation::RichText: {
-                QTextDocument doc;
-                doc.setDefaultFont(c.font ? *c.font : option.font);
-                doc.setDocumentMargin(2);
-                doc.setHtml(index.data().toString());
-                doc.setTextWidth(qMax(10, r.width() - 2 * kCellMargin));
-                const int h = int(std::ceil(doc.size().height()));
-                const int top =
-                    (c.alignment & Qt::AlignVCenter) ? qMax(0, (r.height() - h) / 2) : 2;
-                p->translate(r.left() + kCellMargin, r.top() + top);
-                QAbstractTextDocumentLayout::PaintContext ctx;
-                ctx.palette.setColor(QPalette::Text, selected ? st.selectionText : st.text);
-                ctx.clip = QRectF(0, 0, r.width() - 2 * kCellMargin, r.height() - top);
-                doc.documentLayout()->draw(p, ctx);
-                break;
-            }
-            }
-        }
-        p->setPen(st.gridLine);
-        p->drawLine(r.topRight(), r.bottomRight());
-        p->drawLine(r.bottomLeft(), r.bottomRight());
-        if (showFocusRect && (option.state & QStyle::State_HasFocus)) {
-            QPen pen(QColor(60, 60, 60));
-            pen.setStyle(Qt::DotLine);
-            p->setPen(pen);
-            p->drawRect(r.adjusted(0, 0, -1, -1));
-        }
-        p->restore();
-    }
-
-private:
-    void paintText(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index,
-                   const GridColumn &c, int row, bool selected) const
-    {
-        const GridStyle &st = grid_->style_;
-        const QFont font = c.font ? *c.font : option.font;
-        p->setFont(font);
-        const QFontMetrics fm(font);
-        const QRect box = option.rect.adjusted(kCellMargin, 1, -kCellMargin, -1);
-        QString text = index.data().toString();
-        int flags = int(c.alignment);
-        if (c.wordWrap)
-            flags |= Qt::TextWordWrap;
-        else
-            text = fm.elidedText(text, Qt::ElideRight, box.width());
-        if (!grid_->search_.isEmpty() && row == grid_->searchRow_ &&
-            index.column() == grid_->focusedColumn()) {
-            // The matched start of the text gets the search highlight.
-            const int n = qMin(int(grid_->search_.size()), int(text.size()));
-            const QRect whole = QStyle::alignedRect(
-                Qt::LeftToRight, c.alignment,
-                QSize(qMin(fm.horizontalAdvance(text), box.width()), fm.height()), box);
-            const QRect hl(whole.left(), whole.top(), fm.horizontalAdvance(text.left(n)),
-                           fm.height());
-            p->fillRect(hl.intersected(box), st.searchHighlight);
-        }
-        p->setPen(selected ? st.selectionText : st.text);
-        p->drawText(box, flags, text);
-    }
-
-    DataGrid *grid_;
-};
-
-// ---- row indicator --------------------------------------------------------------------------
-
-// A narrow column left of the rows that marks the focused row.
-class RowIndicator : public QWidget {
-public:
-    explicit RowIndicator(DataGrid *grid) : QWidget(grid), grid_(grid)
-    {
-        setObjectName(QStringLiteral("satirGostergesi"));
-        setFixedWidth(16);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        const GridStyle &st = grid_->gridStyle();
-        p.fillRect(rect(), st.header);
-        QTreeView *view = grid_->view();
-        const int top = view->viewport()->mapTo(grid_, QPoint(0, 0)).y() - y();
-        const QModelIndex current = view->currentIndex();
-        p.setPen(st.gridLine);
-        p.drawLine(rect().topRight(), rect().bottomRight());
-        for (int y = 0; y < view->viewport()->height();) {
-            const QModelIndex index = view->indexAt(QPoint(view->viewport()->width() / 2, y));
-            if (!index.isValid())
-                break;
-            const QRect r = view->visualRect(index);
-            const QRect cell(0, top + r.top(), width() - 1, r.height());
-            p.setPen(st.gridLine);
-            p.drawLine(cell.bottomLeft(), cell.bottomRight());
-            if (current.isValid() && index.row() == current.row() &&
-                index.parent() == current.parent()) {
-                const QPoint c = cell.center();
-                QPolygon arrow;
-                arrow << QPoint(c.x() - 3, c.y() - 5) << QPoint(c.x() - 3, c.y() + 5)
-                      << QPoint(c.x() + 3, c.y());
-                p.setPen(Qt::NoPen);
-                p.setBrush(st.headerText);
-                p.drawPolygon(arrow);
-                p.setBrush(Qt::NoBrush);
-            }
-            y = qMax(y + 1, r.bottom() + 1);
-        }
-    }
-
-private:
-    DataGrid *grid_;
-};
-
-// ---- footer ---------------------------------------------------------------------------------
-
-class GridFooter : public QWidget {
-public:
-    explicit GridFooter(DataGrid *grid) : QWidget(grid), grid_(grid) {}
-
-    QSize sizeHint() const override { return QSize(100, fontMetrics().height() + 10); }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        const GridStyle &st = grid_->style_;
-        p.fillRect(rect(), st.footer);
-        p.setPen(st.gridLine);
-        p.drawLine(rect().topLeft(), rect().topRight());
-        QTreeView *view = grid_->view();
-        QHeaderView *header = grid_->header();
-        const int offset = view->viewport()->mapTo(grid_, QPoint(0, 0)).x() - x();
-        for (int c = 0; c < grid_->columnCount(); ++c) {
-            if (header->isSectionHidden(c))
-                continue;
-            const QString text = grid_->model_->footerText(c);
-            if (text.isEmpty())
-                continue;
-            const QRect cell(header->sectionViewportPosition(c) + offset, 2, header->sectionSize(c),
-                             height() - 4);
-            p.setPen(st.gridLine);
-            p.drawRect(cell.adjusted(1, 0, -2, -1));
-            p.setPen(st.text);
-            const Qt::Alignment align =
-                (grid_->column(c).alignment & Qt::AlignHCenter) ? Qt::AlignHCenter : Qt::AlignRight;
-            p.drawText(cell.adjusted(kCellMargin, 0, -kCellMargin, 0), align | Qt::AlignVCenter,
-                       text);
-        }
-    }
-
-private:
-    DataGrid *grid_;
-};
-
-// ---- group panel ----------------------------------------------------------------------------
-
-class GroupPanel : public QWidget {
-public:
-    explicit GroupPanel(DataGrid *grid) : QWidget(grid), grid_(grid)
-    {
-        setObjectName(QStringLiteral("grupPaneli"));
-        setAcceptDrops(true);
-        setAutoFillBackground(true);
-        layout_ = new QHBoxLayout(this);
-        layout_->setContentsMargins(6, 4, 6, 4);
-        hint_ = new QLabel(QStringLiteral("Gruplamak için bir sütun başlığını buraya sürükleyin"),
-                           this);
-        hint_->setStyleSheet(QStringLiteral("color: #6a7890;"));
-        layout_->addWidget(hint_);
-        layout_->addStretch(1);
-        setMinimumHeight(34);
-    }
-
-    void refresh()
-    {
-        for (QToolButton *b : chips_) {
-            // A chip may be the sender of the click that brought us here: detach it now,
-            // delete it later.
-            b->hide();
-            b->setParent(nullptr);
-            b->deleteLater();
-        }
-        chips_.clear();
-        const QStringList names = grid_->groupColumns();
-        hint_->setVisible(names.isEmpty());
-        int at = 0;
-        for (const QString &name : names) {
-            const int c = grid_->columnIndex(name);
-            auto *b = new QToolButton(this);
-            b->setText(grid_->column(c).headerText() + QStringLiteral("  ✕"));
-            b->setToolTip(QStringLiteral("Gruplamayı kaldır"));
-            b->setObjectName(QStringLiteral("grup_") + name);
-            connect(b, &QToolButton::clicked, grid_, [g = grid_, name] { g->ungroup(name); });
-            layout_->insertWidget(at++, b);
-            b->show();
-            chips_.append(b);
-        }
-    }
-
-protected:
-    void dragEnterEvent(QDragEnterEvent *event) override
-    {
-        if (event->mimeData()->hasFormat(QString::fromLatin1(kColumnMime)))
-            event->acceptProposedAction();
-    }
-    void dropEvent(QDropEvent *event) override
-    {
-        const QString name =
-            QString::fromUtf8(event->mimeData()->data(QString::fromLatin1(kColumnMime)));
-        grid_->groupBy(name);
-        event->acceptProposedAction();
-    }
-
-private:
-    DataGrid *grid_;
-    QHBoxLayout *layout_;
-    QLabel *hint_;
-    QList<QToolButton *> chips_;
-};
-
-// ---- filter drop-down -----------------------------------------------------------------------
-
-namespace {
-const QString kAllText = QStringLiteral("(Tümü)");
-const QString kEmptyText = QStringLiteral("(Boş)");
-
-class FilterPopup : public QFrame {
-public:
-    FilterPopup(DataGrid *grid, int column) : QFrame(grid, Qt::Popup), grid_(grid), column_(column)
-    {
-        setObjectName(QStringLiteral("filtrePenceresi"));
-        setAttribute(Qt::WA_DeleteOnClose);
-        setFrameShape(QFrame::StyledPanel);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(2, 2, 2, 2);
-        list_ = new QListWidget(this);
-        list_->setObjectName(QStringLiteral("filtreListesi"));
-        list_->setUniformItemSizes(true);
-        layout->addWidget(list_);
-
-        const QStringList values = grid->model()->distinctValues(column);
-        const bool filtered = grid->model()->hasFilter(column);
-        const QSet<QString> allowed = grid->model()->filter(column);
-        auto *all = new QListWidgetItem(kAllText, list_);
-        all->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        for (const QString &v : values) {
-            auto *item = new QListWidgetItem(v.isEmpty() ? kEmptyText : v, list_);
-            item->setData(Qt::UserRole, v);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            item->setCheckState(!filtered || allowed.contains(v) ? Qt::Checked : Qt::Unchecked);
-        }
-        syncAll();
-        connect(list_, &QListWidget::itemChanged, this, &FilterPopup::onItemChanged);
-        const int rows = qMin(int(list_->count()), 15);
-        resize(qMax(200, grid->header()->sectionSize(column)),
-               rows * (list_->fontMetrics().height() + 6) + 12);
-    }
-
-private:
-    void syncAll()
-    {
-        int checked = 0;
-        for (int i = 1; i < list_->count(); ++i)
-            checked += list_->item(i)->checkState() == Qt::Checked;
-        const int total = list_->count() - 1;
-        const QSignalBlocker block(list_);
-        list_->item(0)->setCheckState(checked == total ? Qt::Checked
-                                      : checked == 0   ? Qt::Unchecked
-                                                       : Qt::PartiallyChecked);
-    }
-    void onItemChanged(QListWidgetItem *item)
-    {
-        if (item == list_->item(0)) {
-            const Qt::CheckState state =
-                item->checkState() == Qt::Unchecked ? Qt::Unchecked : Qt::Checked;
-            const QSignalBlocker block(list_);
-            item->setCheckState(state);
-            for (int i = 1; i < list_->count(); ++i)
-                list_->item(i)->setCheckState(state);
-        } else {
-            syncAll();
-        }
-        // All or none ticked means no condition on this column.
-        QSet<QString> allowed;
-        int total = list_->count() - 1;
-        for (int i = 1; i < list_->count(); ++i)
-            if (list_->item(i)->checkState() == Qt::Checked)
-                allowed.insert(list_->item(i)->data(Qt::UserRole).toString());
-        if (int(allowed.size()) == total)
-            allowed.clear();
-        grid_->model()->setFilter(column_, allowed);
-        grid_->header()->viewport()->update();
-    }
-
-    DataGrid *grid_;
-    int column_;
-    QListWidget *list_;
-};
-} // namespace
-
-// ---- DataGrid -------------------------------------------------------------------------------
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
@@ -828,9 +121,6 @@ DataGrid::~DataGrid()
 
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
-    visible_.clear();
-    for (const GridColumn &c : columns)
-        visible_.append(c.visible);
     model_->setColumns(columns); // also drops filters, sorting and grouping
     view_->setRootIsDecorated(false);
     view_->setIndentation(0);
@@ -856,14 +146,29 @@ int DataGrid::columnIndex(QStringView name) const
     return model_->columnIndex(name);
 }
 
+void DataGrid::setColumnVisibility(int column, ColumnVisibility visibility)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    GridColumn &c = model_->columnRef(column);
+    const bool wasVisible = c.visible();
+    c.visibility = visibility;
+    // A change of the chooser alone shows nothing new.
+    if (c.visible() == wasVisible)
+        return;
+    applyColumnVisibility();
+    emit columnVisibilityChanged(column, c.visible());
+}
+
+void DataGrid::setColumnVisibility(QStringView name, ColumnVisibility visibility)
+{
+    setColumnVisibility(columnIndex(name), visibility);
+}
+
 void DataGrid::setColumnVisible(int column, bool visible)
 {
-    if (column < 0 || column >= visible_.size() || visible_[column] == visible)
-        return;
-    visible_[column] = visible;
-    model_->columnRef(column).visible = visible;
-    applyColumnVisibility();
-    emit columnVisibilityChanged(column, visible);
+    if (column >= 0 && column < columnCount())
+        setColumnVisibility(column, visibilityOf(visible, this->column(column).offered()));
 }
 
 void DataGrid::setColumnVisible(QStringView name, bool visible)
@@ -880,7 +185,7 @@ void DataGrid::setColumnOffered(QStringView name, bool offered)
 {
     const int c = columnIndex(name);
     if (c >= 0)
-        model_->columnRef(c).offered = offered;
+        setColumnVisibility(c, visibilityOf(column(c).visible(), offered));
 }
 
 void DataGrid::setColumnCaption(QStringView name, const QString &caption)
@@ -917,8 +222,8 @@ QList<int> DataGrid::visibleColumns() const
 void DataGrid::applyColumnVisibility()
 {
     const QList<int> &grouped = model_->groupColumns();
-    for (int i = 0; i < visible_.size(); ++i)
-        view_->setColumnHidden(i, !visible_[i] || grouped.contains(i));
+    for (int i = 0; i < columnCount(); ++i)
+        view_->setColumnHidden(i, !column(i).visible() || grouped.contains(i));
     footer_->update();
 }
 
@@ -1238,11 +543,11 @@ QMenu *DataGrid::createColumnChooserMenu(QWidget *parent)
     const QList<int> &grouped = model_->groupColumns();
     for (int i = 0; i < columnCount(); ++i) {
         const GridColumn &c = column(i);
-        if (!c.offered || grouped.contains(i))
+        if (!c.offered() || grouped.contains(i))
             continue;
         QAction *a = menu->addAction(c.headerText());
         a->setCheckable(true);
-        a->setChecked(visible_.value(i));
+        a->setChecked(c.visible());
         a->setData(i);
         connect(a, &QAction::toggled, this, [this, i](bool on) { setColumnVisible(i, on); });
     }

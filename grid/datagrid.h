@@ -4,9 +4,9 @@
 //
 // Contract
 // - Columns: bound to a field by name or unbound with a draw hook; caption (empty shows the
-//   field name), weight for the proportional fitting, visibility, whether the column chooser
-//   offers it, alignment, word wrap, font, number format, value lists drawn as pictures with the
-//   description as tooltip, check boxes.
+//   field name), weight for the proportional fitting, visibility and whether the column chooser
+//   offers it (ColumnVisibility), alignment, word wrap, font, number format, value lists drawn
+//   as pictures with the description as tooltip, check boxes.
 // - Read-only. Focused row (as dataset row) and focused column are reported; double-click and
 //   popup menu hooks; keyboard navigation; incremental search by typing (the match is
 //   highlighted); a filter drop-down in every header (distinct values with check boxes and
@@ -54,9 +54,16 @@ public:
     const GridColumn &column(int index) const;
     // Index of the column by name (field name or unbound name), case-insensitive; -1 if none.
     int columnIndex(QStringView name) const;
+    // Shows or hides a column and puts it in or out of the column chooser; emits
+    // columnVisibilityChanged when the column appears or disappears.
+    void setColumnVisibility(int column, ColumnVisibility visibility);
+    void setColumnVisibility(QStringView name, ColumnVisibility visibility);
+    // Shows or hides a column; whether the chooser offers it stays.
     void setColumnVisible(int column, bool visible);
     void setColumnVisible(QStringView name, bool visible);
+    // On screen now: wanted visible and not grouping.
     bool isColumnVisible(int column) const;
+    // Puts a column in or out of the column chooser; whether it is shown stays.
     void setColumnOffered(QStringView name, bool offered);
     void setColumnCaption(QStringView name, const QString &caption);
     void setColumnWidth(int column, int width);
@@ -176,7 +183,6 @@ protected:
 private:
     friend class GridView;
     friend class GridHeader;
-    friend class GroupPanel;
     friend class GridDelegate;
     friend class GridFooter;
     void applyColumnVisibility();
@@ -215,7 +221,6 @@ private:
     int lastReportedRow_ = -2;
     int lastReportedColumn_ = -2;
     QMenu *popup_ = nullptr;
-    QList<bool> visible_; // wanted visibility per column (grouped columns are hidden anyway)
 };
 
 } // namespace dorava

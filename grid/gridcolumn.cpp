@@ -33,14 +33,6 @@ QList<ValueListItem> resimValueList()
     };
 }
 
-QFont pikselFont(const QString &family, int pixels, bool bold)
-{
-    QFont f(family);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 GridStyle GridStyle::vs2010()
 {
     GridStyle s;
@@ -81,30 +73,29 @@ QColor GridDrawCell::background() const
 }
 
 GridColumn GridColumn::field(const QString &fieldName, const QString &caption, int weight,
-                             bool visible, bool offered)
+                             ColumnVisibility visibility)
 {
     GridColumn c;
     c.name = fieldName;
     c.fieldName = fieldName;
     c.caption = caption;
     c.weight = weight;
-    c.visible = visible;
-    c.offered = offered;
+    c.visibility = visibility;
     return c;
 }
 
 GridColumn GridColumn::number(const QString &fieldName, const QString &caption, int weight,
-                              bool visible, bool offered)
+                              ColumnVisibility visibility)
 {
-    GridColumn c = field(fieldName, caption, weight, visible, offered);
+    GridColumn c = field(fieldName, caption, weight, visibility);
     c.alignment = Qt::AlignRight | Qt::AlignVCenter;
     return c;
 }
 
 GridColumn GridColumn::icons(const QString &fieldName, const QString &caption, int weight,
-                             const QList<ValueListItem> &list, bool visible, bool offered)
+                             const QList<ValueListItem> &list, ColumnVisibility visibility)
 {
-    GridColumn c = field(fieldName, caption, weight, visible, offered);
+    GridColumn c = field(fieldName, caption, weight, visibility);
     c.presentation = ColumnPresentation::ValueList;
     c.valueList = list;
     c.alignment = Qt::AlignCenter;
@@ -121,6 +112,20 @@ GridColumn GridColumn::unbound(const QString &name, const QString &caption, int 
     c.draw = std::move(draw);
     c.text = std::move(text);
     c.filterable = bool(c.text);
+    return c;
+}
+
+GridColumn GridColumn::wrapped() const
+{
+    GridColumn c = *this;
+    c.wordWrap = true;
+    return c;
+}
+
+GridColumn GridColumn::centred() const
+{
+    GridColumn c = *this;
+    c.alignment = Qt::AlignCenter;
     return c;
 }
 

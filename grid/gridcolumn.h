@@ -33,9 +33,6 @@ QList<ValueListItem> evetHayirValueList(bool iconForNo = true);
 // Picture flag: 1 "Var" with a picture icon, 0 "Yok" with nothing.
 QList<ValueListItem> resimValueList();
 
-// A font sized in pixels, as the grids' fonts are given.
-QFont pikselFont(const QString &family, int pixels, bool bold = false);
-
 // The colours of the grid's current style, handed to custom drawing.
 struct GridStyle {
     QColor contentOdd{255, 255, 255};
@@ -73,6 +70,15 @@ using GridDrawFunction = std::function<void(QPainter &painter, const GridDrawCel
 // Text of an unbound column for search, filter and export.
 using GridTextFunction = std::function<QString(const LocalDataset &dataset, int sourceRow)>;
 
+// Whether a column is shown and whether the column chooser lists it (the user shows and hides
+// the listed ones there).
+enum class ColumnVisibility {
+    Shown,       // visible; the chooser offers it
+    Hidden,      // invisible; the chooser offers it
+    NotOffered,  // invisible and left out of the chooser
+    AlwaysShown, // visible and left out of the chooser, so the user cannot hide it
+};
+
 enum class ColumnPresentation {
     Text,
     ValueList, // the picture of the value list, description as tooltip
@@ -86,8 +92,7 @@ struct GridColumn {
     QString fieldName; // empty for an unbound column
     QString caption;   // empty: the header shows the field name
     int weight = 1;    // share in the proportional fitting; 0 gets no share
-    bool visible = true;
-    bool offered = true; // listed in the column chooser
+    ColumnVisibility visibility = ColumnVisibility::Shown;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;
     std::optional<QFont> font;
@@ -100,16 +105,32 @@ struct GridColumn {
 
     // Convenience constructors for the common kinds.
     static GridColumn field(const QString &fieldName, const QString &caption, int weight,
-                            bool visible = true, bool offered = true);
+                            ColumnVisibility visibility = ColumnVisibility::Shown);
     // A field column aligned right, as every quantity and money column of the program.
     static GridColumn number(const QString &fieldName, const QString &caption, int weight,
-                             bool visible = true, bool offered = true);
+                             ColumnVisibility visibility = ColumnVisibility::Shown);
     static GridColumn icons(const QString &fieldName, const QString &caption, int weight,
-                            const QList<ValueListItem> &list, bool visible = true,
-                            bool offered = true);
+                            const QList<ValueListItem> &list,
+                            ColumnVisibility visibility = ColumnVisibility::Shown);
     static GridColumn unbound(const QString &name, const QString &caption, int weight,
                               GridDrawFunction draw, GridTextFunction text = {});
 
+    // Chainable changes for the column tables: the text wraps within the cell; the content sits
+    // in the middle of the cell, both ways.
+    GridColumn wrapped() const;
+    GridColumn centred() const;
+
+    // Wanted on screen (a grouping column leaves the rows anyway: DataGrid::isColumnVisible
+    // tells what the grid shows).
+    bool visible() const
+    {
+        return visibility == ColumnVisibility::Shown || visibility == ColumnVisibility::AlwaysShown;
+    }
+    // Listed in the column chooser.
+    bool offered() const
+    {
+        return visibility == ColumnVisibility::Shown || visibility == ColumnVisibility::Hidden;
+    }
     // The text the header shows.
     QString headerText() const { return caption.isEmpty() ? fieldName : caption; }
     bool isUnbound() const { return fieldName.isEmpty(); }

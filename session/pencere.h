@@ -9,7 +9,8 @@ class QWidget;
 
 namespace dorava {
 
-// A font of the windows' designs by pixel size ("Tahoma", 13 px, bold).
+// A font by pixel size ("Tahoma", 13 px, bold), as the windows' designs and the grids' columns
+// give their fonts.
 QFont pikselYaziTipi(const QString &family, int pixelSize, bool bold = false);
 
 // Places `window` in the middle of the screen's free area.

@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(c.name, name);
         QCOMPARE(c.caption, caption);
         QCOMPARE(grid.isColumnVisible(index), visible);
-        QCOMPARE(c.offered, offered);
+        QCOMPARE(c.offered(), offered);
         if (weight >= 0)
             QCOMPARE(c.weight, weight);
     }

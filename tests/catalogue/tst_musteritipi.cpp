@@ -60,7 +60,7 @@ struct Pencere {
         for (const auto &[name, grid] : gridler())
             for (int i = 0; i < grid->columnCount(); ++i)
                 m.insert(name + QLatin1Char('.') + grid->column(i).name,
-                         {grid->isColumnVisible(i), grid->column(i).offered});
+                         {grid->isColumnVisible(i), grid->column(i).offered()});
         return m;
     }
 };

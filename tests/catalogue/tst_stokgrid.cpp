@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(c.caption, caption);
         QCOMPARE(c.weight, weight);
         QCOMPARE(grid.isColumnVisible(index), visible);
-        QCOMPARE(c.offered, offered);
+        QCOMPARE(c.offered(), offered);
         QCOMPARE(int(sunum(c)), presentation);
         if (c.presentation == ColumnPresentation::Text && !c.isUnbound() &&
             c.alignment & Qt::AlignLeft)

@@ -104,7 +104,7 @@ void kontrol(DataGrid &grid)
     QCOMPARE(c.caption, caption);
     QCOMPARE(c.weight, weight);
     QCOMPARE(grid.isColumnVisible(index), durum == G);
-    QCOMPARE(c.offered, durum != N);
+    QCOMPARE(c.offered(), durum != N);
     QCOMPARE(int(::sunum(c)), sunum);
 }
 

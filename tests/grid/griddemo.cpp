@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     auto *layout = new QVBoxLayout(&window);
     auto *grid = new DataGrid(&window);
     QList<GridColumn> columns = test::stockColumns();
-    columns.last().visible = true;
+    columns.last().visibility = ColumnVisibility::Shown;
     grid->setColumns(columns);
     grid->setDataset(&ds);
     grid->setHeaderHeight(40);

@@ -76,7 +76,8 @@ inline QList<GridColumn> stockColumns()
     oem.wordWrap = true;
     cols << oem;
     cols << GridColumn::field(QStringLiteral("ADI"), QStringLiteral("Açıklama"), 3);
-    cols << GridColumn::field(QStringLiteral("STOK_STOKNO"), QString(), 1, false, false);
+    cols << GridColumn::field(QStringLiteral("STOK_STOKNO"), QString(), 1,
+                              ColumnVisibility::NotOffered);
     cols << GridColumn::field(QStringLiteral("MARKA"), QStringLiteral("Marka"), 2);
     GridColumn miktar = GridColumn::field(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), 1);
     miktar.alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -85,9 +86,10 @@ inline QList<GridColumn> stockColumns()
         GridColumn::field(QStringLiteral("FIYAT"), QStringLiteral("Liste Fiyatı"), 2);
     fiyat.alignment = Qt::AlignRight | Qt::AlignVCenter;
     cols << fiyat;
-    cols << GridColumn::field(QStringLiteral("TARIH"), QStringLiteral("Tarih"), 2, false, true);
+    cols << GridColumn::field(QStringLiteral("TARIH"), QStringLiteral("Tarih"), 2,
+                              ColumnVisibility::Hidden);
     cols << GridColumn::icons(QStringLiteral("Y"), QStringLiteral("Yeni"), 1, evetHayirValueList());
-    cols << GridColumn::field(QStringLiteral("DPKOD"), QString(), 2, false, false);
+    cols << GridColumn::field(QStringLiteral("DPKOD"), QString(), 2, ColumnVisibility::NotOffered);
     cols << GridColumn::unbound(
         QStringLiteral("FiyatBilgisi"), QStringLiteral("Fiyat Bilgisi"), 2,
         [](QPainter &p, const GridDrawCell &cell) {
@@ -98,7 +100,7 @@ inline QList<GridColumn> stockColumns()
                        fiyatBilgisiMetni(*cell.dataset, cell.sourceRow));
         },
         [](const LocalDataset &ds, int row) { return fiyatBilgisiMetni(ds, row); });
-    cols.last().visible = false;
+    cols.last().visibility = ColumnVisibility::Hidden;
     return cols;
 }
 

@@ -44,7 +44,8 @@ QList<GridColumn> basketColumns()
 {
     return {GridColumn::field(QStringLiteral("OEM1"), QStringLiteral("Oem1"), 1),
             GridColumn::field(QStringLiteral("ADI"), QStringLiteral("Açıklama"), 1),
-            GridColumn::field(QStringLiteral("STOK_STOKNO"), QString(), 3, false, false),
+            GridColumn::field(QStringLiteral("STOK_STOKNO"), QString(), 3,
+                              ColumnVisibility::NotOffered),
             GridColumn::field(QStringLiteral("MARKA"), QStringLiteral("Marka"), 2)};
 }
 
@@ -63,6 +64,8 @@ private slots:
     void proportionalFitting();
     void screenRuleChoosesBestFitOnNarrowScreens();
     void columnChooserOffersOnlyOfferedColumns();
+    void visibilityChanges_data();
+    void visibilityChanges();
     void filterCombinesColumnsAndFooterFollows();
     void filterDropDownAppliesTicks();
     void incrementalSearchJumpsAndHighlights();
@@ -187,6 +190,84 @@ void TestDataGrid::columnChooserOffersOnlyOfferedColumns()
     // A caption left empty shows the field name in the header.
     QCOMPARE(grid.model()->headerData(grid.columnIndex(u"DPKOD"), Qt::Horizontal).toString(),
              QStringLiteral("DPKOD"));
+}
+
+// Each way of changing a column's visibility, from each starting kind: what the grid then
+// shows, what the chooser lists, and whether the change is announced (only when the column
+// appears or disappears).
+void TestDataGrid::visibilityChanges_data()
+{
+    using V = ColumnVisibility;
+    QTest::addColumn<V>("from");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<V>("to");
+    QTest::addColumn<int>("announced"); // -1 none, else the visible flag announced
+
+    const QList<std::pair<const char *, V>> kinds = {{"Shown", V::Shown},
+                                                     {"Hidden", V::Hidden},
+                                                     {"NotOffered", V::NotOffered},
+                                                     {"AlwaysShown", V::AlwaysShown}};
+    const auto visible = [](V v) { return v == V::Shown || v == V::AlwaysShown; };
+    for (const auto &[fromName, from] : kinds)
+        for (const auto &[toName, to] : kinds)
+            QTest::addRow("%s to %s", fromName, toName)
+                << from << QString::fromLatin1(toName) << to
+                << (visible(from) == visible(to) ? -1 : int(visible(to)));
+
+    // Showing or hiding keeps the chooser's offer; offering keeps what is shown.
+    QTest::newRow("show a not offered one") << V::NotOffered << "visible" << V::AlwaysShown << 1;
+    QTest::newRow("hide a fixed one") << V::AlwaysShown << "invisible" << V::NotOffered << 0;
+    QTest::newRow("show a hidden one") << V::Hidden << "visible" << V::Shown << 1;
+    QTest::newRow("hide a shown one") << V::Shown << "invisible" << V::Hidden << 0;
+    QTest::newRow("withdraw a shown one") << V::Shown << "not offered" << V::AlwaysShown << -1;
+    QTest::newRow("withdraw a hidden one") << V::Hidden << "not offered" << V::NotOffered << -1;
+    QTest::newRow("offer a not offered one") << V::NotOffered << "offered" << V::Hidden << -1;
+}
+
+void TestDataGrid::visibilityChanges()
+{
+    QFETCH(ColumnVisibility, from);
+    QFETCH(QString, change);
+    QFETCH(ColumnVisibility, to);
+    QFETCH(int, announced);
+    QList<GridColumn> cols = basketColumns();
+    cols[3].visibility = from;
+    DataGrid grid;
+    grid.setColumns(cols);
+    QSignalSpy spy(&grid, &DataGrid::columnVisibilityChanged);
+
+    const QHash<QString, ColumnVisibility> kinds = {
+        {QStringLiteral("Shown"), ColumnVisibility::Shown},
+        {QStringLiteral("Hidden"), ColumnVisibility::Hidden},
+        {QStringLiteral("NotOffered"), ColumnVisibility::NotOffered},
+        {QStringLiteral("AlwaysShown"), ColumnVisibility::AlwaysShown}};
+    if (kinds.contains(change))
+        grid.setColumnVisibility(u"marka", kinds.value(change));
+    else if (change.endsWith(QLatin1String("visible")))
+        grid.setColumnVisible(u"marka", change == QLatin1String("visible"));
+    else
+        grid.setColumnOffered(u"marka", change == QLatin1String("offered"));
+
+    const GridColumn &marka = grid.column(3);
+    QCOMPARE(marka.visibility, to);
+    const bool shown = to == ColumnVisibility::Shown || to == ColumnVisibility::AlwaysShown;
+    QCOMPARE(grid.isColumnVisible(3), shown);
+    QCOMPARE(grid.visibleColumns().contains(3), shown);
+    std::unique_ptr<QMenu> menu(grid.createColumnChooserMenu());
+    QAction *offer = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("Marka"))
+            offer = a;
+    QCOMPARE(offer != nullptr, to == ColumnVisibility::Shown || to == ColumnVisibility::Hidden);
+    if (offer)
+        QCOMPARE(offer->isChecked(), shown);
+    QCOMPARE(spy.size(), announced < 0 ? 0 : 1);
+    if (announced >= 0)
+        QCOMPARE(spy.first(), (QVariantList{3, bool(announced)}));
+
+    // A name the grid does not have changes nothing.
+    grid.setColumnVisibility(u"YOK", ColumnVisibility::Hidden);
+    QCOMPARE(grid.column(3).visibility, to);
 }
 
 void TestDataGrid::filterCombinesColumnsAndFooterFollows()
@@ -520,7 +601,7 @@ void TestDataGrid::autoRowHeightFitsRichText()
     GridColumn duyuru = GridColumn::field(QStringLiteral("DUYURU"), QStringLiteral("Duyurular"), 1);
     duyuru.presentation = ColumnPresentation::RichText;
     grid.setColumns({duyuru, GridColumn::field(QStringLiteral("BASLIK"), QStringLiteral("Başlık"),
-                                               1, false, false)});
+                                               1, ColumnVisibility::NotOffered)});
     grid.setDataset(&ds);
     grid.setAutoWidth(true);
     grid.setAutoRowHeight(true);
@@ -613,7 +694,7 @@ void TestDataGrid::customDrawGetsRowValuesAndColours()
     };
     QList<Drawn> drawn;
     const QColor marker(12, 34, 56);
-    cols.last().visible = true;
+    cols.last().visibility = ColumnVisibility::Shown;
     cols.last().draw = [&](QPainter &p, const GridDrawCell &cell) {
         drawn.append({cell.sourceRow, cell.selected, cell.background(), cell.number(u"FIYAT")});
         p.fillRect(cell.rect, marker);

@@ -161,10 +161,11 @@ void TestX11Windows::captionsAsTheWindowSystemSeesThem()
         QTRY_VERIFY(!xBasligi(w).isEmpty());
         seen << xBasligi(w);
     };
-    // Message boxes, read while they are open.
+    // Message boxes, read while they are open (they are mapped by then; waiting inside the
+    // answer would run the answer again).
     ModalAnswer boxes(
         [&](QWidget *d) {
-            look(d);
+            seen << xBasligi(d);
             pressButton(d, QStringLiteral("Tamam"));
         },
         10000, 5);
@@ -176,7 +177,7 @@ void TestX11Windows::captionsAsTheWindowSystemSeesThem()
     QCOMPARE(boxes.answeredCount(), 5);
     ModalAnswer question(
         [&](QWidget *d) {
-            look(d);
+            seen << xBasligi(d);
             pressButton(d, QStringLiteral("Hayır"));
         },
         10000);
@@ -187,11 +188,21 @@ void TestX11Windows::captionsAsTheWindowSystemSeesThem()
     giris.show();
     look(&giris);
     giris.hide();
-    Tdosyaindir indir(nullptr, 13, QUrl(QStringLiteral("http://127.0.0.1:9/yok")));
-    indir.setAttribute(Qt::WA_DontShowOnScreen, false);
-    indir.QWidget::show();
-    look(&indir);
-    indir.hide();
+    {
+        // The download window starts at once and, with nothing to download from, reports
+        // that; its caption is read while the report is open.
+        Tdosyaindir indir(nullptr, 13, QUrl(QStringLiteral("http://127.0.0.1:9/yok")));
+        ModalAnswer hata(
+            [&](QWidget *d) {
+                if (d == &indir)
+                    return;
+                seen << xBasligi(&indir);
+                pressButton(d, QStringLiteral("Tamam"));
+            },
+            30000, 2);
+        indir.exec();
+        QVERIFY(hata.wasAnswered());
+    }
     Tmailgonderyeni mail(nullptr);
     mail.show();
     look(&mail);
@@ -219,6 +230,7 @@ void TestX11Windows::mainWindowStartsMaximised()
         w.showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect available = w.screen()->availableGeometry();
+        QTest::qWait(300);
         QTRY_VERIFY2_WITH_TIMEOUT(
             w.frameGeometry().width() >= available.width() - 2 &&
                 w.frameGeometry().height() >= available.height() - 2,

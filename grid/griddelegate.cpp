@@ -1,0 +1,189 @@
+#include "grid/griddelegate.h"
+
+#include "grid/datagrid.h"
+#include "grid/gridheader.h"
+#include "grid/gridinternal.h"
+#include "grid/gridmodel.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace dorava {
+
+GridDelegate::GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    int height = grid_->rowHeight_;
+    if (grid_->autoRowHeight_ && grid_->model_->rowKind(index) == GridModel::RowKind::Data) {
+        // The tallest wrapped cell of the row decides.
+        const int row = grid_->model_->sourceRow(index);
+        for (int c : grid_->visibleColumns()) {
+            const GridColumn &col = grid_->column(c);
+            if (!col.wordWrap && col.presentation != ColumnPresentation::RichText)
+                continue;
+            const int width = grid_->header_->sectionSize(c) - 2 * kCellMargin;
+            const QFont font = col.font ? *col.font : option.font;
+            const QString text = grid_->model_->cellText(row, c);
+            int h;
+            if (col.presentation == ColumnPresentation::RichText) {
+                QTextDocument doc;
+                doc.setDefaultFont(font);
+                doc.setDocumentMargin(2);
+                doc.setHtml(text);
+                doc.setTextWidth(qMax(10, width));
+                h = int(std::ceil(doc.size().height()));
+            } else {
+                h = QFontMetrics(font)
+                        .boundingRect(QRect(0, 0, qMax(10, width), 100000),
+                                      int(col.alignment) | Qt::TextWordWrap, text)
+                        .height();
+            }
+            height = qMax(height, h + 6);
+        }
+    }
+    return QSize(60, height);
+}
+
+void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
+{
+    const GridStyle &st = grid_->style_;
+    const GridModel *model = grid_->model_;
+    const auto kind = model->rowKind(index);
+    const QRect r = option.rect;
+    p->save();
+    if (kind == GridModel::RowKind::Group) {
+        p->fillRect(r, (option.state & QStyle::State_Selected) ? st.selection : st.groupRow);
+        QFont f = option.font;
+        f.setBold(true);
+        p->setFont(f);
+        p->setPen(st.text);
+        p->drawText(r.adjusted(kCellMargin, 0, -kCellMargin, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                    index.data().toString());
+        p->setPen(st.gridLine);
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        p->restore();
+        return;
+    }
+    if (kind == GridModel::RowKind::GroupFooter) {
+        p->fillRect(r, st.footer);
+        QFont f = option.font;
+        f.setItalic(true);
+        p->setFont(f);
+        p->setPen(st.text);
+        p->drawText(r.adjusted(kCellMargin, 0, -kCellMargin, 0), Qt::AlignRight | Qt::AlignVCenter,
+                    index.data().toString());
+        p->setPen(st.gridLine);
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        p->restore();
+        return;
+    }
+
+    const int column = index.column();
+    const GridColumn &c = grid_->column(column);
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor bg =
+        selected ? st.selection : (index.row() % 2 == 0 ? st.contentOdd : st.contentEven);
+    const int row = model->sourceRow(index);
+    if (c.draw) {
+        GridDrawCell cell;
+        cell.rect = r;
+        cell.dataset = model->dataset();
+        cell.sourceRow = row;
+        cell.visualIndex = index.row();
+        cell.selected = selected;
+        cell.style = &st;
+        cell.font = c.font ? *c.font : option.font;
+        p->setFont(cell.font);
+        c.draw(*p, cell);
+    } else {
+        p->fillRect(r, bg);
+        switch (c.presentation) {
+        case ColumnPresentation::ValueList: {
+            const QString icon = index.data(GridModel::IconRole).toString();
+            if (!icon.isEmpty()) {
+                const int size = qMax(8, qMin(r.height() - 6, 22));
+                const QRect target = QStyle::alignedRect(
+                    Qt::LeftToRight, c.alignment, QSize(size, size), r.adjusted(2, 2, -2, -2));
+                p->drawPixmap(target, iconPixmap(icon, size));
+            }
+            break;
+        }
+        case ColumnPresentation::CheckBox: {
+            QStyleOptionViewItem opt(option);
+            opt.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(16, 16), r);
+            opt.state =
+                QStyle::State_Enabled |
+                (index.data(GridModel::CheckRole).toBool() ? QStyle::State_On : QStyle::State_Off);
+            const QWidget *w = option.widget;
+            QStyle *style = w ? w->style() : QApplication::style();
+            style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &opt, p, w);
+            break;
+        }
+        case ColumnPresentation::Text:
+            paintText(p, option, index, c, row, selected);
+            break;
+        case ColumnPresentation::RichText: {
+            QTextDocument doc;
+            doc.setDefaultFont(c.font ? *c.font : option.font);
+            doc.setDocumentMargin(2);
+            doc.setHtml(index.data().toString());
+            doc.setTextWidth(qMax(10, r.width() - 2 * kCellMargin));
+            const int h = int(std::ceil(doc.size().height()));
+            const int top = (c.alignment & Qt::AlignVCenter) ? qMax(0, (r.height() - h) / 2) : 2;
+            p->translate(r.left() + kCellMargin, r.top() + top);
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.palette.setColor(QPalette::Text, selected ? st.selectionText : st.text);
+            ctx.clip = QRectF(0, 0, r.width() - 2 * kCellMargin, r.height() - top);
+            doc.documentLayout()->draw(p, ctx);
+            break;
+        }
+        }
+    }
+    p->setPen(st.gridLine);
+    p->drawLine(r.topRight(), r.bottomRight());
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    if (showFocusRect && (option.state & QStyle::State_HasFocus)) {
+        QPen pen(QColor(60, 60, 60));
+        pen.setStyle(Qt::DotLine);
+        p->setPen(pen);
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    p->restore();
+}
+
+void GridDelegate::paintText(QPainter *p, const QStyleOptionViewItem &option,
+                             const QModelIndex &index, const GridColumn &c, int row,
+                             bool selected) const
+{
+    const GridStyle &st = grid_->style_;
+    const QFont font = c.font ? *c.font : option.font;
+    p->setFont(font);
+    const QFontMetrics fm(font);
+    const QRect box = option.rect.adjusted(kCellMargin, 1, -kCellMargin, -1);
+    QString text = index.data().toString();
+    int flags = int(c.alignment);
+    if (c.wordWrap)
+        flags |= Qt::TextWordWrap;
+    else
+        text = fm.elidedText(text, Qt::ElideRight, box.width());
+    if (!grid_->search_.isEmpty() && row == grid_->searchRow_ &&
+        index.column() == grid_->focusedColumn()) {
+        // The matched start of the text gets the search highlight.
+        const int n = qMin(int(grid_->search_.size()), int(text.size()));
+        const QRect whole = QStyle::alignedRect(
+            Qt::LeftToRight, c.alignment,
+            QSize(qMin(fm.horizontalAdvance(text), box.width()), fm.height()), box);
+        const QRect hl(whole.left(), whole.top(), fm.horizontalAdvance(text.left(n)), fm.height());
+        p->fillRect(hl.intersected(box), st.searchHighlight);
+    }
+    p->setPen(selected ? st.selectionText : st.text);
+    p->drawText(box, flags, text);
+}
+
+} // namespace dorava

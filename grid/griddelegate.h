@@ -1,0 +1,30 @@
+#pragma once
+// Private to grid/: draws DataGrid's cells (text with the search highlight, value-list pictures,
+// check boxes, rich text, custom-drawn columns, group rows and group footers) and gives the row
+// heights, measured per row when the grid grows rows to their text.
+
+#include <QStyledItemDelegate>
+
+namespace dorava {
+
+class DataGrid;
+struct GridColumn;
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DataGrid *grid);
+
+    bool showFocusRect = true;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *p, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+private:
+    void paintText(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index,
+                   const GridColumn &c, int row, bool selected) const;
+
+    DataGrid *grid_;
+};
+
+} // namespace dorava

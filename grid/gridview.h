@@ -1,0 +1,33 @@
+#pragma once
+// Private to grid/: the tree view inside DataGrid. It hands typed text to the grid's incremental
+// search, draws the group rows' open/closed arrows and reports double-clicks and the popup menu.
+
+#include <QTreeView>
+
+namespace dorava {
+
+class DataGrid;
+
+class GridView : public QTreeView {
+public:
+    explicit GridView(DataGrid *grid);
+    void keyboardSearch(const QString &search) override;
+    // Lays out the header and scroll bars again (after the header's height changed).
+    void relayout() { updateGeometries(); }
+    // Measures the rows again on the next layout (after a column width changed).
+    void relayoutRows() { scheduleDelayedItemsLayout(); }
+
+protected:
+    // The indentation in front of grouped rows: the row's own background and, on group rows, an
+    // arrow that shows whether the group is open.
+    void drawBranches(QPainter *p, const QRect &rect, const QModelIndex &index) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    DataGrid *grid_;
+};
+
+} // namespace dorava
