@@ -1,7 +1,6 @@
 #include "app/girisformu.h"
 
 #include "app/ayardosyasi.h"
-#include "ui/busyindicator.h"
 #include "auxwin/dosyaindir.h"
 #include "auxwin/webformwindows.h"
 #include "platform/platform.h"
@@ -13,6 +12,7 @@
 #include "session/settings.h"
 #include "ui/async.h"
 #include "ui/baglantiac.h"
+#include "ui/busyindicator.h"
 #include "ui/sessioncontext.h"
 
 #include <QApplication>
@@ -49,8 +49,7 @@ QLabel *orangeLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner)
-    : QDialog(owner), oturum(oturum_)
+Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner), oturum(oturum_)
 {
     // A window of its own (with its own taskbar entry), not a child of the still hidden main
     // window.
@@ -281,14 +280,13 @@ void Tgirisform::Devamet(const QString &address)
     auto sonuc = std::make_shared<Sonuc>();
     std::shared_ptr<RemoteConnection> clone = oturum.clone();
     QPointer<Tgirisform> self(this);
-    Async([clone, id = idsi, sonuc] { *sonuc = BilgiGetir(*clone, id); })
-        ->Await([self, sonuc] {
-            if (!self)
-                return;
-            if (sonuc->kayit)
-                self->oturum.setRecord(*sonuc->kayit);
-            self->devametSonu(*sonuc);
-        });
+    Async([clone, id = idsi, sonuc] { *sonuc = BilgiGetir(*clone, id); })->Await([self, sonuc] {
+        if (!self)
+            return;
+        if (sonuc->kayit)
+            self->oturum.setRecord(*sonuc->kayit);
+        self->devametSonu(*sonuc);
+    });
 }
 
 Tgirisform::Sonuc Tgirisform::BilgiGetir(RemoteConnection &clone, const QString &idsi)

@@ -55,9 +55,9 @@ private:
     // What the background step brings back: the server's record (already completed with this
     // computer's identity), or why there is none.
     struct Sonuc {
-        bool dogrusonuc = false;       // the server answered with a record
+        bool dogrusonuc = false; // the server answered with a record
         std::optional<TSonucBilgisi> kayit;
-        QString hata;                  // the server's or the layer's error text
+        QString hata; // the server's or the layer's error text
     };
 
     void FormCreate();

@@ -10,7 +10,6 @@
 #include "session/machineid.h"
 #include "session/settings.h"
 
-
 #include <cstdio>
 
 namespace {

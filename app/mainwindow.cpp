@@ -98,9 +98,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
 
     // The list tabs show their busy indicators in the search bar, in this order.
     auto *row = static_cast<QHBoxLayout *>(aramaCubugu->layout());
-    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(syeniler),
-                           static_cast<ListPage *>(skampanyali), sTabSheetduyuru, sonceki,
-                           sccariekstre})
+    for (ListPage *page :
+         {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(syeniler),
+          static_cast<ListPage *>(skampanyali), sTabSheetduyuru, sonceki, sccariekstre})
         row->addWidget(page->takeBusyIndicator());
     row->addStretch(1);
 }
@@ -236,8 +236,8 @@ QWidget *TForm1::sekmeleriKur()
 
     sstoklistesi = new StokSayfasi(sPageControl1);
     ssepet = new SepetSayfasi(sPageControl1);
-    sonceki = listeSekmesi("sonceki", QStringLiteral("Önceki Siparişler"), "gifoncekiler",
-                           sPageControl1);
+    sonceki =
+        listeSekmesi("sonceki", QStringLiteral("Önceki Siparişler"), "gifoncekiler", sPageControl1);
     sccariekstre =
         listeSekmesi("sccariekstre", QStringLiteral("Cari Ekstre"), "gifekstre", sPageControl1);
     syeniler = new YenilerSayfasi(sPageControl1);

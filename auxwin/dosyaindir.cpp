@@ -107,7 +107,8 @@ void Tdosyaindir::FormActivate()
 
     const QString target = hedefDosya();
     if (QFile::exists(target) && !QFile::remove(target)) {
-        NetHTTPClient1RequestError(QStringLiteral("Eski kurulum dosyası silinemedi: %1").arg(target));
+        NetHTTPClient1RequestError(
+            QStringLiteral("Eski kurulum dosyası silinemedi: %1").arg(target));
         return;
     }
 

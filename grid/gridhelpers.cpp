@@ -97,8 +97,9 @@ ExcelKaydetSonucu ExcelKaydet(const KayitDialogu &dialog, const DataGrid &grid)
     // A grid busy with a load is detached from its rows: exporting now would write an empty
     // list and call it saved.
     if (grid.isBusy())
-        return {{}, QStringLiteral("Liste yükleniyor; yükleme bitince Excel'e kaydetmeyi tekrar "
-                                   "deneyin.")};
+        return {{},
+                QStringLiteral("Liste yükleniyor; yükleme bitince Excel'e kaydetmeyi tekrar "
+                               "deneyin.")};
     const QString chosen = dialog ? dialog() : QString();
     if (chosen.isEmpty())
         return {};

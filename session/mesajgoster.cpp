@@ -126,8 +126,7 @@ int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmel
 void StandartMesaj(QWidget *owner, const QString &mesaj, bool uyari)
 {
     QMessageBox box(uyari ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    uyari ? QStringLiteral("Uyarı") : kProgramAdi, mesaj,
-                    QMessageBox::Ok, owner);
+                    uyari ? QStringLiteral("Uyarı") : kProgramAdi, mesaj, QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("StandartMesaj"));
     box.setFont(mesajFontu());
     box.setAccessibleName(mesaj);

@@ -1,7 +1,7 @@
 #include "ui/baglantiac.h"
 
-#include "ui/async.h"
 #include "session/mesajgoster.h"
+#include "ui/async.h"
 
 #include <atomic>
 

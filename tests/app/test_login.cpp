@@ -4,13 +4,13 @@
 #include "app/girisformu.h"
 #include "app/mainwindow.h"
 #include "grid/datagrid.h"
-#include "ui/baglantiac.h"
 #include "session/settings.h"
 #include "tests/support/findchild.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
+#include "ui/baglantiac.h"
 #include "ui/style.h"
 
 #include <QAction>
@@ -328,9 +328,11 @@ void TestLogin::serverAnswers()
         },
         30000);
     w.Button1Click();
-    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || !window.Button1->text().contains("..."), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        acceptedSpy.count() == 1 || window.Button1->isEnabled() || !computer.exitCodes.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || !window.Button1->text().contains("..."),
+                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || window.Button1->isEnabled() ||
+                                 !computer.exitCodes.isEmpty(),
+                             30000);
     QStringList seen = answer.captions();
     seen.removeAll(QStringLiteral("Dosya İndir")); // seen or not, depending on the timing
     QCOMPARE(seen, dialogs);

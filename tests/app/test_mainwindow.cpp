@@ -12,8 +12,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtConcurrent>
 
 using namespace dorava;
@@ -57,13 +57,12 @@ void TestMainWindow::namedControls()
     auto *tabs = bul<QTabWidget>(&w, "sPageControl1");
     QCOMPARE(tabs->count(), 9);
     QCOMPARE(tabs->currentWidget(), bul(&w, "sstoklistesi"));
-    QCOMPARE(tabs->tabText(tabs->indexOf(bul(&w, "sonceki"))),
-             QStringLiteral("Önceki Siparişler"));
+    QCOMPARE(tabs->tabText(tabs->indexOf(bul(&w, "sonceki"))), QStringLiteral("Önceki Siparişler"));
     QVERIFY(!bul(&w, "musteritus")->isVisibleTo(&w));
     QVERIFY(!bul<QAction>(&w, "R1")->isVisible());
     // The tabs' busy indicators sit in the search bar, hidden until their tab loads.
-    for (const char *n : {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru",
-                          "gifoncekiler", "gifekstre"}) {
+    for (const char *n :
+         {"gifstokara", "gifyeniler", "gifkampanyali", "gifduyuru", "gifoncekiler", "gifekstre"}) {
         QWidget *busy = bul(&w, n);
         QCOMPARE(busy->parentWidget(), bul(&w, "AramaPanel"));
         QVERIFY2(!busy->isVisibleTo(&w), n);
@@ -148,13 +147,17 @@ void TestMainWindow::menuReturnsToSearchBox_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("window"); // caption of the web window it opens; empty: none
     QTest::addColumn<QString>("address");
-    QTest::newRow("mail") << "M1" << "Mail Gönder"
+    QTest::newRow("mail") << "M1"
+                          << "Mail Gönder"
                           << "http://127.0.0.1:9/normalmailgonder.aspx?carino=77&kullanici="
                              "AYSE%20KAYA&id=ID-9";
-    QTest::newRow("password") << "N4" << "Şifre Değiştirme"
+    QTest::newRow("password") << "N4"
+                              << "Şifre Değiştirme"
                               << "http://127.0.0.1:9/formmailgonder.aspx?carino=77&kullanici="
                                  "AYSE%20KAYA&id=ID-9";
-    QTest::newRow("web site") << "WebSiteMenuItem" << "" << "http://127.0.0.1:9/";
+    QTest::newRow("web site") << "WebSiteMenuItem"
+                              << ""
+                              << "http://127.0.0.1:9/";
 }
 
 void TestMainWindow::menuReturnsToSearchBox()

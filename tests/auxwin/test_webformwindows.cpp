@@ -125,10 +125,10 @@ void TestWebFormWindows::enterTypesLineBreaksAndSubmits()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QSignalSpy loaded(w.sitem, &QWebEngineView::loadFinished);
-    w.sitem->setHtml(QStringLiteral(
-        "<html><body><textarea id=t></textarea>"
-        "<form id=f onsubmit=\"document.title='gonderildi';return false;\">"
-        "<input id=i name=i></form></body></html>"));
+    w.sitem->setHtml(
+        QStringLiteral("<html><body><textarea id=t></textarea>"
+                       "<form id=f onsubmit=\"document.title='gonderildi';return false;\">"
+                       "<input id=i name=i></form></body></html>"));
     QVERIFY(loaded.wait(20000));
     QWidget *page = w.sitem->focusProxy();
     QVERIFY(page);

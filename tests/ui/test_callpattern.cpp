@@ -55,7 +55,8 @@ struct StubPage {
     {
         context.bagc().Params = settings;
         page.setContext(&context);
-        page.setFetch([](TServerMethods1Client &c, const TSonucBilgisi &) { return c.DuyuruVer(); });
+        page.setFetch(
+            [](TServerMethods1Client &c, const TSonucBilgisi &) { return c.DuyuruVer(); });
     }
     SessionContext context{ProgramSettings{}};
     ListPage page{QStringLiteral("Duyurular")};
@@ -299,11 +300,12 @@ void TestCallPattern::asyncCompletionGetsTheFailureAsAValue()
     ReportedErrors errors;
     CallOutcome seen;
     bool ran = false;
-    Async([] { throw ProtocolError(QStringLiteral("DuyuruVer"), QStringLiteral("boş yanıt")); })
-        ->Await([&](const CallOutcome &outcome) {
-            ran = true;
-            seen = outcome;
-        });
+    Async([] {
+        throw ProtocolError(QStringLiteral("DuyuruVer"), QStringLiteral("boş yanıt"));
+    })->Await([&](const CallOutcome &outcome) {
+        ran = true;
+        seen = outcome;
+    });
     QTRY_VERIFY(ran);
     QVERIFY(seen);
     QCOMPARE(seen->kind, FailureKind::Protocol);

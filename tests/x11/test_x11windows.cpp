@@ -114,9 +114,7 @@ QString xBasligi(QWidget *window)
     };
     const xcb_window_t id = xcb_window_t(window->winId());
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, id, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024),
-        nullptr);
+        c, xcb_get_property(c, 0, id, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024), nullptr);
     QString title;
     if (reply) {
         title = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply)),
@@ -231,16 +229,15 @@ void TestX11Windows::mainWindowStartsMaximised()
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect available = w.screen()->availableGeometry();
         QTest::qWait(300);
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            w.frameGeometry().width() >= available.width() - 2 &&
-                w.frameGeometry().height() >= available.height() - 2,
-            qPrintable(QStringLiteral("run %1: %2x%3 of %4x%5")
-                           .arg(run)
-                           .arg(w.frameGeometry().width())
-                           .arg(w.frameGeometry().height())
-                           .arg(available.width())
-                           .arg(available.height())),
-            3000);
+        QTRY_VERIFY2_WITH_TIMEOUT(w.frameGeometry().width() >= available.width() - 2 &&
+                                      w.frameGeometry().height() >= available.height() - 2,
+                                  qPrintable(QStringLiteral("run %1: %2x%3 of %4x%5")
+                                                 .arg(run)
+                                                 .arg(w.frameGeometry().width())
+                                                 .arg(w.frameGeometry().height())
+                                                 .arg(available.width())
+                                                 .arg(available.height())),
+                                  3000);
         QVERIFY(w.isMaximized());
         if (run == 0) {
             const QString path = qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) +
