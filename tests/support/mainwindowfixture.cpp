@@ -2,6 +2,7 @@
 
 #include "app/girisformu.h"
 #include "app/mainwindow.h"
+#include "remote/connection.h"
 #include "session/settings.h"
 #include "tests/support/modalanswer.h"
 
@@ -51,6 +52,17 @@ bool girisYap(TForm1 &window, const QString &user, const QString &password, QStr
         return false;
     }
     return true;
+}
+
+std::unique_ptr<RemoteConnection> ayriBaglanti(int port, const QString &user,
+                                               const QString &password)
+{
+    Q_UNUSED(user);
+    Q_UNUSED(password);
+    ConnectionSettings s;
+    s.HostName = QStringLiteral("127.0.0.1");
+    s.Port = port;
+    return std::make_unique<RemoteConnection>(s);
 }
 
 } // namespace dorava::test

@@ -11,7 +11,10 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace dorava {
+class RemoteConnection;
 class TForm1;
 }
 
@@ -25,5 +28,10 @@ void sunucuyaBagla(int port);
 // filled in with `user` and `password` and "Giriş" pressed. True when the start-up returned
 // with the login accepted; otherwise false with *error. The window is not shown.
 bool girisYap(TForm1 &window, const QString &user, const QString &password, QString *error);
+
+// A connection of its own to the demo server on `port` (closed; Open it), as a second program of
+// the user would make it: for checking the server's state apart from the window under test.
+std::unique_ptr<RemoteConnection> ayriBaglanti(int port, const QString &user,
+                                               const QString &password);
 
 } // namespace dorava::test
