@@ -6,6 +6,7 @@
 #include "session/marshal.h"
 
 #include <QDate>
+#include <QSqlQuery>
 
 #include <cmath>
 #include <limits>
@@ -41,6 +42,44 @@ TSonucBilgisi Call::record(int i) const
     return *r;
 }
 
+std::optional<Caller> authenticate(const Store &store, const QByteArray &authorization)
+{
+    const QByteArray scheme = "Basic ";
+    if (authorization.size() > 1024 ||
+        !authorization.left(scheme.size()).toLower().startsWith(scheme.toLower()))
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(authorization.mid(scheme.size()).trimmed(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    const qsizetype colon = decoded.decoded.indexOf(':');
+    if (colon <= 0)
+        return std::nullopt;
+    const QString name = QString::fromUtf8(decoded.decoded.left(colon));
+    const QByteArray password = decoded.decoded.mid(colon + 1);
+    QSqlQuery q = store.exec(QStringLiteral("SELECT sirano, musteritipi, carino, saticino, adi,"
+                                            " sifre FROM kullanici WHERE adi=? AND aktif=1"),
+                             {name});
+    if (!q.next())
+        return std::nullopt;
+    // Compared in full whatever the first difference, so the time taken tells nothing.
+    const QByteArray stored = q.value(5).toString().toUtf8();
+    if (stored.isEmpty())
+        return std::nullopt;
+    unsigned char diff = stored.size() == password.size() ? 0 : 1;
+    for (qsizetype i = 0; i < password.size(); ++i)
+        diff |= uchar(password[i] ^ stored.at(i % stored.size()));
+    if (diff != 0)
+        return std::nullopt;
+    Caller c;
+    c.sirano = q.value(0).toInt();
+    c.type = q.value(1).toInt();
+    c.carino = q.value(2).toInt();
+    c.saticino = q.value(3).toInt();
+    c.adi = q.value(4).toString();
+    return c;
+}
+
 QDate dateFromDayNumber(double day)
 {
     return QDate(1899, 12, 30).addDays(qint64(std::floor(day)));
@@ -62,26 +101,29 @@ constexpr ParamKind R = ParamKind::Record;
 
 QList<Operation> buildOperations()
 {
-    const QList<Param> basket{{"bilgim", R},  {"carino", I},  {"stokno", I}, {"barkod", S},
-                              {"stokadi", S}, {"miktar", D},  {"kdv", D},    {"fiyat", D},
-                              {"ind1", D},    {"verenid", I}, {"k", I},      {"ind2", D},
-                              {"ind3", D},    {"ind4", D}};
+    const QList<Param> basket{
+        {"bilgim", R}, {"carino", I}, {"stokno", I}, {"barkod", S, 100}, {"stokadi", S, 250},
+        {"miktar", D}, {"kdv", D},    {"fiyat", D},  {"ind1", D},        {"verenid", I},
+        {"k", I},      {"ind2", D},   {"ind3", D},   {"ind4", D}};
     QList<Param> basketUpdate = basket;
     basketUpdate[10] = {"_sepetsirano", I};
     const QList<Param> balance{{"k", R},    {"stokno", I}, {"sepetsirano", I}, {"siparissirano", I},
-                               {"Adet", D}, {"Bakiye", D}, {"barkod", S}};
+                               {"Adet", D}, {"Bakiye", D}, {"barkod", S, 100}};
     QList<Param> balancePrice = balance;
     balancePrice << Param{"fiyat", D} << Param{"ind", D};
     using K = ResultKind;
     return {
-        {"BuyukGetir", {{"idsi", S}}, K::Record, BuyukGetir},
-        {"StokAraGetir", {{"kod", S}, {"bilgi", R}}, K::Table, StokAraGetir},
+        {"BuyukGetir", {{"idsi", S, 100}}, K::Record, BuyukGetir, true},
+        {"StokAraGetir", {{"kod", S, 250}, {"bilgi", R}}, K::Table, StokAraGetir},
         {"ResimVer5", {{"stokno", I}}, K::Stream, ResimVer5},
         {"SepetEkle2", basket, K::Int, SepetEkle2},
         {"SepetGuncelle2", basketUpdate, K::Int, SepetGuncelle2},
         {"SepetVer2", {{"carino", I}}, K::Table, SepetVer2},
         {"SepetSecimGuncelle", {{"sirano", I}, {"secim", I}}, K::None, SepetSecimGuncelle},
-        {"SepetSatirSil", {{"bilgi", R}, {"satirno", I}, {"aciklamam", S}}, K::Int, SepetSatirSil},
+        {"SepetSatirSil",
+         {{"bilgi", R}, {"satirno", I}, {"aciklamam", S, 500}},
+         K::Int,
+         SepetSatirSil},
         {"SepetHepsiniSil", {{"bilgi", R}}, K::Int, SepetHepsiniSil},
         {"TeslimVer", {}, K::Table, TeslimVer},
         {"KargoVer", {}, K::Table, KargoVer},
@@ -91,7 +133,7 @@ QList<Operation> buildOperations()
           {"_carino", I},
           {"_teslim", I},
           {"_kargo", I},
-          {"_aciklama", S},
+          {"_aciklama", S, 500},
           {"_verenid", I},
           {"_kargoyeni", I}},
          K::Bool,
@@ -111,7 +153,7 @@ QList<Operation> buildOperations()
         {"BakiyeFiyatDegistir", balancePrice, K::Int, BakiyeFiyatDegistir},
         {"TumSiparislerVer", {{"carino", I}, {"stokno", I}}, K::Table, TumSiparislerVer},
         {"CariDurumVer", {{"carino", I}}, K::Text, CariDurumVer},
-        {"CariAra", {{"bil", R}, {"aranan", S}}, K::Table, CariAra},
+        {"CariAra", {{"bil", R}, {"aranan", S, 250}}, K::Table, CariAra},
         {"CariSepetVer", {{"bil", R}, {"n", I}}, K::Table, CariSepetVer},
         {"SepetSayisi", {{"bil", R}}, K::Int, SepetSayisi},
         {"TusSonuclariVer", {{"bil", R}}, K::Record, TusSonuclariVer},
@@ -120,7 +162,7 @@ QList<Operation> buildOperations()
           {"bolum", I},
           {"idno", I},
           {"carino", I},
-          {"saticiadi", S},
+          {"saticiadi", S, 100},
           {"tarih1", D},
           {"tarih2", D}},
          K::Stream,
@@ -175,6 +217,8 @@ QString checkParameters(const Operation &op, const QJsonArray &params)
         case ParamKind::Text:
             if (!v.isString())
                 return where + QStringLiteral("metin olmalı");
+            if (v.toString().size() > p.maxLength)
+                return where + QStringLiteral("en fazla %1 karakter olabilir").arg(p.maxLength);
             break;
         case ParamKind::Int: {
             const double d = v.toDouble();

@@ -32,6 +32,7 @@ QJsonArray CariEkstreVer(const OperationContext &ctx, const Call &call)
                 num("ALACAK"), txt("KUR", 5), num("BAKIYE"), txt("D", 1), integer("IDNO"),
                 txt("ACIKLAMA", 100)});
     const int carino = call.integer(0);
+    requireAccount(ctx, carino);
     QSqlQuery q = ctx.store.exec(
         QStringLiteral(
             "SELECT * FROM ("
@@ -62,6 +63,7 @@ QJsonArray CariEkstreVer(const OperationContext &ctx, const Call &call)
 
 QJsonArray FaturaGetir(const OperationContext &ctx, const Call &call)
 {
+    requireAccount(ctx, call.integer(0));
     const QStringList numbers{"STOKHAR_MIKTAR",
                               "STOKHAR_TLBIRIMFIYATI",
                               "STOKHAR_TLTUTAR",
@@ -146,6 +148,7 @@ QJsonArray FaturaGetir(const OperationContext &ctx, const Call &call)
 
 QJsonArray FaturaAltGetir(const OperationContext &ctx, const Call &call)
 {
+    requireOwner(ctx, QStringLiteral("SELECT carino FROM fatura WHERE idno=?"), call.integer(0));
     DbxTable t(
         {num("TOPLAM"), num("TOPLAMINDIRIM"), num("MATRAH"), num("KDVTUTAR"), num("KDVDAHIL")});
     QSqlQuery q = ctx.store.exec(
@@ -160,6 +163,7 @@ QJsonArray FaturaAltGetir(const OperationContext &ctx, const Call &call)
 
 QJsonArray Tahsilat(const OperationContext &ctx, const Call &call)
 {
+    requireOwner(ctx, QStringLiteral("SELECT carino FROM tahsilat WHERE idno=?"), call.integer(0));
     DbxTable t({date("Tarih"), txt("Türü", 20), txt("Cins", 30), date("Vade"), num("Tutar"),
                 txt("Açıklama", 100), txt("EvrakNo", 30), txt("Ref", 30), txt("Saat", 8),
                 txt("Kur", 5), num("KurTL"), num("Döviz Tutar")});
@@ -176,6 +180,7 @@ QJsonArray Tahsilat(const OperationContext &ctx, const Call &call)
 
 QJsonArray SanalposSiranoVer(const OperationContext &ctx, const Call &call)
 {
+    requireOwner(ctx, QStringLiteral("SELECT carino FROM tahsilat WHERE idno=?"), call.integer(0));
     return resultOf(ctx.store
                         .scalar(QStringLiteral("SELECT sanalposno FROM tahsilat WHERE idno=?"),
                                 {call.integer(0)}, 0)
@@ -184,6 +189,10 @@ QJsonArray SanalposSiranoVer(const OperationContext &ctx, const Call &call)
 
 QJsonArray SAnalPosPdfVer(const OperationContext &ctx, const Call &call)
 {
+    requireOwner(ctx,
+                 QStringLiteral("SELECT t.carino FROM sanalpos p JOIN tahsilat t ON"
+                                " t.idno=p.tahsilatidno WHERE p.sirano=?"),
+                 call.integer(0));
     QSqlQuery q = ctx.store.exec(
         QStringLiteral("SELECT p.sirano, p.kartsahibi, p.kartno, p.banka, p.taksit, p.onaykodu,"
                        " p.tarih, p.tutar, c.cariadi, c.carikod, t.evrakno FROM sanalpos p JOIN"
@@ -216,6 +225,7 @@ QJsonArray SAnalPosPdfVer(const OperationContext &ctx, const Call &call)
 
 QJsonArray CariDurumVer(const OperationContext &ctx, const Call &call)
 {
+    requireAccount(ctx, call.integer(0));
     const QVariant balance =
         ctx.store.scalar(QStringLiteral("SELECT ROUND(") + kBalanceSql +
                              QStringLiteral(", 2) FROM cari c WHERE c.carino=?"),

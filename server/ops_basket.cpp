@@ -68,9 +68,9 @@ bool basketInputValid(const BasketInput &in)
 QJsonArray SepetEkle2(const OperationContext &ctx, const Call &call)
 {
     const BasketInput in = basketInput(call);
-    const User u = userOf(ctx.store, in.b);
-    if (!basketInputValid(in) || !accountExists(ctx.store, in.carino) ||
-        !mayUseAccount(u, in.carino))
+    const User &u = callerOf(ctx, in.b);
+    requireAccount(ctx, in.carino);
+    if (!basketInputValid(in))
         return resultOf(0);
     PricedItem item = pricedItem(ctx.store, in.stokno, in.carino, u.type);
     if (!item.found)
@@ -84,7 +84,7 @@ QJsonArray SepetEkle2(const OperationContext &ctx, const Call &call)
     WriteTransaction tx(ctx.store);
     ctx.store.exec(QStringLiteral("INSERT INTO sepet(carino, stokno, barkod, stokadi, k, sec,"
                                   " verenid, tarih) VALUES(?,?,?,?,?,1,?,?)"),
-                   {in.carino, in.stokno, item.barkod, item.adi, item.k, in.verenid,
+                   {in.carino, in.stokno, item.barkod, item.adi, item.k, u.sirano,
                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
     const int sirano = ctx.store.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
     storeLineAmounts(ctx.store, sirano, in.miktar, item.fiyat, item.ind, item.kdv);
@@ -96,8 +96,9 @@ QJsonArray SepetGuncelle2(const OperationContext &ctx, const Call &call)
 {
     const BasketInput in = basketInput(call);
     const int sepetSirano = in.tenth;
-    const User u = userOf(ctx.store, in.b);
-    if (!basketInputValid(in) || !mayUseAccount(u, in.carino))
+    const User &u = callerOf(ctx, in.b);
+    requireAccount(ctx, in.carino);
+    if (!basketInputValid(in))
         return resultOf(0);
     WriteTransaction tx(ctx.store);
     QSqlQuery q =
@@ -123,6 +124,7 @@ QJsonArray SepetGuncelle2(const OperationContext &ctx, const Call &call)
 
 QJsonArray SepetVer2(const OperationContext &ctx, const Call &call)
 {
+    requireAccount(ctx, call.integer(0));
     DbxTable t({integer("SIRANO"),      integer("STOKNO"),
                 integer("SEC"),         dateTime("VERILISTARIHI"),
                 integer("SIPARISNO"),   integer("CARINO"),
@@ -223,6 +225,10 @@ QJsonArray SepetVer2(const OperationContext &ctx, const Call &call)
 QJsonArray SepetSecimGuncelle(const OperationContext &ctx, const Call &call)
 {
     const int secim = call.integer(1);
+    const QVariant account = ctx.store.scalar(
+        QStringLiteral("SELECT carino FROM sepet WHERE sirano=?"), {call.integer(0)});
+    if (account.isValid())
+        requireAccount(ctx, account.toInt());
     if (secim != 0 && secim != 1)
         throw OpError(QStringLiteral("Geçersiz seçim değeri: %1").arg(secim));
     QSqlQuery q = ctx.store.exec(QStringLiteral("UPDATE sepet SET sec=? WHERE sirano=?"),
@@ -235,8 +241,8 @@ QJsonArray SepetSecimGuncelle(const OperationContext &ctx, const Call &call)
 QJsonArray SepetSatirSil(const OperationContext &ctx, const Call &call)
 {
     const TSonucBilgisi b = call.record(0);
-    if (!mayUseAccount(userOf(ctx.store, b), b.CARINO))
-        return resultOf(0);
+    callerOf(ctx, b);
+    requireAccount(ctx, b.CARINO);
     QSqlQuery q = ctx.store.exec(QStringLiteral("DELETE FROM sepet WHERE sirano=? AND carino=?"),
                                  {call.integer(1), b.CARINO});
     return resultOf(q.numRowsAffected() > 0 ? 1 : 0);
@@ -245,8 +251,10 @@ QJsonArray SepetSatirSil(const OperationContext &ctx, const Call &call)
 QJsonArray SepetHepsiniSil(const OperationContext &ctx, const Call &call)
 {
     const TSonucBilgisi b = call.record(0);
-    if (b.CARINO <= 0 || !mayUseAccount(userOf(ctx.store, b), b.CARINO))
+    callerOf(ctx, b);
+    if (b.CARINO <= 0) // a salesperson who has not chosen an account yet
         return resultOf(0);
+    requireAccount(ctx, b.CARINO);
     ctx.store.exec(QStringLiteral("DELETE FROM sepet WHERE carino=?"), {b.CARINO});
     return resultOf(1);
 }

@@ -29,7 +29,12 @@ namespace dorava::server::ops {
 QJsonArray StokAraGetir(const OperationContext &ctx, const Call &call)
 {
     const TSonucBilgisi b = call.record(1);
-    const User u = userOf(ctx.store, b);
+    const User &u = callerOf(ctx, b);
+    // Prices are shown with the discounts of the account acted for (none before a salesperson
+    // has chosen one).
+    const int carino = isSalesperson(u) ? b.CARINO : u.carino;
+    if (carino != 0)
+        requireAccount(ctx, carino);
     DbxTable t(stockColumns(false));
     const QStringList words =
         foldForSearch(call.text(0))
@@ -56,7 +61,6 @@ QJsonArray StokAraGetir(const OperationContext &ctx, const Call &call)
                                      conditions.join(QStringLiteral(" AND ")) +
                                      QStringLiteral(" ORDER BY s.adi, s.stokno LIMIT 1000"),
                                  binds);
-    const int carino = u.known && !isSalesperson(u) ? u.carino : b.CARINO;
     const Discounts d = dealerDiscounts(ctx.store, carino);
     while (q.next())
         addStockRow(t, q, d, u.type, false);
@@ -74,6 +78,8 @@ QJsonArray ResimVer5(const OperationContext &ctx, const Call &call)
 QJsonArray YenilerVer2(const OperationContext &ctx, const Call &call)
 {
     const int carino = call.integer(0);
+    if (carino != 0)
+        requireAccount(ctx, carino);
     DbxTable t(stockColumns(false));
     QSqlQuery q = ctx.store.exec(kStockSelect + QStringLiteral(" WHERE s.yeni=1 ORDER BY s.adi"));
     const Discounts d = dealerDiscounts(ctx.store, carino);
@@ -85,7 +91,12 @@ QJsonArray YenilerVer2(const OperationContext &ctx, const Call &call)
 QJsonArray KampanyaliVer2(const OperationContext &ctx, const Call &call)
 {
     const int carino = call.integer(0);
-    const int type = call.integer(1);
+    if (carino != 0)
+        requireAccount(ctx, carino);
+    // A dealer's own type decides (type 4 sees no campaign prices); a salesperson names the
+    // type of the dealer acted for.
+    const User &u = caller(ctx);
+    const int type = isSalesperson(u) ? call.integer(1) : u.type;
     DbxTable t(stockColumns(true));
     if (type == 4) // type 4 dealers get no campaign prices
         return resultTable(t);

@@ -56,11 +56,13 @@ QJsonArray BannerResimVer(const OperationContext &, const Call &)
 QJsonArray BalonGetir(const OperationContext &ctx, const Call &call)
 {
     const TSonucBilgisi b = call.record(0);
-    const User u = userOf(ctx.store, b);
+    const User &u = callerOf(ctx, b);
+    if (b.CARINO != 0)
+        requireAccount(ctx, b.CARINO);
     DbxTable t(
         {integer("SEPET"), integer("YENI"), integer("KAMPANYA"), integer("DUYURU"), num("BAKIYE")});
     const Store &s = ctx.store;
-    const int type = u.known ? u.type : b.MusteriTipi;
+    const int type = u.type;
     t.addRow({s.scalar(QStringLiteral("SELECT COUNT(*) FROM sepet WHERE carino=?"), {b.CARINO}),
               s.scalar(QStringLiteral("SELECT COUNT(*) FROM stok WHERE yeni=1")),
               type == 4 ? QVariant(0)

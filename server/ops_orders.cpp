@@ -65,11 +65,10 @@ QJsonArray SiparisKaydet(const OperationContext &ctx, const Call &call)
     const int teslim = call.integer(2);
     const int kargo = call.integer(3);
     const QString aciklama = call.text(4);
-    const int verenid = call.integer(5);
     const int firma = call.integer(6);
-    const User u = userOf(ctx.store, b);
-    if (!mayUseAccount(u, carino) || !accountExists(ctx.store, carino))
-        return resultOf(false);
+    // The order is placed by the caller, whoever the record or the parameter names.
+    const int verenid = callerOf(ctx, b).sirano;
+    requireAccount(ctx, carino);
     const bool choicesValid =
         ctx.store.scalar(QStringLiteral("SELECT COUNT(*) FROM teslim WHERE id=?"), {teslim})
                 .toInt() == 1 &&
@@ -110,6 +109,7 @@ QJsonArray SiparisKaydet(const OperationContext &ctx, const Call &call)
 
 QJsonArray OncekiSiparisler(const OperationContext &ctx, const Call &call)
 {
+    requireAccount(ctx, call.integer(0));
     DbxTable t({integer("CARINO"), integer("IDNO"), dateTime("TARIH"), txt("KUR", 5), num("KURTL"),
                 integer("VERENIDNO"), txt("KARGO", 50), txt("TESLIM", 50), txt("VEREN", 50),
                 txt("CARIKOD", 25), txt("CARIADI", 100), num("VERGI"), num("NETTUTAR"),
@@ -298,6 +298,7 @@ QJsonArray orderLines(const Store &store, const QString &where, const QVariantLi
 
 QJsonArray SiparisAyrintisi2(const OperationContext &ctx, const Call &call)
 {
+    requireAccount(ctx, call.integer(0));
     return orderLines(ctx.store, QStringLiteral("o.carino=? AND o.idno=?"),
                       {call.integer(0), call.integer(1)});
 }
@@ -305,6 +306,17 @@ QJsonArray SiparisAyrintisi2(const OperationContext &ctx, const Call &call)
 QJsonArray SiparisAytintisiDip(const OperationContext &ctx, const Call &call)
 {
     const int carino = call.integer(0);
+    // Account 0 names the order by its number alone; it must still be an order of an account
+    // the caller may use.
+    const QVariant account = ctx.store.scalar(
+        QStringLiteral("SELECT carino FROM siparis WHERE idno=? AND (?=0 OR carino=?)"),
+        {call.integer(1), carino, carino});
+    if (!account.isValid()) {
+        if (carino != 0)
+            requireAccount(ctx, carino);
+        return resultRecord(std::optional<TSiparisDipAyrinti>());
+    }
+    requireAccount(ctx, account.toInt());
     QSqlQuery q = ctx.store.exec(
         QStringLiteral("SELECT o.aciklama, o.durum, u.adi, kf.adi, o.bizimmesaj, te.adi, kt.adi,"
                        " o.saticinotu FROM siparis o LEFT JOIN kullanici u ON u.sirano=o.verenid"
@@ -328,6 +340,7 @@ QJsonArray SiparisAytintisiDip(const OperationContext &ctx, const Call &call)
 
 QJsonArray BakiyelerVer2(const OperationContext &ctx, const Call &call)
 {
+    requireAccount(ctx, call.integer(0));
     return orderLines(ctx.store,
                       QStringLiteral("o.carino=? AND l.miktar - l.teslimedilen - l.iptal > 0"),
                       {call.integer(0)});
@@ -335,6 +348,7 @@ QJsonArray BakiyelerVer2(const OperationContext &ctx, const Call &call)
 
 QJsonArray TumSiparislerVer(const OperationContext &ctx, const Call &call)
 {
+    requireAccount(ctx, call.integer(0));
     const int stokno = call.integer(1);
     return orderLines(ctx.store, QStringLiteral("o.carino=? AND (?=0 OR l.stokno=?)"),
                       {call.integer(0), stokno, stokno});
@@ -347,10 +361,11 @@ struct BackOrderLine {
     double ind[4] = {0, 0, 0, 0};
 };
 
+// The caller's right to the record's account is checked before (checkBackOrderCaller).
 BackOrderLine backOrderLine(const Store &store, const TSonucBilgisi &k, int sirano, int hareket)
 {
     BackOrderLine line;
-    if (hareket != sirano + kMovementBase || !mayUseAccount(userOf(store, k), k.CARINO))
+    if (hareket != sirano + kMovementBase)
         return line;
     QSqlQuery q = store.exec(
         QStringLiteral("SELECT l.miktar, l.teslimedilen, l.birimfiyat, l.kdv, l.ind1, l.ind2,"
@@ -369,6 +384,13 @@ BackOrderLine backOrderLine(const Store &store, const TSonucBilgisi &k, int sira
     return line;
 }
 
+const User &checkBackOrderCaller(const OperationContext &ctx, const TSonucBilgisi &k)
+{
+    const User &u = callerOf(ctx, k);
+    requireAccount(ctx, k.CARINO);
+    return u;
+}
+
 void storeOrderLine(const Store &store, int sirano, double miktar, double iptal, double fiyat,
                     const double (&ind)[4], double kdv)
 {
@@ -384,6 +406,7 @@ void storeOrderLine(const Store &store, int sirano, double miktar, double iptal,
 QJsonArray BakiyeDuzenle(const OperationContext &ctx, const Call &call)
 {
     const TSonucBilgisi k = call.record(0);
+    checkBackOrderCaller(ctx, k);
     WriteTransaction tx(ctx.store);
     const BackOrderLine l = backOrderLine(ctx.store, k, call.integer(2), call.integer(3));
     if (!l.found)
@@ -398,6 +421,7 @@ QJsonArray BakiyeDuzenle(const OperationContext &ctx, const Call &call)
 QJsonArray BakiyeDegistir(const OperationContext &ctx, const Call &call)
 {
     const TSonucBilgisi k = call.record(0);
+    checkBackOrderCaller(ctx, k);
     const double bakiye = call.number(5);
     if (!std::isfinite(bakiye) || bakiye < 0 || bakiye > 100000)
         return resultOf(0);
@@ -420,8 +444,8 @@ QJsonArray BakiyeFiyatDegistir(const OperationContext &ctx, const Call &call)
     const TSonucBilgisi k = call.record(0);
     const double fiyat = call.number(7);
     const double ind = call.number(8);
-    const User u = userOf(ctx.store, k);
-    if (!validPrice(fiyat) || !validRate(ind) || (u.known && !isSalesperson(u)))
+    const User &u = checkBackOrderCaller(ctx, k);
+    if (!validPrice(fiyat) || !validRate(ind) || !isSalesperson(u))
         return resultOf(0);
     WriteTransaction tx(ctx.store);
     BackOrderLine l = backOrderLine(ctx.store, k, call.integer(2), call.integer(3));

@@ -134,7 +134,7 @@ QJsonArray accountList(const Store &store, const User &u, const QString &extraWh
 
 QJsonArray CariAra(const OperationContext &ctx, const Call &call)
 {
-    const User u = userOf(ctx.store, call.record(0));
+    const User &u = callerOf(ctx, call.record(0));
     QStringList conditions{QStringLiteral("1")};
     QVariantList binds;
     const QStringList words =
@@ -151,7 +151,7 @@ QJsonArray CariAra(const OperationContext &ctx, const Call &call)
 
 QJsonArray CariSepetVer(const OperationContext &ctx, const Call &call)
 {
-    const User u = userOf(ctx.store, call.record(0));
+    const User &u = callerOf(ctx, call.record(0));
     const int n = call.integer(1);
     if (n == 1)
         return accountList(ctx.store, u,
@@ -167,7 +167,7 @@ QJsonArray CariSepetVer(const OperationContext &ctx, const Call &call)
 
 QJsonArray SepetSayisi(const OperationContext &ctx, const Call &call)
 {
-    const User u = userOf(ctx.store, call.record(0));
+    const User &u = callerOf(ctx, call.record(0));
     const auto [visible, binds] = visibleAccounts(u);
     return resultOf(ctx.store
                         .scalar(QStringLiteral("SELECT COUNT(*) FROM cari c WHERE ") + visible +
@@ -179,10 +179,14 @@ QJsonArray SepetSayisi(const OperationContext &ctx, const Call &call)
 
 QJsonArray TusSonuclariVer(const OperationContext &ctx, const Call &)
 {
-    // The chooser sends a blank record: the counters cover every account.
+    // The chooser sends a blank record: the counters cover every account the caller may see.
     TTusSonuclari r = TTusSonuclari::Create();
+    const auto [visible, binds] = visibleAccounts(caller(ctx));
     QSqlQuery q =
-        ctx.store.exec(QStringLiteral("SELECT durum, COUNT(*) FROM siparis GROUP BY durum"));
+        ctx.store.exec(QStringLiteral("SELECT o.durum, COUNT(*) FROM siparis o JOIN cari c"
+                                      " ON c.carino=o.carino WHERE ") +
+                           visible + QStringLiteral(" GROUP BY o.durum"),
+                       binds);
     while (q.next()) {
         const int n = q.value(1).toInt();
         switch (q.value(0).toInt()) {
@@ -335,7 +339,21 @@ QJsonArray RaporGetir(const OperationContext &ctx, const Call &call)
 {
     const int raporno = call.integer(0);
     const int carino = call.integer(3);
-    const QString satici = call.text(4);
+    QString satici = call.text(4);
+    const User &u = caller(ctx);
+    if (carino != 0) {
+        requireAccount(ctx, carino);
+    } else if (u.type == 1 && raporno == 6) {
+        // All receivables of a salesperson of type 1: only the accounts assigned to them.
+        satici = ctx.store
+                     .scalar(QStringLiteral("SELECT adi FROM satici WHERE saticino=?"),
+                             {u.saticino}, QString())
+                     .toString();
+        if (satici.trimmed().isEmpty() || satici == QLatin1String("."))
+            throw ForbiddenError(QString::fromUtf8(kCariYetkiYok));
+    } else if (u.type != 2 && (raporno == 6 || raporno == 7)) {
+        throw ForbiddenError(QString::fromUtf8(kCariYetkiYok));
+    }
     const QDate from = checkedDate(call.number(5), "tarih1");
     const QDate to = checkedDate(call.number(6), "tarih2");
     QByteArray pdf;
@@ -349,7 +367,7 @@ QJsonArray RaporGetir(const OperationContext &ctx, const Call &call)
 
 QJsonArray RaporAlinanSiparisler(const OperationContext &ctx, const Call &call)
 {
-    const User u = userOf(ctx.store, call.record(0));
+    const User &u = callerOf(ctx, call.record(0));
     const QDate from = checkedDate(call.number(1), "tarih1");
     const QDate to = checkedDate(call.number(2), "tarih2");
     DbxTable t({txt("SATICIADI", 50), num("IDNO"), integer("CARINO"), date("TARIH"), txt("KUR", 5),
@@ -379,7 +397,7 @@ QJsonArray RaporAlinanSiparisler(const OperationContext &ctx, const Call &call)
 
 QJsonArray RaporEnCokSatilanStoklar(const OperationContext &ctx, const Call &call)
 {
-    const User u = userOf(ctx.store, call.record(0));
+    const User &u = callerOf(ctx, call.record(0));
     const QDate from = checkedDate(call.number(1), "tarih1");
     const QDate to = checkedDate(call.number(2), "tarih2");
     DbxTable t({txt("BARKOD", 50), txt("KOD", 50), txt("ADI", 100), txt("DEPARTMAN", 50),

@@ -58,25 +58,18 @@ bool validPrice(double p)
 // ---------------------------------------------------------------------------------------------
 // Who is calling
 
-// The user behind a session record, by its record number. A record the server does not know
-// keeps only what it says about itself and sees no account.
-User userOf(const Store &store, const TSonucBilgisi &b)
+const User &caller(const OperationContext &ctx)
 {
-    User u;
-    QSqlQuery q =
-        store.exec(QStringLiteral("SELECT sirano, musteritipi, carino, saticino, adi FROM "
-                                  "kullanici WHERE sirano=?"),
-                   {b.Sirano});
-    if (q.next()) {
-        u.known = true;
-        u.sirano = q.value(0).toInt();
-        u.type = q.value(1).toInt();
-        u.carino = q.value(2).toInt();
-        u.saticino = q.value(3).toInt();
-        u.adi = q.value(4).toString();
-    } else {
-        u.type = b.MusteriTipi;
-    }
+    if (!ctx.caller)
+        throw ForbiddenError(QString::fromUtf8(kKimlikYok));
+    return *ctx.caller;
+}
+
+const User &callerOf(const OperationContext &ctx, const TSonucBilgisi &record)
+{
+    const User &u = caller(ctx);
+    if (record.Sirano != u.sirano)
+        throw ForbiddenError(QStringLiteral("Oturum bilgisi bu kullanıcıya ait değil"));
     return u;
 }
 
@@ -85,11 +78,8 @@ bool isSalesperson(const User &u)
     return u.type == 1 || u.type == 2;
 }
 
-// The account condition of the accounts a user may see (alias c for cari).
 QPair<QString, QVariantList> visibleAccounts(const User &u)
 {
-    if (!u.known)
-        return {QStringLiteral("0"), {}};
     if (u.type == 2)
         return {QStringLiteral("1"), {}};
     if (u.type == 1)
@@ -97,10 +87,32 @@ QPair<QString, QVariantList> visibleAccounts(const User &u)
     return {QStringLiteral("c.carino=?"), {u.carino}};
 }
 
-// A dealer may only act on the account of its own; salespersons on any account.
-bool mayUseAccount(const User &u, int carino)
+bool mayUseAccount(const Store &store, const User &u, int carino)
 {
-    return !u.known || isSalesperson(u) || u.carino == carino;
+    if (u.type == 3 || u.type == 4)
+        return carino == u.carino;
+    if (u.type == 2)
+        return accountExists(store, carino);
+    if (u.type == 1)
+        return store
+                   .scalar(
+                       QStringLiteral("SELECT COUNT(*) FROM cari WHERE carino=? AND saticino=?"),
+                       {carino, u.saticino})
+                   .toInt() > 0;
+    return false;
+}
+
+void requireAccount(const OperationContext &ctx, int carino)
+{
+    if (!mayUseAccount(ctx.store, caller(ctx), carino))
+        throw ForbiddenError(QString::fromUtf8(kCariYetkiYok));
+}
+
+void requireOwner(const OperationContext &ctx, const QString &sql, int id)
+{
+    const QVariant owner = ctx.store.scalar(sql, {id});
+    if (owner.isValid())
+        requireAccount(ctx, owner.toInt());
 }
 
 Discounts dealerDiscounts(const Store &store, int carino)

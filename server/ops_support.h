@@ -40,18 +40,18 @@ bool validRate(double r);
 bool validQuantity(double q);
 bool validPrice(double p);
 
-struct User {
-    bool known = false;
-    int sirano = 0;
-    int type = 0;
-    int carino = 0;
-    int saticino = 0;
-    QString adi;
-};
+// The texts of the refusals: 401 without valid credentials, 403 for an account the caller may
+// not use.
+inline constexpr char kKimlikYok[] = "Kimlik doğrulanamadı";
+inline constexpr char kCariYetkiYok[] = "Bu cari için yetkiniz yok";
 
-// The user behind a session record, by its record number. A record the server does not know
-// keeps only what it says about itself and sees no account.
-User userOf(const Store &store, const TSonucBilgisi &b);
+using User = Caller;
+
+// The authenticated caller; ForbiddenError when the call has none.
+const User &caller(const OperationContext &ctx);
+// The caller, after checking that `record` is its own session record (a record of another user,
+// or of nobody, is refused: its fields must never stand in for the users table).
+const User &callerOf(const OperationContext &ctx, const TSonucBilgisi &record);
 
 // The movement number (STOKHAR_NO) of an order line: the distributor numbers stock movements
 // apart from order lines, so the two numbers differ and a change must name both.
@@ -59,11 +59,16 @@ constexpr int kMovementBase = 700000;
 
 bool isSalesperson(const User &u);
 
-// The account condition of the accounts a user may see (alias c for cari).
+// The account condition of the accounts a user may see (alias c for cari): a dealer its own
+// account, a salesperson of type 1 the accounts assigned to them, type 2 every account.
 QPair<QString, QVariantList> visibleAccounts(const User &u);
-
-// A dealer may only act on the account of its own; salespersons on any account.
-bool mayUseAccount(const User &u, int carino);
+bool mayUseAccount(const Store &store, const User &u, int carino);
+// ForbiddenError unless the caller may use account `carino`.
+void requireAccount(const OperationContext &ctx, int carino);
+// For operations that name a row by its number alone: `sql` selects the account that owns row
+// `id`; that account is checked like requireAccount. A row that does not exist passes (the
+// operation then finds nothing).
+void requireOwner(const OperationContext &ctx, const QString &sql, int id);
 
 struct Discounts {
     double ind[4] = {0, 0, 0, 0};
