@@ -44,7 +44,7 @@ cmake --build build-fuzz -j "$(nproc)" --target "${names[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 # Leak checks stay on; the one-time allocations of Qt's plugins are known, see lsan.supp.
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"  # fast unwinding: speed first
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 summary=()
