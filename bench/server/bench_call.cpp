@@ -36,7 +36,7 @@ int main(int argc, char **argv)
 
     dorava::test::ServerProcess server;
     QString error;
-    if (!server.start({QStringLiteral("--items"), QStringLiteral("200")}, &error)) {
+    if (!server.start({QStringLiteral("--items"), QStringLiteral("200")}, &error, false)) {
         std::fprintf(stderr, "bench-call: %s\n", qPrintable(error));
         return 1;
     }

@@ -31,7 +31,7 @@ int main(int argc, char **argv)
 
     test::ServerProcess server;
     QString error;
-    if (!server.start({QStringLiteral("--items"), QStringLiteral("5000")}, &error)) {
+    if (!server.start({QStringLiteral("--items"), QStringLiteral("5000")}, &error, false)) {
         std::fprintf(stderr, "bench-load: %s\n", qPrintable(error));
         return 1;
     }

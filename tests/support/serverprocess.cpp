@@ -68,7 +68,9 @@ bool ServerProcess::start(const QStringList &extraArgs, QString *error, bool con
         args << QStringLiteral("--control");
     args << extraArgs;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(QStringLiteral(DORAVA_DEMO_SERVER_EXE), args);
+    // DORAVA_DEMO_SERVER runs another build of the server (a benchmark's "before").
+    m_process.start(
+        qEnvironmentVariable("DORAVA_DEMO_SERVER", QStringLiteral(DORAVA_DEMO_SERVER_EXE)), args);
     QByteArray out;
     QElapsedTimer timer;
     timer.start();
