@@ -6,6 +6,7 @@
 
 #include "session/marshal.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFuture>
 #include <QJsonArray>
@@ -131,7 +132,7 @@ Reply HttpFront::callOperation(const QString &name, bool isPost, const QByteArra
         return errorReply(405, name + QStringLiteral(": işlemler POST ile çağrılır"));
     std::optional<Caller> caller;
     if (!op->open) {
-        caller = authenticate(m_store, authorization);
+        caller = cachedCaller(authorization);
         if (!caller) {
             Reply r = errorReply(401, QString::fromUtf8(ops::kKimlikYok));
             r.headers.append(qMakePair(QByteArray("WWW-Authenticate"),
@@ -187,6 +188,29 @@ Reply HttpFront::callOperation(const QString &name, bool isPost, const QByteArra
         return r;
     }
     return jsonReply(200, QJsonObject{{QStringLiteral("result"), result}});
+}
+
+std::optional<Caller> HttpFront::cachedCaller(const QByteArray &authorization) const
+{
+    // A client sends the same credentials with every call; looking them up once every few
+    // seconds keeps the users table off the path of a normal call. Refusals are not kept, and a
+    // changed password or a deactivated user takes effect within kAuthCacheMs.
+    constexpr qint64 kAuthCacheMs = 5000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    {
+        QMutexLocker lock(&m_authMutex);
+        const auto hit = m_authCache.constFind(authorization);
+        if (hit != m_authCache.constEnd() && hit->second > now)
+            return hit->first;
+    }
+    std::optional<Caller> caller = authenticate(m_store, authorization);
+    if (caller) {
+        QMutexLocker lock(&m_authMutex);
+        if (m_authCache.size() >= 1000)
+            m_authCache.clear();
+        m_authCache.insert(authorization, {*caller, now + kAuthCacheMs});
+    }
+    return caller;
 }
 
 Reply HttpFront::handshake(const HandshakeFault &fault) const

@@ -17,8 +17,10 @@
 #include "server/operations.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonObject>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -78,6 +80,7 @@ private:
     void accept();
     Reply control(const QString &path, const QByteArray &body);
     Reply handshake(const HandshakeFault &fault) const;
+    std::optional<Caller> cachedCaller(const QByteArray &authorization) const;
     void runLater(int delayMs, std::function<Reply()> work,
                   std::function<void(const Reply &)> done);
 
@@ -87,6 +90,8 @@ private:
     Faults m_faults;
     QThreadPool m_pool;
     QTcpServer *m_server = nullptr;
+    mutable QMutex m_authMutex;
+    mutable QHash<QByteArray, QPair<Caller, qint64>> m_authCache; // header -> caller, expiry
 };
 
 Reply jsonReply(int status, const QJsonObject &body);
