@@ -41,7 +41,7 @@ CommandLine parseCommandLine(const QStringList &arguments, const ProgramSettings
                                     QStringLiteral("Uygulama sunucusu (varsayılan %1:%2).")
                                         .arg(defaults.serverHost)
                                         .arg(defaults.serverPort),
-                                    QStringLiteral("HOST[:PORT]"));
+                                    QStringLiteral("[https://]HOST[:PORT]"));
     const QCommandLineOption context(
         QStringLiteral("context"),
         QStringLiteral("Sunucu bağlamı (varsayılan %1).").arg(defaults.dsContext),
@@ -95,7 +95,16 @@ CommandLine parseCommandLine(const QStringList &arguments, const ProgramSettings
     }
 
     if (p.isSet(server)) {
-        const QString value = p.value(server).trimmed();
+        QString value = p.value(server).trimmed();
+        // An address may name its protocol: https:// makes the connection encrypted.
+        for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https")}) {
+            if (value.startsWith(scheme + QStringLiteral("://"), Qt::CaseInsensitive)) {
+                out.settings.serverProtocol = scheme;
+                value = value.mid(scheme.size() + 3);
+                if (value.endsWith(QLatin1Char('/')))
+                    value.chop(1);
+            }
+        }
         const int colon = value.lastIndexOf(QLatin1Char(':'));
         QString host = value;
         if (colon >= 0) {

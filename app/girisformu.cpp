@@ -333,6 +333,7 @@ void Tgirisform::devametSonu(const Sonuc &sonuc)
         return;
     }
     if (Bilgim.ADI == adi->text() && Bilgim.SIFRE == sifre->text()) {
+        oturum.setCredentials(Bilgim.ADI, sifre->text());
         AyarKaydet();
         if (Bilgim.AKTIF == 1) {
             if ((Bilgim.MusteriTipi == 1 || Bilgim.MusteriTipi == 2) && !IlkCariSec())

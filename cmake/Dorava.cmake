@@ -78,7 +78,8 @@ endfunction()
 
 # dorava_add_fuzzer(NAME SOURCES ... [LIBS ...] CORPUS dir)
 # SOURCES define LLVMFuzzerTestOneInput. With -DDORAVA_FUZZ=ON and clang as the compiler, NAME
-# becomes a libFuzzer program (run it by hand: `build-fuzz/.../NAME -max_total_time=60 CORPUS`).
+# becomes a libFuzzer program and everything it links is instrumented; scripts/fuzz.sh builds and
+# runs them all.
 # In every build, NAME-replay is a ctest test that feeds each file of CORPUS (the kept crash and
 # seed inputs) through the same entry point, so a fixed crash stays fixed.
 option(DORAVA_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
@@ -90,14 +91,22 @@ if(DORAVA_FUZZ)
         message(STATUS "Fuzz targets skipped: libFuzzer needs clang (configure with CXX=clang++)")
     endif()
 endif()
+if(_dorava_fuzz_ok)
+    # Every library of the fuzz build carries the coverage counters and the sanitizers, not only
+    # the fuzz programs: the fuzzer can only explore code whose edges it sees. The programs add
+    # libFuzzer's main at link time.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
 function(dorava_add_fuzzer name)
     cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
     if(_dorava_fuzz_ok)
         add_executable(${name} ${F_SOURCES})
         dorava_target_defaults(${name})
-        target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-        target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_libraries(${name} PRIVATE ${F_LIBS})
+        set_property(GLOBAL APPEND PROPERTY DORAVA_FUZZERS "${name} $<TARGET_FILE:${name}> ${F_CORPUS}")
     endif()
     if(DORAVA_BUILD_TESTS)
         add_executable(${name}-replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
@@ -105,5 +114,15 @@ function(dorava_add_fuzzer name)
         target_link_libraries(${name}-replay PRIVATE ${F_LIBS})
         add_test(NAME ${name}-replay COMMAND ${name}-replay ${F_CORPUS})
         set_tests_properties(${name}-replay PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endif()
+endfunction()
+
+# Writes build-dir/fuzzers.txt, one line "NAME PROGRAM CORPUS" per fuzz program, for
+# scripts/fuzz.sh. Called once at the end of the top-level CMakeLists.txt.
+function(dorava_write_fuzzer_list)
+    if(_dorava_fuzz_ok)
+        get_property(entries GLOBAL PROPERTY DORAVA_FUZZERS)
+        list(JOIN entries "\n" text)
+        file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/fuzzers.txt CONTENT "${text}\n")
     endif()
 endfunction()

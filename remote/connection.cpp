@@ -3,6 +3,9 @@
 #include "remote/codec.h"
 #include "remote/remoteerror.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -18,9 +21,14 @@ struct RemoteConnection::Impl {
 };
 
 namespace {
+QString scheme(const ConnectionSettings &s)
+{
+    return s.Protocol.trimmed().toLower();
+}
+
 QString endpoint(const ConnectionSettings &s)
 {
-    return QStringLiteral("%1:%2").arg(s.HostName).arg(s.Port);
+    return QStringLiteral("%1://%2:%3").arg(scheme(s), s.HostName.trimmed()).arg(s.Port);
 }
 
 QByteArray context(const QString &dsContext)
@@ -75,8 +83,28 @@ void RemoteConnection::Open()
         throw ConnectionError(QStringLiteral("Sunucu adresi ayarlanmamış."));
     if (Params.Port <= 0 || Params.Port > 65535)
         throw ConnectionError(QStringLiteral("Geçersiz sunucu portu: %1").arg(Params.Port));
-    auto client =
-        std::make_unique<httplib::Client>(Params.HostName.trimmed().toStdString(), Params.Port);
+    const QString protocol = scheme(Params);
+    if (protocol != QLatin1String("http") && protocol != QLatin1String("https"))
+        throw ConnectionError(
+            QStringLiteral("Geçersiz bağlantı protokolü: %1 (http ya da https olmalı)")
+                .arg(Params.Protocol));
+    QString host = Params.HostName.trimmed();
+    if (host.contains(u':') && !host.startsWith(u'[')) // an IPv6 address
+        host = u'[' + host + u']';
+    auto client = std::make_unique<httplib::Client>(
+        QStringLiteral("%1://%2:%3").arg(protocol, host).arg(Params.Port).toStdString());
+    if (!client->is_valid())
+        throw ConnectionError(QStringLiteral("Geçersiz sunucu adresi: %1").arg(endpoint(Params)));
+    if (protocol == QLatin1String("https")) {
+        // Verify the certificate chain and the host name, always.
+        client->enable_server_certificate_verification(true);
+        if (!Params.CAFile.isEmpty()) {
+            if (!QFileInfo(Params.CAFile).isReadable())
+                throw ConnectionError(
+                    QStringLiteral("Sertifika otoritesi dosyası okunamadı: %1").arg(Params.CAFile));
+            client->set_ca_cert_path(Params.CAFile.toStdString());
+        }
+    }
     client->set_keep_alive(true);
     client->set_tcp_nodelay(true);
     client->set_connection_timeout(std::chrono::milliseconds(std::max(1, Params.ConnectTimeout)));
@@ -86,7 +114,7 @@ void RemoteConnection::Open()
     d->client = std::move(client);
     try {
         const HttpAnswer answer =
-            this->exchange("GET", methodPath("DSAdmin", "GetPlatformName"), {});
+            this->exchange("GET", methodPath("DSAdmin", "GetPlatformName"), {}, false);
         const ResultValues values =
             decodeAnswer(platformNameOperation(), answer.status, answer.reason, answer.body);
         d->platformName = std::get<QString>(values.at(0));
@@ -99,22 +127,30 @@ void RemoteConnection::Open()
     }
 }
 
-HttpAnswer RemoteConnection::post(const QByteArray &path, const QByteArray &body)
+HttpAnswer RemoteConnection::post(const QByteArray &path, const QByteArray &body,
+                                  bool withCredentials)
 {
-    return exchange("POST", path, body);
+    return exchange("POST", path, body, withCredentials);
 }
 
 HttpAnswer RemoteConnection::exchange(const char *method, const QByteArray &path,
-                                      const QByteArray &body)
+                                      const QByteArray &body, bool withCredentials)
 {
     if (!d->client)
         throw ConnectionError(QStringLiteral("Sunucu bağlantısı açık değil."));
-    const httplib::Headers headers{
+    httplib::Headers headers{
         {"Accept", "application/json"},
         {"Connection", "keep-alive"},
         {"User-Agent", "DoravaB2B/12"},
     };
+    if (withCredentials && !Params.UserName.isEmpty())
+        headers.emplace(
+            "Authorization",
+            "Basic " +
+                (Params.UserName + u':' + Params.Password).toUtf8().toBase64().toStdString());
     const std::string target = path.toStdString();
+    QElapsedTimer timer;
+    timer.start();
     httplib::Result result =
         std::strcmp(method, "GET") == 0
             ? d->client->Get(target, headers)
@@ -122,10 +158,41 @@ HttpAnswer RemoteConnection::exchange(const char *method, const QByteArray &path
                               "application/json; charset=UTF-8");
     if (!result) {
         const httplib::Error error = result.error();
+        const long verify = d->client->get_openssl_verify_result();
         Close();
-        throw ConnectionError(
-            QStringLiteral("Sunucuyla bağlantı kurulamadı (%1): %2")
-                .arg(endpoint(Params), QString::fromStdString(httplib::to_string(error))));
+        const QString where = endpoint(Params);
+        switch (error) {
+        case httplib::Error::Read: {
+            // The request went out; the server may have run it.
+            const qint64 ms = timer.elapsed();
+            if (ms + 50 >= Params.CommunicationTimeout)
+                throw TimeoutError(
+                    QStringLiteral("Sunucudan %1 saniye içinde yanıt gelmedi (%2).")
+                        .arg(QString::number(Params.CommunicationTimeout / 1000.0), where));
+            throw TimeoutError(
+                QStringLiteral("İstek gönderildi, ancak bağlantı yanıt gelmeden kapandı (%1).")
+                    .arg(where));
+        }
+        case httplib::Error::SSLServerVerification:
+            throw ConnectionError(
+                QStringLiteral("Sunucunun sertifikasına güvenilmiyor (%1): sertifika güvenilen bir "
+                               "sertifika otoritesinden değil, süresi geçmiş ya da sunucu adıyla "
+                               "uyuşmuyor (doğrulama kodu %2). Bağlantı kurulmadı.")
+                    .arg(where)
+                    .arg(verify));
+        case httplib::Error::SSLConnection:
+            throw ConnectionError(
+                QStringLiteral("Şifreli bağlantı kurulamadı (%1): sunucu https konuşmuyor ya da "
+                               "el sıkışma başarısız oldu.")
+                    .arg(where));
+        case httplib::Error::SSLLoadingCerts:
+            throw ConnectionError(
+                QStringLiteral("Güvenilen sertifikalar yüklenemedi (%1).").arg(where));
+        default:
+            throw ConnectionError(
+                QStringLiteral("Sunucuyla bağlantı kurulamadı (%1): %2")
+                    .arg(where, QString::fromStdString(httplib::to_string(error))));
+        }
     }
     HttpAnswer answer;
     answer.status = result->status;

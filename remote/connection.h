@@ -4,7 +4,10 @@
 //
 // - Open: connects and sends GET /{DSContext}rest/DSAdmin/GetPlatformName/; open only when the
 //   answer is 200 with {"result":["<text>"]}. Any other outcome throws ConnectionError (with a
-//   Turkish text) and leaves the connection closed.
+//   Turkish text) and leaves the connection closed. With Protocol "https" the server's
+//   certificate and host name are verified against the system's trust store (or CAFile).
+// - A call whose request was written but whose answer did not come within
+//   CommunicationTimeout throws TimeoutError: the server may have carried it out.
 // - Calls reuse the socket while the connection is open. If the server dropped the idle socket,
 //   the transport reconnects before writing; a request is never sent twice.
 // - Clone: a new, closed connection with the same settings; clones share nothing.
@@ -20,11 +23,18 @@
 namespace dorava {
 
 struct ConnectionSettings {
+    QString Protocol = QStringLiteral("http"); // "http" or "https"
     QString HostName;
     int Port = 9090;
     QString DSContext = QStringLiteral("datasnap/");
     int ConnectTimeout = 10000;        // ms, bound on one TCP connect
     int CommunicationTimeout = 300000; // ms, bound on one request/response exchange
+    // https: a PEM file of the certificate authorities to trust instead of the system's store.
+    QString CAFile;
+    // Set after a successful login: sent as "Authorization: Basic" on every call except the
+    // handshake and the login lookup BuyukGetir. Empty UserName: nothing is sent.
+    QString UserName;
+    QString Password;
 };
 
 // One HTTP answer as received.
@@ -56,12 +66,14 @@ public:
     // The URL path of a method: "/datasnap/rest/<className>/<method>/", the method as given.
     QByteArray methodPath(const QByteArray &className, const QByteArray &method) const;
 
-    // One POST on the open connection. Throws ConnectionError when the connection is closed or
-    // the exchange fails (the connection is then closed).
-    HttpAnswer post(const QByteArray &path, const QByteArray &body);
+    // One POST on the open connection, with the credentials when `withCredentials`. Throws
+    // ConnectionError when the connection is closed or the request could not be sent, and
+    // TimeoutError when it was sent but no answer came (the connection is closed in both).
+    HttpAnswer post(const QByteArray &path, const QByteArray &body, bool withCredentials = true);
 
 private:
-    HttpAnswer exchange(const char *method, const QByteArray &path, const QByteArray &body);
+    HttpAnswer exchange(const char *method, const QByteArray &path, const QByteArray &body,
+                        bool withCredentials);
 
     struct Impl;
     std::unique_ptr<Impl> d;

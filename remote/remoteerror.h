@@ -3,8 +3,12 @@
 // reading its answer is one of these, so a caller can tell "could not connect" from "the server
 // refused" from "the answer was garbage" without parsing texts.
 //
-// - ConnectionError: the TCP connection or the HTTP exchange failed (refused, timed out, the
-//   handshake was not what a server of ours answers, a call on a closed connection).
+// - ConnectionError: the connection could not be made or the request could not be sent
+//   (refused, connect timed out, untrusted certificate, the handshake was not what a server of
+//   ours answers, a call on a closed connection). The server cannot have run the operation.
+// - TimeoutError: the request was sent but no answer came within CommunicationTimeout (or the
+//   connection broke before the answer). The server may have run the operation: a caller that
+//   changes data tells the user so (kYanitGelmedi) and never resends it by itself.
 // - ServerError: the server ran the operation and reported a failure; what() is the server's
 //   own text, unchanged.
 // - ProtocolError: the answer could not be read as the operation's result; what() names the
@@ -28,6 +32,16 @@ class ConnectionError : public RemoteError {
 public:
     using RemoteError::RemoteError;
 };
+
+class TimeoutError : public RemoteError {
+public:
+    using RemoteError::RemoteError;
+};
+
+// What the user is told when an operation that changes data got no answer in time.
+inline const QString kYanitGelmedi = QStringLiteral(
+    "Sunucudan zamanında yanıt gelmedi. İşlem yapılmış olabilir; lütfen kontrol edin (sipariş "
+    "için \"Önceki Siparişler\") ve sonra gerekirse yeniden deneyin.");
 
 class ServerError : public RemoteError {
 public:

@@ -67,8 +67,10 @@ ResultValues TServerMethods1Client::call(const OperationSpec &operation, Argumen
     const QByteArray body = encodeRequestBody(operation, std::move(arguments));
     const QByteArray method =
         "%22" + QByteArray(operation.name.data(), qsizetype(operation.name.size())) + "%22";
-    const HttpAnswer answer =
-        m_connection.post(m_connection.methodPath("TServerMethods1", method), body);
+    // The login lookup runs before anyone is logged in: it never carries credentials.
+    const bool withCredentials = operation.name != "BuyukGetir";
+    const HttpAnswer answer = m_connection.post(m_connection.methodPath("TServerMethods1", method),
+                                                body, withCredentials);
     return decodeAnswer(operation, answer.status, answer.reason, answer.body);
 }
 

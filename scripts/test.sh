@@ -26,8 +26,12 @@ cmake --build "$builddir" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
 if [ "$sanitize" = ON ]; then
-  # Qt's own plugins leak a little at exit; the checks that matter are the memory errors.
-  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  # Leak detection on. What outlives a run on purpose in libraries outside this project is
+  # suppressed, each entry with its reason, in scripts/lsan.supp; leaks of our own fail the test.
+  # Qt's libraries have no frame pointers: the slow unwinder gives leak reports whole stacks,
+  # which the suppressions match by function name.
+  export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:abort_on_error=1
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 cd "$builddir"

@@ -1,15 +1,22 @@
 #include "server/httpfront.h"
 
+#include "server/ops_support.h"
 #include "server/site.h"
 #include "server/store.h"
 
 #include "session/marshal.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFuture>
-#include <QHttpServerRequest>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -28,12 +35,26 @@ QByteArray reasonPhrase(int status)
         return "OK";
     case 400:
         return "Bad Request";
+    case 401:
+        return "Unauthorized";
     case 403:
         return "Forbidden";
     case 404:
         return "Not Found";
     case 405:
         return "Method Not Allowed";
+    case 408:
+        return "Request Timeout";
+    case 411:
+        return "Length Required";
+    case 413:
+        return "Content Too Large";
+    case 415:
+        return "Unsupported Media Type";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 505:
+        return "HTTP Version Not Supported";
     case 500:
         return "Internal Server Error";
     case 503:
@@ -86,8 +107,10 @@ Reply errorReply(int status, const QString &message)
     return jsonReply(status, QJsonObject{{QStringLiteral("error"), message}});
 }
 
-HttpFront::HttpFront(const Store &store, ServerSettings settings, QObject *parent)
-    : QAbstractHttpServer(parent), m_store(store), m_settings(std::move(settings))
+HttpFront::HttpFront(const Store &store, ServerSettings settings, FrontOptions options,
+                     QObject *parent)
+    : QObject(parent), m_store(store), m_settings(std::move(settings)),
+      m_options(std::move(options))
 {
     // Enough workers for the client's start-up burst and for delayed answers under test.
     m_pool.setMaxThreadCount(16);
@@ -99,14 +122,24 @@ HttpFront::~HttpFront()
     m_pool.waitForDone();
 }
 
-Reply HttpFront::callOperation(const QString &name, bool isPost, const QByteArray &body,
-                               const std::optional<Fault> &fault) const
+Reply HttpFront::callOperation(const QString &name, bool isPost, const QByteArray &authorization,
+                               const QByteArray &body, const std::optional<Fault> &fault) const
 {
     const Operation *op = findOperation(name);
     if (!op)
         return errorReply(404, QStringLiteral("Bilinmeyen işlem: ") + name);
     if (!isPost)
         return errorReply(405, name + QStringLiteral(": işlemler POST ile çağrılır"));
+    std::optional<Caller> caller;
+    if (!op->open) {
+        caller = cachedCaller(authorization);
+        if (!caller) {
+            Reply r = errorReply(401, QString::fromUtf8(ops::kKimlikYok));
+            r.headers.append(qMakePair(QByteArray("WWW-Authenticate"),
+                                       QByteArray("Basic realm=\"Dorava\", charset=\"UTF-8\"")));
+            return r;
+        }
+    }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject())
@@ -132,8 +165,10 @@ Reply HttpFront::callOperation(const QString &name, bool isPost, const QByteArra
                                                   : QJsonArray{QJsonValue::Null};
     } else {
         try {
-            const OperationContext ctx{m_store, m_faults, m_settings};
+            const OperationContext ctx{m_store, m_faults, m_settings, caller ? &*caller : nullptr};
             result = op->run(ctx, Call(params.toArray()));
+        } catch (const ForbiddenError &e) {
+            return errorReply(403, e.message());
         } catch (const OpError &e) {
             return errorReply(500, e.message());
         } catch (const MarshalError &e) {
@@ -153,6 +188,29 @@ Reply HttpFront::callOperation(const QString &name, bool isPost, const QByteArra
         return r;
     }
     return jsonReply(200, QJsonObject{{QStringLiteral("result"), result}});
+}
+
+std::optional<Caller> HttpFront::cachedCaller(const QByteArray &authorization) const
+{
+    // A client sends the same credentials with every call; looking them up once every few
+    // seconds keeps the users table off the path of a normal call. Refusals are not kept, and a
+    // changed password or a deactivated user takes effect within kAuthCacheMs.
+    constexpr qint64 kAuthCacheMs = 5000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    {
+        QMutexLocker lock(&m_authMutex);
+        const auto hit = m_authCache.constFind(authorization);
+        if (hit != m_authCache.constEnd() && hit->second > now)
+            return hit->first;
+    }
+    std::optional<Caller> caller = authenticate(m_store, authorization);
+    if (caller) {
+        QMutexLocker lock(&m_authMutex);
+        if (m_authCache.size() >= 1000)
+            m_authCache.clear();
+        m_authCache.insert(authorization, {*caller, now + kAuthCacheMs});
+    }
+    return caller;
 }
 
 Reply HttpFront::handshake(const HandshakeFault &fault) const
@@ -214,33 +272,209 @@ Reply HttpFront::control(const QString &path, const QByteArray &body)
     return jsonReply(200, QJsonObject{{QStringLiteral("ok"), true}});
 }
 
-bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    const QUrl url = request.url();
-    const QString path = url.path(QUrl::FullyDecoded);
-    const bool isPost = request.method() == QHttpServerRequest::Method::Post;
-    bool close = false;
-    for (const auto &[key, value] : request.headers()) {
-        if (key.compare("connection", Qt::CaseInsensitive) == 0 &&
-            value.trimmed().compare("close", Qt::CaseInsensitive) == 0)
-            close = true;
+// One client connection: reads a request, has it answered, writes the answer, then reads the
+// next. Owned by the front; deletes itself when the socket closes.
+class HttpConnection : public QObject {
+public:
+    HttpConnection(HttpFront &front, QTcpSocket *socket)
+        : QObject(&front), m_front(front), m_socket(socket), m_parser(front.options().limits),
+          m_peer(socket->peerAddress())
+    {
+        socket->setParent(this);
+        // The socket reads ahead only this far while a request is being answered; a client
+        // that keeps sending then waits in the kernel, not in our memory.
+        socket->setReadBufferSize(64 * 1024);
+        // Answers are written whole; waiting to coalesce them only adds latency.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &HttpConnection::timedOut);
+        connect(socket, &QTcpSocket::readyRead, this, &HttpConnection::readMore);
+        connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        armTimer();
+        readMore();
     }
 
+private:
+    void readMore()
+    {
+        if (m_busy || m_closing)
+            return;
+        m_parser.append(m_socket->readAll());
+        switch (m_parser.next()) {
+        case HttpRequestParser::Status::NeedMore:
+            armTimer();
+            return;
+        case HttpRequestParser::Status::Failed: {
+            m_timer.stop();
+            write(errorReply(m_parser.errorStatus(), m_parser.errorText()), true);
+            return;
+        }
+        case HttpRequestParser::Status::Complete:
+            break;
+        }
+        m_timer.stop();
+        m_timing = false;
+        m_busy = true;
+        const HttpRequest request = m_parser.take();
+        const bool close = !request.keepAlive();
+        QPointer<HttpConnection> self(this);
+        m_front.handle(request, m_peer, [self, close](const Reply &reply) {
+            if (self)
+                self->answered(reply, close);
+        });
+    }
+
+    void answered(const Reply &reply, bool close)
+    {
+        m_busy = false;
+        if (m_socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        write(reply, close);
+        if (!close)
+            readMore(); // a request that arrived meanwhile (pipelined) or more bytes of it
+    }
+
+    void write(const Reply &reply, bool close)
+    {
+        m_socket->write(serialize(reply, close));
+        if (close) {
+            m_closing = true;
+            m_socket->disconnectFromHost();
+        }
+    }
+
+    // Waiting for a request: the idle limit until its first byte, then the request limit from
+    // that byte on (not restarted by further bytes, so a trickle cannot hold the connection).
+    void armTimer()
+    {
+        if (m_parser.idle()) {
+            m_timing = false;
+            m_timer.start(m_front.options().idleTimeoutMs);
+        } else if (!m_timing) {
+            m_timing = true;
+            m_timer.start(m_front.options().requestTimeoutMs);
+        }
+    }
+
+    void timedOut()
+    {
+        if (m_busy || m_closing)
+            return;
+        if (m_timing)
+            write(errorReply(408, QStringLiteral("İstek zamanında tamamlanmadı")), true);
+        else
+            m_socket->disconnectFromHost();
+        m_closing = true;
+    }
+
+    HttpFront &m_front;
+    QTcpSocket *m_socket;
+    HttpRequestParser m_parser;
+    QHostAddress m_peer;
+    QTimer m_timer;
+    bool m_busy = false;
+    bool m_closing = false;
+    bool m_timing = false;
+};
+
+bool HttpFront::listen(const QHostAddress &address, quint16 port, QString *error)
+{
+    m_server = new QTcpServer(this);
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &HttpFront::accept);
+    if (!m_server->listen(address, port)) {
+        *error = m_server->errorString();
+        return false;
+    }
+    return true;
+}
+
+bool HttpFront::listenTls(const QHostAddress &address, quint16 port, const QString &certificateFile,
+                          const QString &keyFile, QString *error)
+{
+    if (!QSslSocket::supportsSsl()) {
+        *error = QStringLiteral("TLS is not available (no OpenSSL backend)");
+        return false;
+    }
+    const QList<QSslCertificate> chain = QSslCertificate::fromPath(certificateFile);
+    if (chain.isEmpty()) {
+        *error = QStringLiteral("no PEM certificate in ") + certificateFile;
+        return false;
+    }
+    QFile keyIn(keyFile);
+    if (!keyIn.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read ") + keyFile;
+        return false;
+    }
+    const QByteArray keyPem = keyIn.readAll();
+    QSslKey key(keyPem, QSsl::Rsa);
+    if (key.isNull())
+        key = QSslKey(keyPem, QSsl::Ec);
+    if (key.isNull()) {
+        *error = QStringLiteral("no RSA or EC private key in ") + keyFile;
+        return false;
+    }
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(chain.first());
+    if (chain.size() > 1)
+        config.setLocalCertificateChain(chain);
+    config.setPrivateKey(key);
+    config.setPeerVerifyMode(QSslSocket::VerifyNone); // clients are not asked for certificates
+    config.setProtocol(QSsl::TlsV1_2OrLater);
+    auto *server = new QSslServer(this);
+    server->setSslConfiguration(config);
+    server->setHandshakeTimeout(m_options.requestTimeoutMs);
+    m_server = server;
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &HttpFront::accept);
+    if (!m_server->listen(address, port)) {
+        *error = m_server->errorString();
+        return false;
+    }
+    return true;
+}
+
+quint16 HttpFront::serverPort() const
+{
+    return m_server ? m_server->serverPort() : 0;
+}
+
+void HttpFront::accept()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection())
+        new HttpConnection(*this, socket);
+}
+
+void HttpFront::handle(const HttpRequest &request, const QHostAddress &peer,
+                       std::function<void(const Reply &)> done)
+{
+    const QString path = request.path();
+    const bool isPost = request.method == "POST";
+
     if (path.startsWith(QLatin1String("/_control/"))) {
-        // Faults are a testing aid: only a client on this machine may set them.
-        const Reply r = request.remoteAddress().isLoopback()
-                            ? (isPost ? control(path, request.body())
-                                      : errorReply(405, QStringLiteral("POST bekleniyor")))
-                            : errorReply(403, QStringLiteral("Yalnızca yerel bağlantılar"));
-        send(socket, r, close);
-        return true;
+        // Faults are a testing aid: switched on at start-up, and then only for a client on this
+        // machine that knows the token and sends JSON (which a web page cannot do unasked).
+        if (m_options.controlToken.isEmpty())
+            return done(errorReply(404, QStringLiteral("Bulunamadı: ") + path));
+        if (!peer.isLoopback())
+            return done(errorReply(403, QStringLiteral("Yalnızca yerel bağlantılar")));
+        if (!isPost)
+            return done(errorReply(405, QStringLiteral("POST bekleniyor")));
+        const QByteArray type = request.header("content-type").toLower();
+        if (!(type == "application/json" || type.startsWith("application/json;")))
+            return done(errorReply(415, QStringLiteral("Gövde application/json olmalı")));
+        const QByteArray token = request.header("x-control-token");
+        bool same = token.size() == m_options.controlToken.size();
+        for (qsizetype i = 0; same && i < token.size(); ++i)
+            same = token[i] == m_options.controlToken[i];
+        if (!same)
+            return done(errorReply(403, QStringLiteral("Denetim anahtarı yanlış")));
+        return done(control(path, request.body));
     }
 
     if (path.startsWith(kRestPrefix, Qt::CaseInsensitive)) {
         QString rest = path.mid(kRestPrefix.size());
         if (rest.endsWith(QLatin1Char('/')))
             rest.chop(1);
-        const int slash = rest.indexOf(QLatin1Char('/'));
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
         const QString cls = rest.left(slash);
         QString method = slash < 0 ? QString() : rest.mid(slash + 1);
         if (method.size() >= 2 && method.startsWith(QLatin1Char('"')) &&
@@ -249,50 +483,44 @@ bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         if (cls.compare(QLatin1String("DSAdmin"), Qt::CaseInsensitive) == 0 &&
             method.compare(QLatin1String("GetPlatformName"), Qt::CaseInsensitive) == 0) {
             const HandshakeFault h = m_faults.handshake();
-            runLater(socket, close, h.delayMs, [this, h] { return handshake(h); });
-            return true;
+            return runLater(
+                h.delayMs, [this, h] { return handshake(h); }, std::move(done));
         }
         if (cls == QLatin1String("TServerMethods1") && !method.isEmpty()) {
             const std::optional<Fault> fault = m_faults.take(method);
-            const QByteArray body = request.body();
-            runLater(socket, close, fault ? fault->delayMs : 0,
-                     [this, method, isPost, body, fault] {
-                         return callOperation(method, isPost, body, fault);
-                     });
-            return true;
+            const QByteArray body = request.body;
+            const QByteArray authorization = request.header("authorization");
+            return runLater(
+                fault ? fault->delayMs : 0,
+                [this, method, isPost, authorization, body, fault] {
+                    return callOperation(method, isPost, authorization, body, fault);
+                },
+                std::move(done));
         }
-        send(socket, errorReply(404, QStringLiteral("Bilinmeyen sınıf veya yöntem: ") + rest),
-             close);
-        return true;
+        return done(errorReply(404, QStringLiteral("Bilinmeyen sınıf veya yöntem: ") + rest));
     }
 
-    const QUrlQuery query(url);
-    runLater(socket, close, 0, [this, path, query] {
-        try {
-            const std::optional<SitePage> page = sitePage(m_store, path, query);
-            if (!page)
-                return errorReply(404, QStringLiteral("Sayfa bulunamadı: ") + path);
-            return Reply{page->status, page->contentType, page->body};
-        } catch (const std::exception &e) {
-            return errorReply(500, QString::fromUtf8(e.what()));
-        }
-    });
-    return true;
+    const QUrlQuery query = request.query();
+    runLater(
+        0,
+        [this, path, query] {
+            try {
+                const std::optional<SitePage> page = sitePage(m_store, path, query);
+                if (!page)
+                    return errorReply(404, QStringLiteral("Sayfa bulunamadı: ") + path);
+                return Reply{page->status, page->contentType, page->body, {}};
+            } catch (const std::exception &e) {
+                return errorReply(500, QString::fromUtf8(e.what()));
+            }
+        },
+        std::move(done));
 }
 
-void HttpFront::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+void HttpFront::runLater(int delayMs, std::function<Reply()> work,
+                         std::function<void(const Reply &)> done)
 {
-    send(socket, errorReply(404, QStringLiteral("Bulunamadı: ") + request.url().path()), false);
-}
-
-void HttpFront::runLater(QTcpSocket *socket, bool close, int delayMs, std::function<Reply()> work)
-{
-    QPointer<QTcpSocket> guard(socket);
-    auto start = [this, guard, close, work = std::move(work)] {
-        QtConcurrent::run(&m_pool, work).then(this, [this, guard, close](const Reply &reply) {
-            if (guard && guard->state() == QAbstractSocket::ConnectedState)
-                send(guard, reply, close);
-        });
+    auto start = [this, work = std::move(work), done = std::move(done)] {
+        QtConcurrent::run(&m_pool, work).then(this, done);
     };
     if (delayMs > 0)
         QTimer::singleShot(delayMs, this, start);
@@ -300,19 +528,16 @@ void HttpFront::runLater(QTcpSocket *socket, bool close, int delayMs, std::funct
         start();
 }
 
-void HttpFront::send(QTcpSocket *socket, const Reply &reply, bool close)
+QByteArray serialize(const Reply &reply, bool close)
 {
-    if (!socket)
-        return;
-    QByteArray out =
-        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
-        "\r\nContent-Type: " + reply.contentType +
-        "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-        (close ? "\r\nConnection: close\r\n\r\n" : "\r\nConnection: keep-alive\r\n\r\n");
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
+                     reasonPhrase(reply.status) + "\r\nContent-Type: " + reply.contentType +
+                     "\r\nContent-Length: " + QByteArray::number(reply.body.size());
+    for (const auto &[name, value] : reply.headers)
+        out += "\r\n" + name + ": " + value;
+    out += close ? "\r\nConnection: close\r\n\r\n" : "\r\nConnection: keep-alive\r\n\r\n";
     out += reply.body;
-    socket->write(out);
-    if (close)
-        socket->disconnectFromHost();
+    return out;
 }
 
 } // namespace dorava::server

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHostAddress>
-#include <QTcpServer>
+#include <QRandomGenerator>
 
 #include <cstdio>
 
@@ -62,8 +62,29 @@ int main(int argc, char **argv)
     const QCommandLineOption versionOpt(QStringLiteral("version"),
                                         QStringLiteral("Program version reported to logins."),
                                         QStringLiteral("n"), QStringLiteral("12"));
+    const QCommandLineOption tlsCertOpt(
+        QStringLiteral("tls-cert"),
+        QStringLiteral("Serve HTTPS only, with this PEM certificate (chain) file."),
+        QStringLiteral("file"));
+    const QCommandLineOption tlsKeyOpt(QStringLiteral("tls-key"),
+                                       QStringLiteral("The PEM private key of --tls-cert."),
+                                       QStringLiteral("file"));
+    const QCommandLineOption controlOpt(
+        QStringLiteral("control"),
+        QStringLiteral("Enable the fault-control routes (loopback only, JSON body, the token "
+                       "printed at start-up in the header X-Control-Token)."));
+    const QCommandLineOption requestTimeoutOpt(
+        QStringLiteral("request-timeout"),
+        QStringLiteral("A request must arrive whole within this many ms of its first byte "
+                       "(default 10000)."),
+        QStringLiteral("ms"), QStringLiteral("10000"));
+    const QCommandLineOption idleTimeoutOpt(
+        QStringLiteral("idle-timeout"),
+        QStringLiteral("Close a connection idle for this many ms (default 60000)."),
+        QStringLiteral("ms"), QStringLiteral("60000"));
     parser.addOptions({portOpt, dbOpt, bindOpt, itemsOpt, enrollOpt, userOpt, passwordOpt, typeOpt,
-                       enrollOnlyOpt, versionOpt});
+                       enrollOnlyOpt, versionOpt, tlsCertOpt, tlsKeyOpt, controlOpt,
+                       requestTimeoutOpt, idleTimeoutOpt});
     parser.process(app);
 
     bool ok = false;
@@ -77,6 +98,21 @@ int main(int argc, char **argv)
     settings.version = parser.value(versionOpt).toInt(&ok);
     if (!ok)
         return fail(QStringLiteral("--version must be a number"));
+    FrontOptions front;
+    front.requestTimeoutMs = parser.value(requestTimeoutOpt).toInt(&ok);
+    if (!ok || front.requestTimeoutMs < 100 || front.requestTimeoutMs > 600000)
+        return fail(QStringLiteral("--request-timeout must be 100..600000"));
+    front.idleTimeoutMs = parser.value(idleTimeoutOpt).toInt(&ok);
+    if (!ok || front.idleTimeoutMs < 100 || front.idleTimeoutMs > 3600000)
+        return fail(QStringLiteral("--idle-timeout must be 100..3600000"));
+    if (parser.isSet(tlsCertOpt) != parser.isSet(tlsKeyOpt))
+        return fail(QStringLiteral("--tls-cert and --tls-key go together"));
+    if (parser.isSet(controlOpt)) {
+        const quint64 a = QRandomGenerator::system()->generate64();
+        const quint64 b = QRandomGenerator::system()->generate64();
+        front.controlToken = QByteArray::number(a, 16).rightJustified(16, '0') +
+                             QByteArray::number(b, 16).rightJustified(16, '0');
+    }
     const QHostAddress address(parser.value(bindOpt));
     if (address.isNull())
         return fail(QStringLiteral("--bind: not an address: ") + parser.value(bindOpt));
@@ -103,16 +139,20 @@ int main(int argc, char **argv)
             return 0;
     }
 
-    HttpFront front(store, settings);
-    auto *tcp = new QTcpServer(&front);
-    if (!tcp->listen(address, quint16(port)))
+    HttpFront http(store, settings, front);
+    const bool tls = parser.isSet(tlsCertOpt);
+    const bool listening = tls ? http.listenTls(address, quint16(port), parser.value(tlsCertOpt),
+                                                parser.value(tlsKeyOpt), &error)
+                               : http.listen(address, quint16(port), &error);
+    if (!listening)
         return fail(QStringLiteral("cannot listen on %1:%2: %3")
                         .arg(address.toString())
                         .arg(port)
-                        .arg(tcp->errorString()));
-    front.bind(tcp);
-    std::printf("listening on %s:%u\n", qPrintable(address.toString()),
-                unsigned(tcp->serverPort()));
+                        .arg(error));
+    if (!front.controlToken.isEmpty())
+        std::printf("control token %s\n", front.controlToken.constData());
+    std::printf("listening on %s:%u%s\n", qPrintable(address.toString()),
+                unsigned(http.serverPort()), tls ? " (https)" : "");
     std::fflush(stdout);
     return app.exec();
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace dorava::server {
 
@@ -23,6 +24,9 @@ enum class ResultKind { None, Int, Bool, Text, Table, Record, Stream };
 struct Param {
     const char *name;
     ParamKind kind;
+    // Texts: the most characters accepted. Where the data has a natural size (a note, a search
+    // text) the limit is that size; everything else gets a generous bound.
+    int maxLength = 1000;
 };
 
 struct ServerSettings {
@@ -30,10 +34,30 @@ struct ServerSettings {
     QString platformName = QStringLiteral("Dorava Demo Server");
 };
 
+// The authenticated user of a call, as the users table has it: never what a record claims.
+struct Caller {
+    int sirano = 0;
+    int type = 0; // customer type: 1, 2 salespersons; 3, 4 dealers
+    int carino = 0;
+    int saticino = 0;
+    QString adi;
+};
+
+// The user named by "Authorization: Basic ..." when the name and password match an active user.
+std::optional<Caller> authenticate(const Store &store, const QByteArray &authorization);
+
+// The caller may not see or change what it asked for (answered 403).
+class ForbiddenError : public std::runtime_error {
+public:
+    explicit ForbiddenError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
 struct OperationContext {
     const Store &store;
     const Faults &faults;
     const ServerSettings &settings;
+    const Caller *caller = nullptr; // null only for the operations open to everyone
 };
 
 // The checked input parameters of one call.
@@ -57,6 +81,8 @@ struct Operation {
     ResultKind result;
     // Returns the "result" array: out-parameters first, then the return value.
     std::function<QJsonArray(const OperationContext &, const Call &)> run;
+    // Open operations need no credentials (the login lookup); all others need a caller.
+    bool open = false;
 };
 
 const QList<Operation> &operations();

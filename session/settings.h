@@ -9,7 +9,10 @@
 namespace dorava {
 
 struct ProgramSettings {
-    // The application server (the main connection).
+    // The application server (the main connection): "http" or "https" (certificate verified
+    // against the system's trust store, or serverCaFile when set), host, port, context.
+    QString serverProtocol = QStringLiteral("http");
+    QString serverCaFile;
     QString serverHost = QStringLiteral("b2b.dorava.com.tr");
     int serverPort = 9090;
     QString dsContext = QStringLiteral("datasnap/");

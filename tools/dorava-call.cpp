@@ -1,10 +1,11 @@
 // dorava-call: calls one operation of the server from the command line, for support staff and
 // power users who need to check a connection or pull data without the program's windows.
-#include "grid/gridhelpers.h"
-#include "ui/baglantiac.h"
+#include "remote/connection.h"
 #include "remote/remoteerror.h"
 #include "remote/servermethods.h"
+#include "ui/callfailure.h"
 #include "session/marshal.h"
+#include "xls/datasetsheet.h"
 #include "xls/xlswriter.h"
 
 #include <QCoreApplication>
@@ -23,15 +24,18 @@ using namespace dorava;
 
 namespace {
 
-enum ExitCode { Ok = 0, Usage = 2, Connection = 3, Server = 4, Protocol = 5 };
+enum ExitCode { Ok = 0, Usage = 2, Connection = 3, Server = 4, Protocol = 5, Timeout = 6 };
+
 
 const char kHelp[] = R"(Kullanım:
-  dorava-call --host SUNUCU [--port PORT] [SEÇENEKLER] İŞLEM [ARG...]
+  dorava-call --host SUNUCU [SEÇENEKLER] İŞLEM [ARG...] [SEÇENEKLER]
   dorava-call --host SUNUCU [--port PORT] --check
   dorava-call --list
   dorava-call --help
 
-Sunucunun bir işlemini çağırır ve sonucunu yazar.
+Sunucunun bir işlemini çağırır ve sonucunu yazar. Seçenekler komut satırının herhangi bir
+yerinde olabilir; "--" seçeneklerin sonunu gösterir (ardından gelen her şey İŞLEM ve ARG'dır).
+İşlemden sonraki "-5" gibi negatif sayılar argümandır.
 
   İŞLEM           işlemin adı (listesi: --list), ör. StokAraGetir
   ARG             işlemin nesne olmayan girdileri, sırasıyla, her biri bir JSON değeri:
@@ -40,8 +44,14 @@ Sunucunun bir işlemini çağırır ve sonucunu yazar.
 Seçenekler:
   --host SUNUCU   sunucunun adı ya da adresi (gerekli)
   --port PORT     TCP portu (varsayılan 9090)
+  --https         şifreli bağlantı: sunucunun sertifikası ve adı sistemin güvendiği
+                  sertifika otoritelerine (ya da --ca dosyasına) göre doğrulanır
+  --ca DOSYA      https için güvenilecek sertifika otoriteleri (PEM dosyası)
+  --user AD       kullanıcı adı; BuyukGetir dışındaki işlemler bu kullanıcı adına çağrılır
+  --password SİFRE  kullanıcının şifresi (verilmezse DORAVA_PASSWORD ortam değişkeni)
   --context YOL   DataSnap bağlamı (varsayılan "datasnap/")
   --timeout MS    bir istek/yanıt alışverişinin süre sınırı (varsayılan 300000)
+  --connect-timeout MS  bir TCP bağlantısının süre sınırı (varsayılan 10000)
   --session DOSYA oturum kaydı (TSonucBilgisi) girdileri bu dosyadaki JSON biçiminden
                   alınır; verilmezse yeni oluşturulmuş boş bir kayıt gönderilir
   --csv DOSYA     tablo sonucunu CSV olarak yazar (UTF-8, virgülle ayrılmış, ilk satır
@@ -63,6 +73,9 @@ akışların uzunluğu "boy=N" ya da "size=N" olarak yazılır.
   3  bağlantı hatası (sunucuya ulaşılamadı)
   4  sunucu hatası (sunucunun mesajı yazılır)
   5  protokol hatası (yanıt okunamadı ya da akış uzunluğu tutmadı)
+  6  zaman aşımı: istek gönderildi ama süresinde yanıt gelmedi; işlem sunucuda yapılmış
+     olabilir (ör. sipariş için OncekiSiparisler ile kontrol edin), yeniden göndermeden önce
+     kontrol edin
 )";
 
 void out(const QString &text)
@@ -101,6 +114,9 @@ Options parse(const QStringList &argv)
 {
     Options o;
     o.settings.HostName.clear();
+    bool optionsEnded = false;
+    bool passwordGiven = false;
+    QStringList positional;
     for (qsizetype i = 1; i < argv.size(); ++i) {
         const QString &a = argv[i];
         auto value = [&]() -> QString {
@@ -108,8 +124,12 @@ Options parse(const QStringList &argv)
                 throw UsageError{QStringLiteral("%1 bir değer bekliyor").arg(a)};
             return argv[++i];
         };
-        if (!o.operation.isEmpty()) {
-            o.args << a; // everything after the operation is an argument (also "-5")
+        // Options are "--name" (and -h) anywhere before "--"; everything else, "-5" included,
+        // is the operation or one of its arguments.
+        if (optionsEnded || !(a.startsWith(QLatin1String("--")) || a == QLatin1String("-h"))) {
+            positional << a;
+        } else if (a == QLatin1String("--")) {
+            optionsEnded = true;
         } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             o.help = true;
         } else if (a == QLatin1String("--list")) {
@@ -120,10 +140,21 @@ Options parse(const QStringList &argv)
             o.settings.HostName = value();
         } else if (a == QLatin1String("--port")) {
             o.settings.Port = toInt(value(), a);
+        } else if (a == QLatin1String("--https")) {
+            o.settings.Protocol = QStringLiteral("https");
+        } else if (a == QLatin1String("--ca")) {
+            o.settings.CAFile = value();
+        } else if (a == QLatin1String("--user")) {
+            o.settings.UserName = value();
+        } else if (a == QLatin1String("--password")) {
+            o.settings.Password = value();
+            passwordGiven = true;
         } else if (a == QLatin1String("--context")) {
             o.settings.DSContext = value();
         } else if (a == QLatin1String("--timeout")) {
             o.settings.CommunicationTimeout = toInt(value(), a);
+        } else if (a == QLatin1String("--connect-timeout")) {
+            o.settings.ConnectTimeout = toInt(value(), a);
         } else if (a == QLatin1String("--session")) {
             o.session = value();
         } else if (a == QLatin1String("--csv")) {
@@ -132,18 +163,26 @@ Options parse(const QStringList &argv)
             o.xls = value();
         } else if (a == QLatin1String("--out")) {
             o.out = value();
-        } else if (a.startsWith(QLatin1String("--"))) {
-            throw UsageError{QStringLiteral("bilinmeyen seçenek: %1").arg(a)};
         } else {
-            o.operation = a;
+            throw UsageError{QStringLiteral("bilinmeyen seçenek: %1").arg(a)};
         }
     }
+    if (!positional.isEmpty()) {
+        o.operation = positional.takeFirst();
+        o.args = positional;
+    }
+    if (!passwordGiven)
+        o.settings.Password = qEnvironmentVariable("DORAVA_PASSWORD");
     if (o.help || o.list)
         return o;
     if (o.settings.HostName.isEmpty())
         throw UsageError{QStringLiteral("--host gerekli")};
     if (o.settings.Port <= 0 || o.settings.Port > 65535)
         throw UsageError{QStringLiteral("geçersiz port: %1").arg(o.settings.Port)};
+    if (o.settings.CommunicationTimeout <= 0 || o.settings.ConnectTimeout <= 0)
+        throw UsageError{QStringLiteral("süre sınırları 0'dan büyük olmalı")};
+    if (!o.settings.CAFile.isEmpty() && o.settings.Protocol != QLatin1String("https"))
+        throw UsageError{QStringLiteral("--ca yalnızca --https ile kullanılır")};
     if (!o.check && o.operation.isEmpty())
         throw UsageError{QStringLiteral("bir işlem adı ya da --check gerekli")};
     if (o.check && !o.operation.isEmpty())
@@ -326,22 +365,14 @@ void writeCsv(const LocalDataset &ds, const QString &file)
             QStringLiteral("%1 yazılamadı: %2").arg(file, f.errorString()).toStdString());
 }
 
-class DatasetSheet : public xls::SheetSource {
-public:
-    explicit DatasetSheet(const LocalDataset &ds) : m_ds(ds) {}
-    int columnCount() const override { return m_ds.fieldCount(); }
-    QString caption(int column) const override { return m_ds.field(column).name; }
-    xls::ColumnFormat format(int column) const override
-    {
-        return m_ds.field(column).type == FieldType::Float ? xls::ColumnFormat::Money
-                                                           : xls::ColumnFormat::General;
-    }
-    int rowCount() const override { return m_ds.RecordCount(); }
-    QVariant value(int row, int column) const override { return m_ds.value(row, column); }
-
-private:
-    const LocalDataset &m_ds;
-};
+// The name of the workbook: the given name with its extension made ".xls".
+QString xlsFileName(const QString &chosen)
+{
+    const qsizetype slash =
+        qMax(chosen.lastIndexOf(QLatin1Char('/')), chosen.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = chosen.lastIndexOf(QLatin1Char('.'));
+    return (dot > slash ? chosen.left(dot) : chosen) + QStringLiteral(".xls");
+}
 
 void writeFile(const QString &file, const QByteArray &bytes)
 {
@@ -354,7 +385,7 @@ void writeFile(const QString &file, const QByteArray &bytes)
 int check(const Options &o)
 {
     RemoteConnection c(o.settings);
-    const bool open = openWithRetries(c, kBaglantiDenemeSayisi, std::chrono::milliseconds(500),
+    const bool open = openWithRetries(c, kBaglantiDenemeSayisi, kBaglantiDenemeAraligi,
                                       [&](int attempt, const QString &e) {
                                           out(QStringLiteral("Deneme %1/%2 başarısız: %3\n")
                                                   .arg(attempt)
@@ -434,8 +465,8 @@ int run(const Options &o)
             out(QStringLiteral("%1 satır yazıldı: %2\n").arg(ds.RecordCount()).arg(o.csv));
         }
         if (!o.xls.isEmpty()) {
-            const QString file = excelDosyaAdi(o.xls);
-            xls::writeWorkbook(file, DatasetSheet(ds));
+            const QString file = xlsFileName(o.xls);
+            xls::writeWorkbook(file, xls::DatasetSheetSource(ds));
             out(QStringLiteral("%1 satır yazıldı: %2\n").arg(ds.RecordCount()).arg(file));
         }
         if (o.csv.isEmpty() && o.xls.isEmpty())
@@ -493,6 +524,11 @@ int main(int argc, char **argv)
     } catch (const ConnectionError &e) {
         err(e.message());
         return Connection;
+    } catch (const TimeoutError &e) {
+        err(e.message());
+        err(QStringLiteral("İşlem sunucuda yapılmış olabilir; yeniden göndermeden önce kontrol "
+                           "edin."));
+        return Timeout;
     } catch (const ServerError &e) {
         err(e.message());
         return Server;

@@ -8,7 +8,7 @@
 namespace dorava {
 
 namespace {
-std::atomic<std::chrono::milliseconds::rep> g_intervalMs{500};
+std::atomic<std::chrono::milliseconds::rep> g_intervalMs{kBaglantiDenemeAraligi.count()};
 } // namespace
 
 std::chrono::milliseconds test::setBaglantiAcInterval(std::chrono::milliseconds interval)

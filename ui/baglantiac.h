@@ -15,8 +15,6 @@ namespace dorava {
 // the connection is open. Blocks its thread for the whole time.
 bool BaglantiAc(RemoteConnection &baglanti, bool mesaj);
 
-inline constexpr int kBaglantiDenemeSayisi = 11;
-
 namespace test {
 // Tests only: the wait between tries (500 ms in the program); returns the previous one.
 std::chrono::milliseconds setBaglantiAcInterval(std::chrono::milliseconds interval);

@@ -24,6 +24,10 @@ CallFailure failureOf(std::exception_ptr error)
         return {FailureKind::Server, text(e)};
     } catch (const ProtocolError &e) {
         return {FailureKind::Protocol, text(e)};
+    } catch (const TimeoutError &) {
+        // The request went out and may have been carried out: the user checks before trying
+        // again, nothing is sent twice by itself.
+        return {FailureKind::Timeout, kYanitGelmedi};
     } catch (const ConnectionError &e) {
         return {FailureKind::Connection, text(e)};
     } catch (const std::exception &e) {

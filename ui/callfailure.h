@@ -5,12 +5,16 @@
 
 #include <QString>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 
 namespace dorava {
 
-// The message shown when the server cannot be reached.
+// How every call opens its connection: this many attempts, this long apart (BaglantiAc), and
+// the message when all of them failed.
+inline constexpr int kBaglantiDenemeSayisi = 11;
+inline constexpr std::chrono::milliseconds kBaglantiDenemeAraligi{500};
 inline const QString kBaglantiKurulamiyor =
     QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 

@@ -16,6 +16,8 @@ SessionContext::~SessionContext() = default;
 ConnectionSettings SessionContext::connectionSettings(const ProgramSettings &settings)
 {
     ConnectionSettings s;
+    s.Protocol = settings.serverProtocol;
+    s.CAFile = settings.serverCaFile;
     s.HostName = settings.serverHost;
     s.Port = settings.serverPort;
     s.DSContext = settings.dsContext;
@@ -37,6 +39,12 @@ void SessionContext::setRecord(const TSonucBilgisi &record)
     emit recordChanged();
     if (m_sbilgi.CARINO != previousAccount)
         emit accountChanged();
+}
+
+void SessionContext::setCredentials(const QString &user, const QString &password)
+{
+    m_bagc.Params.UserName = user;
+    m_bagc.Params.Password = password;
 }
 
 void SessionContext::fillMachineIdentity()

@@ -45,6 +45,10 @@ public:
     // is another one than before.
     void setRecord(const TSonucBilgisi &record);
 
+    // The user's name and password, as the login matched them: every later call carries them
+    // (clones included), the server's check of who asks.
+    void setCredentials(const QString &user, const QString &password);
+
     // The computer's own part of the record: name, user, internal address and identifier, as
     // the start-up fills it before the login.
     void fillMachineIdentity();

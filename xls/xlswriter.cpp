@@ -197,6 +197,24 @@ const QDate kExcelEpoch(1899, 12, 30);
 // years before 1900 cannot be written at all; such dates are kept as text.
 const QDate kFirstSafeDate(1900, 3, 1);
 
+// A text as a cell holds it: at most kMaxTextLength UTF-16 units, never ending in half a
+// surrogate pair, and every unpaired surrogate replaced by U+FFFD. Readers decode cells as
+// UTF-16 and give up on the whole workbook at one broken pair (libfreexl finds no sheet).
+QString cellText(QString s)
+{
+    if (s.size() > kMaxTextLength)
+        s.truncate(s.at(kMaxTextLength - 1).isHighSurrogate() ? kMaxTextLength - 1
+                                                              : kMaxTextLength);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar ch = s.at(i);
+        if (ch.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (ch.isSurrogate())
+            s[i] = QChar::ReplacementCharacter;
+    }
+    return s;
+}
+
 Cell toCell(const QVariant &v, ColumnFormat format)
 {
     Cell c;
@@ -236,6 +254,10 @@ Cell toCell(const QVariant &v, ColumnFormat format)
         if (d < kFirstSafeDate) {
             c.kind = CellKind::Text;
             c.text = d.toString(Qt::ISODate);
+            // ISO 8601 text has no years before 1 (it gives ""): an empty text cell would break
+            // readers, so such a year is written with its sign.
+            if (c.text.isEmpty())
+                c.text = d.toString(QStringLiteral("yyyy-MM-dd"));
             return c;
         }
         c.kind = CellKind::Number;
@@ -250,6 +272,8 @@ Cell toCell(const QVariant &v, ColumnFormat format)
         if (dt.date() < kFirstSafeDate) {
             c.kind = CellKind::Text;
             c.text = dt.toString(Qt::ISODate);
+            if (c.text.isEmpty())
+                c.text = dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
             return c;
         }
         c.kind = CellKind::Number;
@@ -273,19 +297,14 @@ Cell toCell(const QVariant &v, ColumnFormat format)
     QString s = v.toString();
     if (s.isEmpty())
         return c;
-    if (s.size() > kMaxTextLength)
-        s.truncate(kMaxTextLength);
     c.kind = CellKind::Text;
-    c.text = std::move(s);
+    c.text = cellText(std::move(s));
     return c;
 }
 
 QString captionText(const SheetSource &source, int column)
 {
-    QString s = source.caption(column);
-    if (s.size() > kMaxTextLength)
-        s.truncate(kMaxTextLength);
-    return s;
+    return cellText(source.caption(column));
 }
 
 bool needsWideChars(const QString &s)

@@ -14,7 +14,9 @@
 // - A sheet holds at most 65 535 data rows under its header row (the format's limit of 65 536
 //   rows); further rows continue on more sheets named "Sayfa1", "Sayfa2", ..., each starting
 //   with the header row. At most 256 columns fit; texts longer than 32 767 characters (the
-//   limit of a cell) are cut there.
+//   limit of a cell) are cut there, never inside a surrogate pair, and an unpaired surrogate is
+//   written as U+FFFD. Dates before 1 March 1900 are written as ISO text (with a sign before
+//   year 1).
 // - The file is written to a temporary file beside the target and renamed into place only when
 //   complete, so a failure never leaves a half-written file over an existing good one. Any
 //   failure throws std::runtime_error with a Turkish message that names the file.

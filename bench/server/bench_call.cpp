@@ -36,13 +36,15 @@ int main(int argc, char **argv)
 
     dorava::test::ServerProcess server;
     QString error;
-    if (!server.start({QStringLiteral("--items"), QStringLiteral("200")}, &error)) {
+    if (!server.start({QStringLiteral("--items"), QStringLiteral("200")}, &error, false)) {
         std::fprintf(stderr, "bench-call: %s\n", qPrintable(error));
         return 1;
     }
     dorava::ConnectionSettings settings;
     settings.HostName = QStringLiteral("127.0.0.1");
     settings.Port = server.port();
+    settings.UserName = QStringLiteral("DEMO");
+    settings.Password = QStringLiteral("1234");
     const std::string path = "/datasnap/rest/TServerMethods1/%22TeslimVer%22/";
     const std::string body = "{\"_parameters\":[]}";
 
@@ -67,6 +69,7 @@ int main(int argc, char **argv)
         t.start();
         {
             httplib::Client cli("127.0.0.1", server.port());
+            cli.set_basic_auth("DEMO", "1234");
             auto res = cli.Post(path, body, "application/json");
             if (!res || res->status != 200)
                 ++failures;

@@ -45,6 +45,15 @@ void TestCommandLine::overrides()
     QCOMPARE(c.settings.dsContext, QStringLiteral("ds/"));
     QVERIFY(c.demo);
     QCOMPARE(c.demoType, 1);
+    QCOMPARE(c.settings.serverProtocol, QStringLiteral("http"));
+
+    const CommandLine tls = parseCommandLine({QStringLiteral("dorava"), QStringLiteral("--server"),
+                                              QStringLiteral("https://b2b.x.tr:9443/")},
+                                             ProgramSettings{});
+    QVERIFY2(tls.error.isEmpty(), qPrintable(tls.error));
+    QCOMPARE(tls.settings.serverProtocol, QStringLiteral("https"));
+    QCOMPARE(tls.settings.serverHost, QStringLiteral("b2b.x.tr"));
+    QCOMPARE(tls.settings.serverPort, 9443);
 }
 
 void TestCommandLine::errors_data()
@@ -53,6 +62,7 @@ void TestCommandLine::errors_data()
     QTest::newRow("bad port") << QStringList{"--server", "host:99999"};
     QTest::newRow("port not a number") << QStringList{"--server", "host:abc"};
     QTest::newRow("empty host") << QStringList{"--server", ":9090"};
+    QTest::newRow("scheme without host") << QStringList{"--server", "https://"};
     QTest::newRow("root without scheme") << QStringList{"--web-root", "b2b.dorava.com.tr"};
     QTest::newRow("demo type out of range") << QStringList{"--demo-type", "7"};
     QTest::newRow("unknown option") << QStringList{"--sunucu", "x"};

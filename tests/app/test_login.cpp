@@ -3,7 +3,9 @@
 #include "app/ayardosyasi.h"
 #include "app/girisformu.h"
 #include "app/mainwindow.h"
+#include "dataset/localdataset.h"
 #include "grid/datagrid.h"
+#include "remote/servermethods.h"
 #include "session/settings.h"
 #include "tests/support/findchild.h"
 #include "tests/support/modalanswer.h"
@@ -496,6 +498,12 @@ void TestLogin::customerTypes()
     QCOMPARE(window.windowTitle(), QStringLiteral("Dorava B2B Programı"));
     // The start-up task filled the header.
     QTRY_COMPARE(bul<QLabel>(&window, "kullanicilbl")->text(), user);
+    // Every call after the login carries the user's name and password (the server refuses
+    // calls without them), clones of the main connection included.
+    const std::unique_ptr<RemoteConnection> clone = window.oturum().clone();
+    clone->Open();
+    TServerMethods1Client client(*clone);
+    QVERIFY(client.TeslimVer()->RecordCount() > 0);
     QVERIFY(computer.exitCodes.isEmpty());
 
     if (type == 3) {

@@ -63,6 +63,9 @@ private slots:
     void tableAsTextCsvAndXls();
     void streamWrittenOnlyWhenTheLengthAgrees();
     void checkReportsTheAttempts();
+    void optionsAnywhereOnTheCommandLine_data();
+    void optionsAnywhereOnTheCommandLine();
+    void credentialsTimeoutAndHttps();
 };
 
 void TestDoravaCall::exitCodesAndOutput_data()
@@ -259,6 +262,90 @@ void TestDoravaCall::checkReportsTheAttempts()
     // A plain call on a closed port is a connection error too.
     r = runTool({"--host", "127.0.0.1", "--port", QString::number(closedPort()), "KayanYaziGetir"});
     QCOMPARE(r.exitCode, 3);
+}
+
+void TestDoravaCall::optionsAnywhereOnTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("args"); // HOST stands for the host options, XLS for the file
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("carino"); // the argument on the wire
+    QTest::newRow("options first")
+        << QStringList{"HOST", "--xls", "XLS", "OncekiSiparisler", "77"} << 0 << 77;
+    QTest::newRow("options after the arguments")
+        << QStringList{"HOST", "OncekiSiparisler", "77", "--xls", "XLS"} << 0 << 77;
+    QTest::newRow("host last") << QStringList{"OncekiSiparisler", "77", "--xls", "XLS", "HOST"} << 0
+                               << 77;
+    QTest::newRow("negative argument, then an option")
+        << QStringList{"HOST", "OncekiSiparisler", "-5", "--xls", "XLS"} << 0 << -5;
+    QTest::newRow("double dash ends the options")
+        << QStringList{"HOST", "--xls", "XLS", "--", "OncekiSiparisler", "-5"} << 0 << -5;
+    QTest::newRow("an option word after the double dash is an argument")
+        << QStringList{"HOST", "--", "OncekiSiparisler", "--xls"} << 2 << 0;
+    QTest::newRow("unknown option after the operation")
+        << QStringList{"HOST", "OncekiSiparisler", "77", "--xlsx", "XLS"} << 2 << 0;
+}
+
+void TestDoravaCall::optionsAnywhereOnTheCommandLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(int, carino);
+    StubServer stub;
+    stub.enqueue(kTable);
+    QTemporaryDir dir;
+    const QString xls = dir.filePath(QStringLiteral("siparisler.xls"));
+    QStringList line;
+    for (const QString &a : args) {
+        if (a == QLatin1String("HOST"))
+            line << hostArgs(stub);
+        else
+            line << (a == QLatin1String("XLS") ? xls : a);
+    }
+    const Run r = runTool(line);
+    QCOMPARE(r.exitCode, exitCode);
+    if (exitCode != 0) {
+        QVERIFY(stub.calls().isEmpty());
+        return;
+    }
+    QCOMPARE(parametersOf(stub.calls().at(0)), QJsonArray{carino});
+    QVERIFY2(QFile::exists(xls), qPrintable(r.out + r.err));
+}
+
+void TestDoravaCall::credentialsTimeoutAndHttps()
+{
+    StubServer stub;
+    const QStringList user{"--user", "ŞÜKRÜ", "--password", "p:1"};
+    stub.enqueue(R"({"result":[3]})");
+    QCOMPARE(runTool(hostArgs(stub) + QStringList{"SepetSayisi"} + user).exitCode, 0);
+    stub.enqueue(R"({"result":[null]})");
+    QCOMPARE(runTool(hostArgs(stub) + user + QStringList{"BuyukGetir", "\"PC\""}).exitCode, 0);
+    const QList<StubRequest> all = stub.requests();
+    QCOMPARE(all.size(), 4); // handshake, call, handshake, login lookup
+    QCOMPARE(all.at(1).header("authorization"),
+             "Basic " + QStringLiteral("ŞÜKRÜ:p:1").toUtf8().toBase64());
+    for (int i : {0, 2, 3})
+        QVERIFY2(all.at(i).header("authorization").isEmpty(), all.at(i).path.constData());
+
+    // The server runs the order but answers late: exit code 6, not "could not connect".
+    stub.clear();
+    stub.setHandler([](const StubRequest &r) {
+        if (r.path.contains("DSAdmin"))
+            return StubReply{200, R"({"result":["Dorava test"]})"};
+        QThread::msleep(1200);
+        return StubReply{200, R"({"result":[true]})"};
+    });
+    const Run late = runTool(hostArgs(stub) + QStringList{"--timeout", "300", "SiparisKaydet", "1",
+                                                          "2", "3", "\"not\"", "5", "6"});
+    QCOMPARE(late.exitCode, 6);
+    QVERIFY2(late.err.contains(QStringLiteral("yapılmış olabilir")), qPrintable(late.err));
+    QCOMPARE(stub.calls().size(), 1); // sent once, never again
+
+    // https against a server that speaks plain HTTP; a CA file without https.
+    QCOMPARE(runTool(hostArgs(stub) + QStringList{"--https", "--connect-timeout", "2000",
+                                                  "--timeout", "2000", "KayanYaziGetir"})
+                 .exitCode,
+             3);
+    QCOMPARE(runTool(hostArgs(stub) + QStringList{"--ca", "ca.pem", "KayanYaziGetir"}).exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestDoravaCall)

@@ -48,6 +48,7 @@ private:
     ServerProcess server;
     TSonucBilgisi dealer;      // the enrolled dealer (type 3)
     TSonucBilgisi salesperson; // the seeded salesperson, acting for the dealer's account
+    Credentials seller;        // the salesperson's name and password
 
     TSonucBilgisi login(const QString &machine)
     {
@@ -55,9 +56,11 @@ private:
         return dorava::unmarshalSonucBilgisi(r.at(0)).value_or(TSonucBilgisi::Create());
     }
 
-    DbxTableView table(const QString &op, const QJsonArray &params)
+    // Calls as the dealer unless another user is given.
+    DbxTableView table(const QString &op, const QJsonArray &params, const Credentials &who = {})
     {
-        const QJsonArray r = server.result(op, params);
+        const QJsonArray r =
+            who.user.isEmpty() ? server.result(op, params) : server.result(op, params, who);
         DbxTableView t = DbxTableView::read(r.at(0));
         if (!t.problem.isEmpty())
             qWarning("%s: %s", qPrintable(op), qPrintable(t.problem));
@@ -99,6 +102,8 @@ private slots:
         salesperson = login(QStringLiteral("SATICI-PC-0001"));
         QCOMPARE(salesperson.MusteriTipi, 1);
         salesperson.CARINO = dealer.CARINO;
+        server.setCredentials(Credentials::of(dealer));
+        seller = Credentials::of(salesperson);
     }
 
     void handshakeAnswersPlatformName()
@@ -136,6 +141,14 @@ private slots:
             << QByteArray("{\"_parameters\":[{\"type\":\"baglantiu.TTusSonuclari\",\"id\":1,"
                           "\"fields\":{}}]}")
             << 500 << "bil";
+        QTest::newRow("search text over its limit")
+            << "StokAraGetir"
+            << QByteArray("{\"_parameters\":[\"" + QByteArray(251, 'A') + "\",null]}") << 500
+            << "en fazla 250 karakter";
+        QTest::newRow("order note over its limit")
+            << "SiparisKaydet"
+            << QByteArray("{\"_parameters\":[null,1,1,1,\"" + QByteArray(501, 'x') + "\",1,1]}")
+            << 500 << "_aciklama";
         QTest::newRow("record field of wrong kind")
             << "SepetSayisi"
             << QByteArray("{\"_parameters\":[{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,"
@@ -151,7 +164,7 @@ private slots:
         QFETCH(QString, inError);
         const HttpAnswer a = server.post(QStringLiteral("/datasnap/rest/TServerMethods1/%22") + op +
                                              QStringLiteral("%22/"),
-                                         body);
+                                         body, Credentials::of(dealer));
         QCOMPARE(a.status, status);
         const QString error = a.json().value(QStringLiteral("error")).toString();
         QVERIFY2(error.contains(inError), qPrintable(error));
@@ -233,7 +246,6 @@ private slots:
         QTest::newRow("backslash") << "\\\\\\";
         QTest::newRow("turkish letters") << "ŞĞÜÇÖİ";
         QTest::newRow("blank") << "   ";
-        QTest::newRow("very long") << QString(100000, QLatin1Char('A'));
     }
 
     void searchTextIsOnlyText()
@@ -253,7 +265,7 @@ private slots:
         // A salesperson's own price and discounts: 100 x 3 with 10 % and 5 %, VAT 20.
         QCOMPARE(server
                      .result(QStringLiteral("SepetEkle2"),
-                             basketParams(salesperson, 1, 3, 100, 10, 5, 0))
+                             basketParams(salesperson, 1, 3, 100, 10, 5, 0), seller)
                      .at(0)
                      .toInt(),
                  1);
@@ -272,7 +284,7 @@ private slots:
 
         QCOMPARE(server
                      .result(QStringLiteral("SepetGuncelle2"),
-                             basketParams(salesperson, 0, 5, 100, 10, 5, line))
+                             basketParams(salesperson, 0, 5, 100, 10, 5, line), seller)
                      .at(0)
                      .toInt(),
                  1);
@@ -316,27 +328,121 @@ private slots:
         const int before = table(QStringLiteral("SepetVer2"), {dealer.CARINO}).rows;
         QCOMPARE(server
                      .result(QStringLiteral("SepetEkle2"),
-                             basketParams(salesperson, stokno, miktar, 10, ind1, 0, 0))
+                             basketParams(salesperson, stokno, miktar, 10, ind1, 0, 0), seller)
                      .at(0)
                      .toInt(),
                  0);
         QCOMPARE(table(QStringLiteral("SepetVer2"), {dealer.CARINO}).rows, before);
     }
 
-    void dealerCannotTouchAnotherAccount()
+    // Who may touch account 4 (a seeded account of salesperson 4, not the test dealer's, not
+    // SATICI's): nobody here. Each call is refused with 401 or 403 and changes nothing.
+    void callsOutsideTheCallersAccountsAreRefused_data()
     {
-        TSonucBilgisi forged = dealer;
-        forged.CARINO = 4; // a seeded account with lines in its basket
-        const int lines = table(QStringLiteral("SepetVer2"), {4}).rows;
-        QVERIFY(lines > 0);
-        QCOMPARE(
-            server.result(QStringLiteral("SepetHepsiniSil"), {recordJson(forged)}).at(0).toInt(),
-            0);
-        QCOMPARE(server.result(QStringLiteral("SepetEkle2"), basketParams(forged, 3, 1, 0, 0, 0, 0))
-                     .at(0)
-                     .toInt(),
-                 0);
-        QCOMPARE(table(QStringLiteral("SepetVer2"), {4}).rows, lines);
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<int>("status");
+        const QStringList rows{
+            "none SepetVer2 401",          "wrongpass SepetVer2 401",
+            "garbage SepetVer2 401",       "inactive SepetVer2 401",
+            "dealer SepetVer2 403",        "dealer CariEkstreVer 403",
+            "dealer OncekiSiparisler 403", "dealer BakiyelerVer2 403",
+            "dealer CariDurumVer 403",     "dealer SepetSecimGuncelle 403",
+            "dealer FaturaAltGetir 403",   "dealer SiparisAytintisiDip 403",
+            "forged SepetEkle2 403",       "forged SiparisKaydet 403",
+            "forged BakiyeDuzenle 403",    "forged SepetHepsiniSil 403",
+            "seller SepetVer2 403",        "seller SepetEkle2 403",
+            "seller SiparisKaydet 403",    "seller BakiyeDuzenle 403",
+            "sellerrecord SepetEkle2 403", "nocredentials SiparisKaydet 401",
+        };
+        for (const QString &row : rows) {
+            const QStringList f = row.split(QLatin1Char(' '));
+            QTest::newRow(qPrintable(f[0] + QLatin1Char(' ') + f[1]))
+                << f[0] << f[1] << f[2].toInt();
+        }
+    }
+
+    void callsOutsideTheCallersAccountsAreRefused()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, op);
+        QFETCH(int, status);
+        const TSonucBilgisi director = login(QStringLiteral("MUDUR-PC-0001")); // sees every account
+        const Credentials all = Credentials::of(director);
+        auto state = [&] {
+            return QList<int>{table(QStringLiteral("SepetVer2"), {4}, all).rows,
+                              table(QStringLiteral("OncekiSiparisler"), {4}, all).rows,
+                              table(QStringLiteral("BakiyelerVer2"), {4}, all).rows};
+        };
+        const DbxTableView basket = table(QStringLiteral("SepetVer2"), {4}, all);
+        const DbxTableView backOrders = table(QStringLiteral("BakiyelerVer2"), {4}, all);
+        const DbxTableView orders = table(QStringLiteral("OncekiSiparisler"), {4}, all);
+        const DbxTableView statement = table(QStringLiteral("CariEkstreVer"), {4}, all);
+        QVERIFY(basket.rows > 0 && backOrders.rows > 0 && orders.rows > 0);
+        int invoice = 0;
+        for (int i = 0; i < statement.rows && !invoice; ++i) {
+            if (statement.at(QStringLiteral("TURADI"), i).toString().contains(u"Fatura"))
+                invoice = statement.at(QStringLiteral("IDNO"), i).toInt();
+        }
+        QVERIFY(invoice > 0);
+        const QList<int> before = state();
+
+        // The record of the report: an unknown record number that calls itself a salesperson.
+        TSonucBilgisi forged = TSonucBilgisi::Create();
+        forged.Sirano = 4242;
+        forged.MusteriTipi = 1;
+        forged.CARINO = 4;
+        forged.ADI = dealer.ADI;
+        forged.SIFRE = dealer.SIFRE;
+        TSonucBilgisi sellerAt4 = salesperson;
+        sellerAt4.CARINO = 4;
+        TSonucBilgisi dealerAt4 = dealer;
+        dealerAt4.CARINO = 4;
+        const QHash<QString, QPair<TSonucBilgisi, Credentials>> users{
+            {"none", {dealerAt4, {}}},
+            {"nocredentials", {dealerAt4, {}}},
+            {"wrongpass", {dealerAt4, {dealer.ADI, QStringLiteral("0000")}}},
+            {"garbage", {dealerAt4, {QStringLiteral(":::"), QStringLiteral("\xff")}}},
+            {"inactive", {dealerAt4, {QStringLiteral("PASIF"), QStringLiteral("1234")}}},
+            {"dealer", {dealerAt4, Credentials::of(dealer)}},
+            {"forged", {forged, Credentials::of(dealer)}},
+            {"seller", {sellerAt4, seller}},
+            {"sellerrecord", {salesperson, Credentials::of(dealer)}},
+        };
+        const TSonucBilgisi record = users.value(who).first;
+        const Credentials creds = users.value(who).second;
+        const int line = basket.at(QStringLiteral("SIRANO"), 0).toInt();
+        const int orderLine = backOrders.at(QStringLiteral("SIRANO"), 0).toInt();
+        const int movement = backOrders.at(QStringLiteral("STOKHAR_NO"), 0).toInt();
+        const QHash<QString, QJsonArray> params{
+            {"SepetVer2", {4}},
+            {"CariEkstreVer", {4}},
+            {"OncekiSiparisler", {4}},
+            {"BakiyelerVer2", {4}},
+            {"CariDurumVer", {4}},
+            {"SepetSecimGuncelle", {line, 0}},
+            {"FaturaAltGetir", {invoice}},
+            {"SiparisAytintisiDip", {0, orders.at(QStringLiteral("IDNO"), 0).toInt()}},
+            // A line at 0.01 with 100 % discount, as a salesperson may give.
+            {"SepetEkle2", basketParams(record, 3, 1, 0.01, 100, 0, 0)},
+            {"SiparisKaydet", {recordJson(record), 4, 1, 1, QStringLiteral("x"), 4242, 1}},
+            {"BakiyeDuzenle",
+             {recordJson(record), 0, orderLine, movement, 1, 1, QStringLiteral("X")}},
+            {"SepetHepsiniSil", {recordJson(record)}},
+        };
+        const HttpAnswer a = who == QLatin1String("garbage")
+                                 ? server.post(QStringLiteral("/datasnap/rest/TServerMethods1/"
+                                                              "%22SepetVer2%22/"),
+                                               "{\"_parameters\":[4]}", creds)
+                                 : server.call(op, params.value(op), creds);
+        QCOMPARE(a.status, status);
+        const bool notTheirRecord =
+            who == QLatin1String("forged") || who == QLatin1String("sellerrecord");
+        QCOMPARE(a.json().value(QStringLiteral("error")).toString(),
+                 status == 401    ? QStringLiteral("Kimlik doğrulanamadı")
+                 : notTheirRecord ? QStringLiteral("Oturum bilgisi bu kullanıcıya ait değil")
+                                  : QStringLiteral("Bu cari için yetkiniz yok"));
+        QCOMPARE(state(), before);
     }
 
     void orderTakesExactlyTheSelectedLines()
@@ -474,7 +580,8 @@ private slots:
         for (const char *col : {"OEMNO", "STOKADI", "STOKHAR_MIKTAR", "STOKHAR_NETTLTUTAR",
                                 "STOKHAR_HAREKETTARIHI", "EVRAKNO", "SATICIADI", "STOKHAR_VADE"})
             QVERIFY2(lines.has(QLatin1String(col)), col);
-        QCOMPARE(table(QStringLiteral("FaturaGetir"), {dealer.CARINO + 1, invoice}).rows, 0);
+        QCOMPARE(server.call(QStringLiteral("FaturaGetir"), {dealer.CARINO + 1, invoice}).status,
+                 403);
         const DbxTableView totals = table(QStringLiteral("FaturaAltGetir"), {invoice});
         QCOMPARE(totals.rows, 1);
         QVERIFY(std::abs(totals.at(QStringLiteral("KDVDAHIL"), 0).toDouble() -
@@ -487,7 +594,7 @@ private slots:
         const QJsonArray none = server.result(QStringLiteral("SAnalPosPdfVer"), {424242});
         QCOMPARE(none.at(0).toInt(), 0);
         QCOMPARE(none.at(1).toArray().size(), 0);
-        QVERIFY(server.call(QStringLiteral("CariDurumVer"), {987654}).status == 500);
+        QCOMPARE(server.call(QStringLiteral("CariDurumVer"), {987654}).status, 403);
     }
 
     void backOrderChanges()
@@ -537,7 +644,8 @@ private slots:
         price << 55.0 << 10.0;
         QCOMPARE(server.result(QStringLiteral("BakiyeFiyatDegistir"), price).at(0).toInt(), 0);
         price[0] = recordJson(salesperson);
-        QCOMPARE(server.result(QStringLiteral("BakiyeFiyatDegistir"), price).at(0).toInt(), 1);
+        QCOMPARE(server.result(QStringLiteral("BakiyeFiyatDegistir"), price, seller).at(0).toInt(),
+                 1);
         QCOMPARE(lineNow(QStringLiteral("BIRIMFIYAT")).toDouble(), 55.0);
         QCOMPARE(lineNow(QStringLiteral("INDIRIMORANI1")).toDouble(), 10.0);
 
@@ -554,7 +662,7 @@ private slots:
     void salespersonToolsAndReports()
     {
         const DbxTableView all =
-            table(QStringLiteral("CariAra"), {recordJson(salesperson), QString()});
+            table(QStringLiteral("CariAra"), {recordJson(salesperson), QString()}, seller);
         QVERIFY(all.rows > 0);
         for (const char *col : {"CARINO", "CARIKOD", "CARIADI", "SATICISI", "TLBAKIYE", "DURUM",
                                 "SEPET", "ALINDI", "YETKILI", "ADRES1", "VERGINO", "EMAIL"})
@@ -562,20 +670,23 @@ private slots:
         const QString name = all.at(QStringLiteral("CARIADI"), 0).toString();
         const DbxTableView one =
             table(QStringLiteral("CariAra"),
-                  {recordJson(salesperson), name.section(QLatin1Char(' '), 0, 0)});
+                  {recordJson(salesperson), name.section(QLatin1Char(' '), 0, 0)}, seller);
         QVERIFY(one.rows >= 1 && one.rows < all.rows);
         // A dealer sees its own account only.
         const DbxTableView own = table(QStringLiteral("CariAra"), {recordJson(dealer), QString()});
         QCOMPARE(own.rows, 1);
         QCOMPARE(own.at(QStringLiteral("CARINO"), 0).toInt(), dealer.CARINO);
 
-        QVERIFY(table(QStringLiteral("CariSepetVer"), {recordJson(salesperson), 2}).rows > 0);
-        QVERIFY(
-            server.result(QStringLiteral("SepetSayisi"), {recordJson(salesperson)}).at(0).toInt() >=
-            1);
-        const auto counters = dorava::unmarshalTusSonuclari(
-            server.result(QStringLiteral("TusSonuclariVer"), {recordJson(TSonucBilgisi::Create())})
-                .at(0));
+        QVERIFY(table(QStringLiteral("CariSepetVer"), {recordJson(salesperson), 2}, seller).rows >
+                0);
+        QVERIFY(server.result(QStringLiteral("SepetSayisi"), {recordJson(salesperson)}, seller)
+                    .at(0)
+                    .toInt() >= 1);
+        const auto counters =
+            dorava::unmarshalTusSonuclari(server
+                                              .result(QStringLiteral("TusSonuclariVer"),
+                                                      {recordJson(TSonucBilgisi::Create())}, seller)
+                                              .at(0));
         QVERIFY(counters.has_value());
         QVERIFY(counters->Alindi > 0 && counters->SevkEdildi > 0);
 
@@ -583,13 +694,14 @@ private slots:
         for (int report : {6, 7}) {
             const QJsonArray r = server.result(QStringLiteral("RaporGetir"),
                                                {report, report, salesperson.Sirano, dealer.CARINO,
-                                                salesperson.SaticiAdi, today - 200, today});
+                                                salesperson.SaticiAdi, today - 200, today},
+                                               seller);
             const QByteArray pdf = streamBytes(r);
             QCOMPARE(qint64(r.at(0).toDouble()), qint64(pdf.size()));
             QVERIFY2(pdf.startsWith("%PDF"), qPrintable(QString::number(report)));
         }
-        const QJsonArray allDue = server.result(QStringLiteral("RaporGetir"),
-                                                {6, 6, 1, 0, QStringLiteral("."), today, today});
+        const QJsonArray allDue = server.result(
+            QStringLiteral("RaporGetir"), {6, 6, 1, 0, QStringLiteral("."), today, today}, seller);
         QVERIFY(streamBytes(allDue).startsWith("%PDF"));
         QCOMPARE(
             server.result(QStringLiteral("RaporGetir"), {99, 99, 1, 1, QString(), today, today})
@@ -598,15 +710,15 @@ private slots:
             0);
 
         const DbxTableView orders = table(QStringLiteral("RaporAlinanSiparisler"),
-                                          {recordJson(salesperson), today - 400, today});
+                                          {recordJson(salesperson), today - 400, today}, seller);
         QVERIFY(orders.rows > 0);
         QCOMPARE(orders.types.at(orders.columns.indexOf(QStringLiteral("TARIH"))), 2);
         QCOMPARE(table(QStringLiteral("RaporAlinanSiparisler"),
-                       {recordJson(salesperson), today + 10, today + 20})
+                       {recordJson(salesperson), today + 10, today + 20}, seller)
                      .rows,
                  0);
         const DbxTableView sold = table(QStringLiteral("RaporEnCokSatilanStoklar"),
-                                        {recordJson(salesperson), today - 400, today});
+                                        {recordJson(salesperson), today - 400, today}, seller);
         QVERIFY(sold.rows > 0);
         QVERIFY(sold.at(QStringLiteral("MIKTAR"), 0).toDouble() >=
                 sold.at(QStringLiteral("MIKTAR"), sold.rows - 1).toDouble());
@@ -646,7 +758,12 @@ private slots:
         QVERIFY(table(QStringLiteral("YenilerVer2"), {dealer.CARINO}).rows > 0);
         const DbxTableView camp = table(QStringLiteral("KampanyaliVer2"), {dealer.CARINO, 3});
         QVERIFY(camp.rows > 0 && camp.has(QStringLiteral("ESKIFIYAT")));
-        QCOMPARE(table(QStringLiteral("KampanyaliVer2"), {dealer.CARINO, 4}).rows, 0);
+        // The dealer's own type decides, not the one it sends: type 4 sees no campaign prices.
+        QCOMPARE(table(QStringLiteral("KampanyaliVer2"), {dealer.CARINO, 4}).rows, camp.rows);
+        const TSonucBilgisi type4 = login(QStringLiteral("BAYI4-PC-0001"));
+        QCOMPARE(
+            table(QStringLiteral("KampanyaliVer2"), {type4.CARINO, 3}, Credentials::of(type4)).rows,
+            0);
         QCOMPARE(table(QStringLiteral("TeslimVer"), {}).columns.size(), 2);
         QCOMPARE(table(QStringLiteral("KargoVer"), {}).columns.size(), 2);
     }
@@ -785,6 +902,7 @@ private slots:
             clients.emplace_back([&, i] {
                 httplib::Client cli("127.0.0.1", server.port());
                 cli.set_keep_alive(true);
+                cli.set_basic_auth(dealer.ADI.toStdString(), dealer.SIFRE.toStdString());
                 bool all = true;
                 for (int k = 0; k < 3; ++k) {
                     const std::string body =

@@ -10,6 +10,9 @@
 #include "remote/servermethods.h"
 
 #include <QDate>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace dorava;
@@ -63,6 +66,8 @@ private slots:
         settings.Port = server.port();
         settings.ConnectTimeout = 5000;
         settings.CommunicationTimeout = 30000;
+        settings.UserName = QStringLiteral("ISTEMCI");
+        settings.Password = QStringLiteral("9999");
         connection = std::make_unique<RemoteConnection>(settings);
     }
 
@@ -247,6 +252,149 @@ private slots:
         QCOMPARE(server.control(QStringLiteral("reset"), {}).status, 200);
         TServerMethods1Client again(open());
         QCOMPARE(again.BuyukGetir(kMachine)->AKTIF, 1);
+    }
+
+    // The login lookup needs no credentials; every other call does, and a wrong password is
+    // the server's refusal, not a connection problem.
+    void credentialsGoWithEveryCallButTheLogin()
+    {
+        RemoteConnection anonymous(connection->Params);
+        anonymous.Params.UserName.clear();
+        anonymous.Open();
+        TServerMethods1Client c(anonymous);
+        QVERIFY(c.BuyukGetir(kMachine)->Varmi);
+        try {
+            c.SepetVer2(session.CARINO);
+            QFAIL("no error");
+        } catch (const ServerError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Kimlik doğrulanamadı"));
+        }
+        anonymous.Params.UserName = QStringLiteral("ISTEMCI");
+        anonymous.Params.Password = QStringLiteral("yanlış");
+        QVERIFY_THROWS_EXCEPTION(ServerError, c.SepetVer2(session.CARINO));
+        anonymous.Params.Password = QStringLiteral("9999");
+        QVERIFY(c.SepetVer2(session.CARINO));
+        // Another account than the user's own.
+        QVERIFY_THROWS_EXCEPTION(ServerError, c.SepetVer2(session.CARINO + 3));
+    }
+
+    // An order that the server carries out after the client has stopped waiting: a time-out,
+    // not "could not connect", and the order is there when the user checks.
+    void noAnswerInTimeIsNotAConnectionError()
+    {
+        TServerMethods1Client c(open());
+        const DatasetResult stock = c.StokAraGetir(QStringLiteral("FREN"), KopyaVer(session));
+        QCOMPARE(c.SepetEkle2(KopyaVer(session), session.CARINO,
+                              cell(*stock, "STOK_STOKNO", 0).toInt(), QString(), QString(), 1, 20,
+                              0, 0, session.Sirano, 0, 0, 0, 0),
+                 1);
+        const int ordersBefore = c.OncekiSiparisler(session.CARINO)->RecordCount();
+        const int teslim = int(c.TeslimVer()->integer(0, 0));
+        const int kargo = int(c.KargoVer()->integer(0, 0));
+        const int firma = cell(*c.KargolarVer(kargo), "SIRANO", 0).toInt();
+        QCOMPARE(server
+                     .control(QStringLiteral("fault"),
+                              {{QStringLiteral("operation"), QStringLiteral("SiparisKaydet")},
+                               {QStringLiteral("mode"), QStringLiteral("delay")},
+                               {QStringLiteral("delayMs"), 1500},
+                               {QStringLiteral("times"), 1}})
+                     .status,
+                 200);
+        RemoteConnection impatient(connection->Params);
+        impatient.Params.CommunicationTimeout = 500;
+        impatient.Open();
+        TServerMethods1Client hurried(impatient);
+        try {
+            hurried.SiparisKaydet(KopyaVer(session), session.CARINO, teslim, kargo,
+                                  QStringLiteral("acele"), session.Sirano, firma);
+            QFAIL("no error");
+        } catch (const TimeoutError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("yanıt gelmedi")),
+                     qPrintable(e.message()));
+        } catch (const RemoteError &e) {
+            QFAIL(qPrintable(QStringLiteral("not a time-out: ") + e.message()));
+        }
+        QVERIFY(!impatient.Connected());
+        QThread::msleep(1600); // the server is done by now
+        TServerMethods1Client again(open());
+        QCOMPARE(again.OncekiSiparisler(session.CARINO)->RecordCount(), ordersBefore + 1);
+
+        // A refused connection stays a connection error.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        RemoteConnection nowhere(connection->Params);
+        nowhere.Params.Port = probe.serverPort();
+        probe.close();
+        QVERIFY_THROWS_EXCEPTION(ConnectionError, nowhere.Open());
+    }
+
+    // https with a certificate authority made for the test: trusted through CAFile, refused
+    // with a clear text without it, and a plain http client gets no answer from a TLS server.
+    void encryptedConnection()
+    {
+        QTemporaryDir dir;
+        auto openssl = [&](const QStringList &args) {
+            QProcess p;
+            p.setWorkingDirectory(dir.path());
+            p.start(QStringLiteral("openssl"), args);
+            return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit &&
+                   p.exitCode() == 0;
+        };
+        QFile ext(dir.filePath(QStringLiteral("ext.cnf")));
+        QVERIFY(ext.open(QIODevice::WriteOnly));
+        ext.write("subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+        ext.close();
+        const QStringList ec{QStringLiteral("-newkey"), QStringLiteral("ec"),
+                             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:P-256"),
+                             QStringLiteral("-nodes")};
+        QVERIFY(openssl(QStringList{"req", "-x509"} + ec +
+                        QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
+                                    "/CN=Dorava Test CA"}));
+        QVERIFY(openssl(
+            QStringList{"req"} + ec +
+            QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"}));
+        QVERIFY(openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                         "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile",
+                         "ext.cnf"}));
+
+        ServerProcess tls;
+        QString error;
+        QVERIFY2(
+            tls.start({QStringLiteral("--items"), QStringLiteral("20"),
+                       QStringLiteral("--tls-cert"), dir.filePath(QStringLiteral("server.pem")),
+                       QStringLiteral("--tls-key"), dir.filePath(QStringLiteral("server.key"))},
+                      &error),
+            qPrintable(error));
+        ConnectionSettings s = connection->Params;
+        s.Protocol = QStringLiteral("https");
+        s.Port = tls.port();
+        s.UserName = QStringLiteral("DEMO");
+        s.Password = QStringLiteral("1234");
+        s.CAFile = dir.filePath(QStringLiteral("ca.pem"));
+        for (const QString &host : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
+            s.HostName = host;
+            RemoteConnection trusted(s);
+            trusted.Open();
+            TServerMethods1Client c(trusted);
+            QVERIFY(c.BuyukGetir(QStringLiteral("DEMO-PC-0001"))->Varmi);
+            QVERIFY(c.SepetVer2(1)->fieldCount() > 0);
+        }
+
+        s.CAFile.clear(); // the system's store does not know the test's authority
+        RemoteConnection untrusted(s);
+        try {
+            untrusted.Open();
+            QFAIL("an untrusted certificate was accepted");
+        } catch (const ConnectionError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("sertifikasına güvenilmiyor")),
+                     qPrintable(e.message()));
+        }
+        s.CAFile = dir.filePath(QStringLiteral("ca.pem"));
+        s.Protocol = QStringLiteral("http");
+        s.ConnectTimeout = 2000;
+        s.CommunicationTimeout = 2000;
+        RemoteConnection plain(s);
+        QVERIFY_THROWS_EXCEPTION(ConnectionError, plain.Open());
     }
 };
 

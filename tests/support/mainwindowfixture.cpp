@@ -57,11 +57,11 @@ bool girisYap(TForm1 &window, const QString &user, const QString &password, QStr
 std::unique_ptr<RemoteConnection> ayriBaglanti(int port, const QString &user,
                                                const QString &password)
 {
-    Q_UNUSED(user);
-    Q_UNUSED(password);
     ConnectionSettings s;
     s.HostName = QStringLiteral("127.0.0.1");
     s.Port = port;
+    s.UserName = user;
+    s.Password = password;
     return std::make_unique<RemoteConnection>(s);
 }
 

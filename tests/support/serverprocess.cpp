@@ -60,13 +60,17 @@ ServerProcess::~ServerProcess()
     }
 }
 
-bool ServerProcess::start(const QStringList &extraArgs, QString *error)
+bool ServerProcess::start(const QStringList &extraArgs, QString *error, bool control)
 {
     QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
-                     m_dir.filePath(QStringLiteral("demo.sqlite"))};
+                     databasePath()};
+    if (control)
+        args << QStringLiteral("--control");
     args << extraArgs;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(QStringLiteral(DORAVA_DEMO_SERVER_EXE), args);
+    // DORAVA_DEMO_SERVER runs another build of the server (a benchmark's "before").
+    m_process.start(
+        qEnvironmentVariable("DORAVA_DEMO_SERVER", QStringLiteral(DORAVA_DEMO_SERVER_EXE)), args);
     QByteArray out;
     QElapsedTimer timer;
     timer.start();
@@ -82,6 +86,10 @@ bool ServerProcess::start(const QStringList &extraArgs, QString *error)
         const QRegularExpressionMatch m = re.match(QString::fromUtf8(out));
         if (m.hasMatch()) {
             m_port = m.captured(2).toInt();
+            const QRegularExpressionMatch t =
+                QRegularExpression(QStringLiteral("control token (\\w+)"))
+                    .match(QString::fromUtf8(out));
+            m_controlToken = t.captured(1).toLatin1();
             return true;
         }
     }
@@ -111,24 +119,45 @@ HttpAnswer ServerProcess::get(const QString &path) const
     return fromResult(cli.Get(path.toStdString()));
 }
 
-HttpAnswer ServerProcess::post(const QString &path, const QByteArray &body) const
+QString ServerProcess::databasePath() const
+{
+    return m_dir.filePath(QStringLiteral("demo.sqlite"));
+}
+
+HttpAnswer ServerProcess::post(const QString &path, const QByteArray &body,
+                               const Credentials &who) const
 {
     httplib::Client cli("127.0.0.1", m_port);
     cli.set_read_timeout(60, 0);
+    if (!who.user.isEmpty())
+        cli.set_basic_auth(who.user.toStdString(), who.password.toStdString());
     return fromResult(cli.Post(path.toStdString(), body.toStdString(), "application/json"));
 }
 
 HttpAnswer ServerProcess::call(const QString &name, const QJsonArray &params) const
 {
+    return call(name, params, m_credentials);
+}
+
+HttpAnswer ServerProcess::call(const QString &name, const QJsonArray &params,
+                               const Credentials &who) const
+{
     return post(QStringLiteral("/datasnap/rest/TServerMethods1/%22") + name +
                     QStringLiteral("%22/"),
                 QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), params}})
-                    .toJson(QJsonDocument::Compact));
+                    .toJson(QJsonDocument::Compact),
+                who);
 }
 
 QJsonArray ServerProcess::result(const QString &name, const QJsonArray &params) const
 {
-    const HttpAnswer a = call(name, params);
+    return result(name, params, m_credentials);
+}
+
+QJsonArray ServerProcess::result(const QString &name, const QJsonArray &params,
+                                 const Credentials &who) const
+{
+    const HttpAnswer a = call(name, params, who);
     if (a.status != 200) {
         qWarning("%s answered %d: %s", qPrintable(name), a.status, a.body.constData());
         return {};
@@ -138,7 +167,11 @@ QJsonArray ServerProcess::result(const QString &name, const QJsonArray &params) 
 
 HttpAnswer ServerProcess::control(const QString &what, const QJsonObject &body) const
 {
-    return post(QStringLiteral("/_control/") + what, QJsonDocument(body).toJson());
+    httplib::Client cli("127.0.0.1", m_port);
+    cli.set_read_timeout(60, 0);
+    const httplib::Headers headers{{"X-Control-Token", m_controlToken.toStdString()}};
+    return fromResult(cli.Post(QString(QStringLiteral("/_control/") + what).toStdString(), headers,
+                               QJsonDocument(body).toJson().toStdString(), "application/json"));
 }
 
 QJsonValue recordJson(const TSonucBilgisi &record)

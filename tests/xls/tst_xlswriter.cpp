@@ -43,6 +43,8 @@ class TestXlsWriter : public QObject {
     Q_OBJECT
 private slots:
     void nativeCellTypes();
+    void textsOtherReadersCannotDecodeAreMadeReadable_data();
+    void textsOtherReadersCannotDecodeAreMadeReadable();
     void rowsBeyondTheSheetLimitContinueOnNewSheets();
     void longAndManyStringsSurviveRecordSplits();
     void recordsAndStringIndexFollowTheFormat();
@@ -51,6 +53,46 @@ private slots:
     void failureKeepsTheExistingFile();
     void unwritableFolderNamesTheFile();
 };
+
+// Found by fuzzing: each of these made libfreexl see no sheet at all.
+void TestXlsWriter::textsOtherReadersCannotDecodeAreMadeReadable_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("unpaired high surrogate")
+        << QVariant(QStringLiteral("A") + QChar(0xD8D8) + QStringLiteral("B"))
+        << QStringLiteral("A\uFFFDB");
+    QTest::newRow("unpaired low surrogate")
+        << QVariant(QString(QChar(0xDC01))) << QStringLiteral("\uFFFD");
+    QTest::newRow("pair kept") << QVariant(QStringLiteral("\U0001F600"))
+                               << QStringLiteral("\U0001F600");
+    QTest::newRow("date before year 1")
+        << QVariant(QDate::fromJulianDay(0)) << QStringLiteral("-4714-11-24");
+    QTest::newRow("date and time before year 1")
+        << QVariant(QDateTime(QDate::fromJulianDay(0), QTime(1, 2, 3)))
+        << QStringLiteral("-4714-11-24T01:02:03");
+}
+
+void TestXlsWriter::textsOtherReadersCannotDecodeAreMadeReadable()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("x.xls"));
+    FunctionSource src;
+    src.captions = {value.typeId() == QMetaType::QString ? value.toString()
+                                                         : QStringLiteral("Tarih")};
+    src.rows = 1;
+    src.cell = [&](int, int) { return value; };
+    xls::writeWorkbook(file, src);
+    FreeXlReader x(file);
+    QVERIFY(x.ok());
+    QCOMPARE(x.sheetCount(), 1);
+    QVERIFY(x.select(0));
+    QCOMPARE(x.cell(1, 0).value.toString(), read);
+    if (value.typeId() == QMetaType::QString)
+        QCOMPARE(x.cell(0, 0).value.toString(), read);
+}
 
 void TestXlsWriter::nativeCellTypes()
 {
