@@ -12,6 +12,7 @@
 #include "ui/async.h"
 #include "ui/baglantiac.h"
 #include "ui/busyindicator.h"
+#include "ui/foregroundcall.h"
 #include "ui/listpage.h"
 #include "ui/sessioncontext.h"
 
@@ -99,6 +100,8 @@ private slots:
     void listPageCallErrorIsReportedOnceAfterReEnabling();
     void listPageDroppedWithItsLoadRunning();
     void listPageLoadsNowOnAWindowConnection();
+
+    void foregroundChangeWithoutAnswerSaysItMayHaveBeenDone();
 
     void sessionContextCopiesAndAccountChange();
 };
@@ -462,6 +465,33 @@ void TestCallPattern::listPageLoadsNowOnAWindowConnection()
     QCOMPARE(page.dataset()->RecordCount(), 2); // a failed call keeps what was shown
     QVERIFY(page.grid()->isEnabled());
     QVERIFY(!windowConnection.Connected());
+}
+
+void TestCallPattern::foregroundChangeWithoutAnswerSaysItMayHaveBeenDone()
+{
+    // The server carries the order out, but answers after the client stopped waiting.
+    StubServer stub;
+    stub.setHandler([](const StubRequest &r) {
+        if (r.path.contains("DSAdmin"))
+            return StubReply{200, R"({"result":["x"]})"};
+        QThread::msleep(800);
+        return StubReply{200, R"({"result":[true]})"};
+    });
+    ConnectionSettings settings = stub.settings();
+    settings.CommunicationTimeout = 200;
+    RemoteConnection bagc(settings);
+    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 10000);
+    const CallOutcome outcome =
+        foregroundCall(bagc, BaglantiAcilisi::Tekrarli, [](TServerMethods1Client &c) {
+            c.SiparisKaydet(KopyaVer(TSonucBilgisi::Create()), 1, 1, 1, QString(), 0, 1);
+        });
+    QVERIFY(outcome);
+    QCOMPARE(outcome->kind, FailureKind::Timeout);
+    QVERIFY(answer.wasAnswered());
+    QCOMPARE(answer.caption(), QStringLiteral("Uyarı"));
+    QCOMPARE(answer.text(), kYanitGelmedi);
+    QTest::qWait(900);
+    QCOMPARE(stub.calls().size(), 1); // told, and sent once: never again by itself
 }
 
 void TestCallPattern::sessionContextCopiesAndAccountChange()
