@@ -85,6 +85,7 @@ CariEkstreSayfasi::CariEkstreSayfasi(QWidget *parent)
     // Enter on a row does what the menu item does, for the keyboard.
     H1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     H1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    H1->setShortcutVisibleInContextMenu(false);
     grid()->addAction(H1);
     grid()->setPopupMenu(popekstre);
     connect(H1, &QAction::triggered, this, &CariEkstreSayfasi::H1Click);
