@@ -1,5 +1,7 @@
 #include "app/mainwindow.h"
 
+#include "account/cariekstresayfasi.h"
+#include "account/sanalpossayfasi.h"
 #include "app/girisformu.h"
 #include "auxwin/webformwindows.h"
 #include "basket/sepetsayfasi.h"
@@ -98,9 +100,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
 
     // The list tabs show their busy indicators in the search bar, in this order.
     auto *row = static_cast<QHBoxLayout *>(aramaCubugu->layout());
-    for (ListPage *page :
-         {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(syeniler),
-          static_cast<ListPage *>(skampanyali), sTabSheetduyuru, sonceki, sccariekstre})
+    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(syeniler),
+                           static_cast<ListPage *>(skampanyali), sTabSheetduyuru, sonceki,
+                           static_cast<ListPage *>(sccariekstre)})
         row->addWidget(page->takeBusyIndicator());
     row->addStretch(1);
 }
@@ -238,16 +240,14 @@ QWidget *TForm1::sekmeleriKur()
     ssepet = new SepetSayfasi(sPageControl1);
     sonceki =
         listeSekmesi("sonceki", QStringLiteral("Önceki Siparişler"), "gifoncekiler", sPageControl1);
-    sccariekstre =
-        listeSekmesi("sccariekstre", QStringLiteral("Cari Ekstre"), "gifekstre", sPageControl1);
+    sccariekstre = new CariEkstreSayfasi(sPageControl1);
     syeniler = new YenilerSayfasi(sPageControl1);
     skampanyali = new KampanyaliSayfasi(sPageControl1);
     sTabSheetduyuru =
         listeSekmesi("sTabSheetduyuru", QStringLiteral("Duyurular"), "gifduyuru", sPageControl1);
     sTabbakiyeler = new QWidget(sPageControl1);
     sTabbakiyeler->setObjectName(QStringLiteral("sTabbakiyeler"));
-    sanalpos = new QWidget(sPageControl1);
-    sanalpos->setObjectName(QStringLiteral("sanalpos"));
+    sanalpos = new SanalposSayfasi(sPageControl1);
 
     sayfaEkle(sstoklistesi, QStringLiteral("Stok Listesi"), QStringLiteral("stok"));
     sayfaEkle(ssepet, QStringLiteral("Sepet"), QStringLiteral("sepet"));
@@ -260,10 +260,18 @@ QWidget *TForm1::sekmeleriKur()
     sayfaEkle(sanalpos, QStringLiteral("sanalpos"), QStringLiteral("sanalpos"));
     sPageControl1->setCurrentIndex(0);
 
-    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet),
-                           sonceki, sccariekstre, static_cast<ListPage *>(syeniler),
-                           static_cast<ListPage *>(skampanyali), sTabSheetduyuru})
+    for (ListPage *page :
+         {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet), sonceki,
+          static_cast<ListPage *>(sccariekstre), static_cast<ListPage *>(syeniler),
+          static_cast<ListPage *>(skampanyali), sTabSheetduyuru})
         page->setContext(&m_oturum);
+    sanalpos->setContext(&m_oturum);
+    connect(sanalpos, &SanalposSayfasi::stokListesineDon, this,
+            [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
+    // Queued: a page's show may wait for the server and show a message, which must not run
+    // inside the tab bar's own mouse handling.
+    connect(sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sekmeGosterildi,
+            Qt::QueuedConnection);
     for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet),
                            static_cast<ListPage *>(syeniler), static_cast<ListPage *>(skampanyali)})
         sayiyiBasligaBagla(page);
@@ -416,6 +424,18 @@ void TForm1::baslangicGoreviniBaslat()
                 self->AnaBilgiAl();
         });
     })->Await([] {});
+}
+
+void TForm1::sekmeGosterildi(int index)
+{
+    // A tab already left again by the time this runs is not loaded.
+    if (index != sPageControl1->currentIndex())
+        return;
+    QWidget *page = sPageControl1->widget(index);
+    if (page == sccariekstre)
+        sccariekstre->sccariekstreShow();
+    else if (page == sanalpos)
+        sanalpos->sanalposShow();
 }
 
 void TForm1::aramaKutusunaDon()

@@ -27,8 +27,10 @@ namespace dorava {
 
 class AramaKutusu;
 class BadgeTabBar;
+class CariEkstreSayfasi;
 class KampanyaliSayfasi;
 class ListPage;
+class SanalposSayfasi;
 class SepetSayfasi;
 class StokSayfasi;
 class TSmoothTicker;
@@ -77,6 +79,8 @@ private:
     void sayiyiBasligaBagla(ListPage *page);
     void setTabCaption(QWidget *page, const QString &caption);
     void removeTab(QWidget *page);
+    // A tab became the shown one: the pages that load when shown are told so.
+    void sekmeGosterildi(int index);
     void aramaKutusunaDon();
     void baslangicGoreviniBaslat();
 
@@ -112,12 +116,12 @@ private:
     StokSayfasi *sstoklistesi = nullptr;
     SepetSayfasi *ssepet = nullptr;
     ListPage *sonceki = nullptr;
-    ListPage *sccariekstre = nullptr;
+    CariEkstreSayfasi *sccariekstre = nullptr;
     YenilerSayfasi *syeniler = nullptr;
     KampanyaliSayfasi *skampanyali = nullptr;
     ListPage *sTabSheetduyuru = nullptr;
     QWidget *sTabbakiyeler = nullptr;
-    QWidget *sanalpos = nullptr;
+    SanalposSayfasi *sanalpos = nullptr;
 
     // The ticker in the 40-pixel strip at the bottom.
     TSmoothTicker *kayanyazi = nullptr;

@@ -575,6 +575,24 @@ void seedOrdersAndDocuments(const Store &store, SeedRandom &r, int items, int ac
         }
     }
 
+    // The demo dealer once paid in advance by bank transfer, more than it owed then: its
+    // statement starts in its favour before the invoices turn it around. Numbered apart, so
+    // that the other documents keep their numbers.
+    {
+        const QString ilkFatura =
+            store.scalar(QStringLiteral("SELECT MIN(tarih) FROM fatura WHERE carino=1")).toString();
+        const double devir =
+            store.scalar(QStringLiteral("SELECT devir FROM cari WHERE carino=1")).toDouble();
+        if (!ilkFatura.isEmpty()) {
+            const QString gun = ilkFatura.left(10);
+            store.exec(QStringLiteral("INSERT INTO tahsilat VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
+                       {599001, 1, QString(gun + QStringLiteral(" 08:30:00")),
+                        QStringLiteral("Tahsilat"), QStringLiteral("Havale/EFT"), gun,
+                        QStringLiteral("THS599001"), QString(), price2(devir + 2500),
+                        QStringLiteral("Avans ödemesi"), 0});
+        }
+    }
+
     // Baskets: the demo dealer and a few other accounts have lines waiting.
     for (int carino : {1, 4, 7, 9}) {
         QSqlQuery c = store.exec(

@@ -133,6 +133,7 @@ void ListPage::begin()
 
 void ListPage::finish(const CallOutcome &outcome)
 {
+    beforeAttach(outcome);
     m_grid->endBusy();
     m_busy->setVisible(false);
     m_loading = false;

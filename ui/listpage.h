@@ -91,6 +91,9 @@ signals:
 protected:
     // The page's own steps around a load (the stock page locks its search box, say).
     virtual void beforeLoad() {}
+    // Runs when the load has ended, before the grid is re-attached: a pass over the new rows
+    // (or the old ones, after a failure) that no view has to follow row by row.
+    virtual void beforeAttach(const CallOutcome &outcome) { Q_UNUSED(outcome); }
     // Runs after the rows are in and the grid is enabled again, before a failure is shown.
     virtual void afterLoad(const CallOutcome &outcome) { Q_UNUSED(outcome); }
     // Fits the columns; called when the grid is resized while no load runs.

@@ -1,0 +1,21 @@
+#pragma once
+// What the document windows of the account share: labels that show one value under a caption,
+// and placing a window in the middle of the window that opened it.
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace dorava {
+
+// A label for one value, named `objectName`; assistive tools read the value as its name and
+// `caption` as its description.
+QLabel *degerEtiketi(QWidget *parent, const char *objectName, const QString &caption);
+// Shows `value` in `label` (and in its accessible name).
+void degerYaz(QLabel *label, const QString &value);
+
+// Centres `window` on its parent's window (on the screen when it has none).
+void sahibininOrtasinaAl(QWidget *window);
+
+} // namespace dorava

@@ -1,0 +1,177 @@
+#include "account/cariekstresayfasi.h"
+
+#include "account/ayrinti_fatura.h"
+#include "account/ayrinti_tahsilat.h"
+#include "account/ekstre.h"
+#include "dataset/localdataset.h"
+#include "grid/datagrid.h"
+#include "session/errorreport.h"
+#include "session/mesajgoster.h"
+#include "session/pencere.h"
+#include "ui/busyindicator.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <utility>
+
+namespace dorava {
+
+namespace {
+
+QList<GridColumn> ekstreKolonlari()
+{
+    using enum ColumnVisibility;
+    return {
+        GridColumn::field(QStringLiteral("CARINO"), {}, 1, NotOffered),
+        GridColumn::field(QStringLiteral("TARIH"), QStringLiteral("Tarih"), 2),
+        GridColumn::field(QStringLiteral("TURADI"), QStringLiteral("Tür Adı"), 2),
+        GridColumn::field(QStringLiteral("EVRAK"), QStringLiteral("Evrak No"), 2),
+        GridColumn::number(QStringLiteral("BORC"), QStringLiteral("Borç"), 2),
+        GridColumn::number(QStringLiteral("ALACAK"), QStringLiteral("Alacak"), 2),
+        GridColumn::field(QStringLiteral("KUR"), QStringLiteral("Kur"), 1),
+        GridColumn::number(QStringLiteral("BAKIYE"), QStringLiteral("Bakiye"), 2),
+        // No caption: the header shows the field name "D".
+        GridColumn::field(QStringLiteral("D"), {}, 1).centred(),
+        GridColumn::field(QStringLiteral("IDNO"), {}, 1, NotOffered),
+        GridColumn::field(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 4),
+    };
+}
+
+void EkstreGridAyarla(DataGrid &grid)
+{
+    grid.setObjectName(QStringLiteral("cxGrid5"));
+    grid.setColumns(ekstreKolonlari());
+    grid.setGridFont(pikselYaziTipi(QStringLiteral("Tahoma"), 13));
+    grid.setHeaderHeight(40);
+    grid.setRowHeight(40);
+    // The running balance follows the rows in the server's order; another order would make
+    // the balances on screen read as nonsense.
+    grid.setSortingEnabled(false);
+    grid.setIncrementalSearch(true);
+    grid.setFilterButtonsVisible(true);
+    grid.setGroupPanelVisible(false);
+    grid.setFooterVisible(true);
+    grid.setFooterSummaries({{QStringLiteral("BORC"), SummaryKind::Sum, {}},
+                             {QStringLiteral("ALACAK"), SummaryKind::Sum, {}}});
+}
+
+// The row's document is gone from the server (deleted or renumbered since the statement came):
+// an empty window would look like a document without lines.
+void EvrakBulunamadi()
+{
+    MesajGoster(QStringLiteral("Evrak bulunamadı; silinmiş ya da değiştirilmiş olabilir.\r\n"
+                               "Lütfen ekstreyi yeniden açınız."),
+                mtWarning, {mbOK}, mbOK);
+}
+
+} // namespace
+
+CariEkstreSayfasi::CariEkstreSayfasi(QWidget *parent)
+    : ListPage(QStringLiteral("Cari Ekstre"), parent)
+{
+    setObjectName(QStringLiteral("sccariekstre"));
+    dataset()->setObjectName(QStringLiteral("EKSTRE"));
+    busyIndicator()->setObjectName(QStringLiteral("gifekstre"));
+    EkstreGridAyarla(*grid());
+    setFetch([](TServerMethods1Client &client, const TSonucBilgisi &bilgi) {
+        return client.CariEkstreVer(bilgi.CARINO);
+    });
+
+    popekstre = new QMenu(this);
+    popekstre->setObjectName(QStringLiteral("popekstre"));
+    H1 = popekstre->addAction(QStringLiteral("Hareket İncele"));
+    H1->setObjectName(QStringLiteral("H1"));
+    // Enter on a row does what the menu item does, for the keyboard.
+    H1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    H1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    H1->setShortcutVisibleInContextMenu(false);
+    grid()->addAction(H1);
+    grid()->setPopupMenu(popekstre);
+    connect(H1, &QAction::triggered, this, &CariEkstreSayfasi::H1Click);
+    connect(grid(), &DataGrid::rowDoubleClicked, this,
+            &CariEkstreSayfasi::cxGridDBTableView4DblClick);
+}
+
+void CariEkstreSayfasi::sccariekstreShow()
+{
+    reload();
+}
+
+void CariEkstreSayfasi::beforeAttach(const CallOutcome &outcome)
+{
+    Q_UNUSED(outcome);
+    // After a failed load the previous statement comes back; its balances are recomputed too,
+    // which changes nothing.
+    m_bakiyeHatasi = EkstreHazirla(*dataset());
+}
+
+void CariEkstreSayfasi::afterLoad(const CallOutcome &outcome)
+{
+    Q_UNUSED(outcome);
+    // Shown once the grid is back, with the rows as they came.
+    if (!m_bakiyeHatasi.isEmpty())
+        ReportError(std::exchange(m_bakiyeHatasi, QString()));
+}
+
+void CariEkstreSayfasi::layoutColumns()
+{
+    grid()->fitProportional(grid()->width());
+}
+
+void CariEkstreSayfasi::H1Click()
+{
+    const int row = grid()->focusedRow();
+    if (row < 0)
+        return;
+    const LocalDataset &ekstre = *dataset();
+    const QString turAdi = ekstre.text(row, ekstre.fieldIndex(u"TURADI"));
+    const int idno = int(ekstre.integer(row, ekstre.fieldIndex(u"IDNO")));
+    switch (EvrakTuruBul(turAdi)) {
+    case kEvrakFatura:
+        FaturaGoster(idno);
+        break;
+    case kEvrakTahsilat:
+        TahsilatGoster(idno);
+        break;
+    default:
+        break;
+    }
+}
+
+void CariEkstreSayfasi::cxGridDBTableView4DblClick()
+{
+    H1Click();
+}
+
+void CariEkstreSayfasi::FaturaGoster(int idno)
+{
+    if (!context())
+        return;
+    Tayrinti_fatura pencere(context()->bagc(), context()->snapshot(), window());
+    if (!pencere.FaturaAl(idno) || !pencere.FaturaAltAl(idno))
+        return; // the failure has been shown; there is nothing to show in the window
+    if (pencere.evrakYok()) {
+        EvrakBulunamadi();
+        return;
+    }
+    pencere.EnIyile();
+    pencere.exec();
+}
+
+void CariEkstreSayfasi::TahsilatGoster(int idno)
+{
+    if (!context())
+        return;
+    Tayrinti_tahsilat pencere(context()->bagc(), context()->snapshot(), window());
+    if (!pencere.TahsilatAl(idno))
+        return;
+    if (pencere.evrakYok()) {
+        EvrakBulunamadi();
+        return;
+    }
+    pencere.EnIyile();
+    pencere.exec();
+}
+
+} // namespace dorava

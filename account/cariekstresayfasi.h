@@ -1,0 +1,42 @@
+#pragma once
+// The account statement tab (sccariekstre, grid cxGrid5 over the dataset `EKSTRE`): one row per
+// booked document of the current dealer account, in the server's order, with the running
+// balance and its debit/credit mark written in by the client after every load. "Hareket
+// İncele" (popup menu popekstre), a double click or Enter on a row opens the document behind
+// it: an invoice in the invoice window, a collection or payment in the collection window.
+
+#include "ui/listpage.h"
+
+class QAction;
+class QMenu;
+
+namespace dorava {
+
+class CariEkstreSayfasi : public ListPage {
+    Q_OBJECT
+public:
+    explicit CariEkstreSayfasi(QWidget *parent = nullptr);
+
+    // The tab was shown: the statement is fetched again (ignored while a load runs).
+    void sccariekstreShow();
+
+    // "Hareket İncele" and the double click: the document of the focused row, if it has one.
+    void H1Click();
+    void cxGridDBTableView4DblClick();
+
+    // The invoice and the collection windows for a document id; modal, gone when closed.
+    void FaturaGoster(int idno);
+    void TahsilatGoster(int idno);
+
+protected:
+    void beforeAttach(const CallOutcome &outcome) override;
+    void afterLoad(const CallOutcome &outcome) override;
+    void layoutColumns() override;
+
+private:
+    QString m_bakiyeHatasi; // why the balances could not be computed, shown after the load
+    QMenu *popekstre = nullptr;
+    QAction *H1 = nullptr;
+};
+
+} // namespace dorava

@@ -1,0 +1,72 @@
+#include "account/sanalpossayfasi.h"
+
+#include "account/sanalposadresi.h"
+#include "platform/platform.h"
+#include "remote/servermethods.h"
+#include "session/mesajgoster.h"
+#include "session/settings.h"
+#include "session/webhelpers.h"
+#include "ui/baglantiac.h"
+#include "ui/sessioncontext.h"
+
+namespace dorava {
+
+SanalposSayfasi::SanalposSayfasi(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("sanalpos"));
+}
+
+void SanalposSayfasi::setContext(SessionContext *context)
+{
+    m_context = context;
+}
+
+QString SanalposSayfasi::CariDurumAl()
+{
+    if (!m_context)
+        return {};
+    std::unique_ptr<RemoteConnection> klon = m_context->clone();
+    if (!BaglantiAc(*klon, false))
+        return {};
+    QString bakiye;
+    try {
+        TServerMethods1Client client(*klon);
+        bakiye = client.CariDurumVer(m_context->sbilgi().CARINO);
+    } catch (...) {
+        // Every failure reads as "no balance"; the caller says so once.
+        bakiye.clear();
+    }
+    klon->Close();
+    return bakiye;
+}
+
+void SanalposSayfasi::sanalposShow()
+{
+    if (!m_context)
+        return;
+    const QString bakiye = CariDurumAl();
+    if (bakiye.trimmed().isEmpty()) {
+        MesajGoster(QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"), mtError,
+                    {mbOK}, mbOK);
+        emit stokListesineDon();
+        return;
+    }
+    const TSonucBilgisi &sbilgi = m_context->sbilgi();
+    const QString adres =
+        SanalposAdresi(programSettings().paymentRoot, sbilgi.CARINO, sbilgi.CariAdi, bakiye);
+
+    // As the program has always done: an Internet Explorer that reports version 150 or more
+    // (no real one does; an absent one reports 0) opens nothing and says nothing.
+    if (IeSurumuAl() >= 150)
+        return;
+    const QString chrome = ChromeYoluBul().trimmed();
+    if (chrome.isEmpty()) {
+        MesajGoster(QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\n"
+                                   "Lütfen Windows'u güncelleyiniz"),
+                    mtWarning, {mbOK}, mbOK);
+        return;
+    }
+    platform().startProgram(chrome, {QStringLiteral("--start-maximized"), adres});
+}
+
+} // namespace dorava

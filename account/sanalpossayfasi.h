@@ -1,0 +1,37 @@
+#pragma once
+// The online payment tab (sanalpos). It holds no controls: each time it is shown it fetches the
+// account's balance text and opens the distributor's card-payment page for the account and that
+// balance in the Chrome browser. Nothing is kept between showings.
+
+#include <QPointer>
+#include <QWidget>
+
+namespace dorava {
+
+class SessionContext;
+
+class SanalposSayfasi : public QWidget {
+    Q_OBJECT
+public:
+    explicit SanalposSayfasi(QWidget *parent = nullptr);
+
+    // Where the account and the connection come from.
+    void setContext(SessionContext *context);
+
+    // The tab was shown. Runs on the user-interface thread and waits for the server (with the
+    // connection retries when it cannot be reached).
+    void sanalposShow();
+
+    // The account's balance text from the server, on a clone of the main connection; empty
+    // when it could not be fetched (no connection, an error, an empty answer alike).
+    QString CariDurumAl();
+
+signals:
+    // The balance could not be fetched: the owner shows the stock list instead of this tab.
+    void stokListesineDon();
+
+private:
+    QPointer<SessionContext> m_context;
+};
+
+} // namespace dorava
