@@ -18,6 +18,10 @@ void UygulamayiHazirla(QApplication &app)
     QGuiApplication::setDesktopFileName(QStringLiteral("dorava"));
     QApplication::setApplicationVersion(QString::number(kProgramVersion));
 
+    // Money, dates and Qt's own texts as a Turkish dealer reads them ("18.582,48"), whatever the
+    // computer's own settings: the program speaks only Turkish.
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+
     // Qt's own dialogs and buttons in Turkish.
     auto *qtTurkish = new QTranslator(&app);
     if (qtTurkish->load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -1,6 +1,6 @@
 #pragma once
 // What the client does to the application object before the first window: its name for the
-// desktop, its version, Qt's own texts in Turkish and the look.
+// desktop, its version, Turkish numbers and dates, Qt's own texts in Turkish and the look.
 
 class QApplication;
 

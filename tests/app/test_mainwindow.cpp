@@ -1,5 +1,7 @@
 // The main window's frame: its controls, the header, the close question and the search box.
 #include "app/mainwindow.h"
+#include "app/uygulama.h"
+#include "session/formats.h"
 #include "auxwin/webformwindows.h"
 #include "session/settings.h"
 #include "tests/support/findchild.h"
@@ -34,6 +36,7 @@ private slots:
     void searchBoxMapsTurkishLetters_data();
     void searchBoxMapsTurkishLetters();
     void screenshot();
+    void programSpeaksTurkish();
 };
 
 void TestMainWindow::initTestCase()
@@ -238,6 +241,17 @@ void TestMainWindow::screenshot()
     const QString path = qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) +
                          QStringLiteral("/mainwindow-frame.png");
     QVERIFY(w.grab().save(path));
+}
+
+void TestMainWindow::programSpeaksTurkish()
+{
+    // Whatever the computer is set to, money and dates read as a Turkish dealer expects.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    UygulamayiHazirla(*qApp);
+    QCOMPARE(FormatFloat(kMoneyFormat, 18582.48), QStringLiteral("18.582,48"));
+    QCOMPARE(QLocale().toString(QDate(2026, 8, 14), QLocale::ShortFormat),
+             QStringLiteral("14.08.2026"));
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("Dorava B2B"));
 }
 
 DORAVA_TEST_MAIN(TestMainWindow)
