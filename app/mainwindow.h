@@ -27,6 +27,8 @@ namespace dorava {
 
 class AramaKutusu;
 class BadgeTabBar;
+class BannerResmi;
+class DuyurularSayfasi;
 class KampanyaliSayfasi;
 class ListPage;
 class SepetSayfasi;
@@ -91,7 +93,7 @@ private:
     QLabel *kullanicilbl = nullptr;
     QLabel *cariadilbl = nullptr;
     QLabel *saticilbl = nullptr;
-    QLabel *RxGIFAnimator1 = nullptr; // the banner, 409 pixels wide
+    BannerResmi *RxGIFAnimator1 = nullptr; // the banner, 409 x 73
     QToolButton *Button3 = nullptr;
     QMenu *Genelmenu = nullptr;
     QAction *M1 = nullptr;
@@ -115,7 +117,7 @@ private:
     ListPage *sccariekstre = nullptr;
     YenilerSayfasi *syeniler = nullptr;
     KampanyaliSayfasi *skampanyali = nullptr;
-    ListPage *sTabSheetduyuru = nullptr;
+    DuyurularSayfasi *sTabSheetduyuru = nullptr;
     QWidget *sTabbakiyeler = nullptr;
     QWidget *sanalpos = nullptr;
 
