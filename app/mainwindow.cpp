@@ -7,6 +7,9 @@
 #include "basket/sepetsayfasi.h"
 #include "catalogue/musteritipi.h"
 #include "catalogue/stoksayfasi.h"
+#include "feeds/bannerresmi.h"
+#include "feeds/baslangicbeslemeleri.h"
+#include "feeds/duyurularsayfasi.h"
 #include "feeds/ticker/smoothticker.h"
 #include "feeds/yenilersayfasi.h"
 #include "platform/platform.h"
@@ -19,6 +22,7 @@
 #include "ui/badgetabbar.h"
 #include "ui/busyindicator.h"
 #include "ui/listpage.h"
+#include "ui/showfailure.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,7 +105,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
     // The list tabs show their busy indicators in the search bar, in this order.
     auto *row = static_cast<QHBoxLayout *>(aramaCubugu->layout());
     for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(syeniler),
-                           static_cast<ListPage *>(skampanyali), sTabSheetduyuru, sonceki,
+                           static_cast<ListPage *>(skampanyali),
+                           static_cast<ListPage *>(sTabSheetduyuru), sonceki,
                            static_cast<ListPage *>(sccariekstre)})
         row->addWidget(page->takeBusyIndicator());
     row->addStretch(1);
@@ -115,9 +120,11 @@ QWidget *TForm1::basligiKur()
     name(header, "UstPanel");
     header->setFixedHeight(73);
     auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(8, 2, 2, 2);
+    // The banner takes the header's whole height; the labels keep a margin of their own.
+    row->setContentsMargins(8, 0, 2, 0);
 
     auto *labels = new QGridLayout;
+    labels->setContentsMargins(0, 2, 0, 2);
     labels->setVerticalSpacing(2);
     const QFont labelFont = tahoma(13, true);
     auto addRow = [&](int r, const QString &caption, QLabel *&value, const char *valueName) {
@@ -140,10 +147,7 @@ QWidget *TForm1::basligiKur()
     labels->setColumnStretch(1, 1);
     row->addLayout(labels, 1);
 
-    RxGIFAnimator1 = new QLabel(header);
-    name(RxGIFAnimator1, "RxGIFAnimator1", QStringLiteral("Banner"));
-    RxGIFAnimator1->setFixedSize(409, 69);
-    RxGIFAnimator1->setAlignment(Qt::AlignCenter);
+    RxGIFAnimator1 = new BannerResmi(header);
     row->addWidget(RxGIFAnimator1);
 
     Genelmenu = new QMenu(this);
@@ -243,8 +247,7 @@ QWidget *TForm1::sekmeleriKur()
     sccariekstre = new CariEkstreSayfasi(sPageControl1);
     syeniler = new YenilerSayfasi(sPageControl1);
     skampanyali = new KampanyaliSayfasi(sPageControl1);
-    sTabSheetduyuru =
-        listeSekmesi("sTabSheetduyuru", QStringLiteral("Duyurular"), "gifduyuru", sPageControl1);
+    sTabSheetduyuru = new DuyurularSayfasi(sPageControl1);
     sTabbakiyeler = new QWidget(sPageControl1);
     sTabbakiyeler->setObjectName(QStringLiteral("sTabbakiyeler"));
     sanalpos = new SanalposSayfasi(sPageControl1);
@@ -263,7 +266,7 @@ QWidget *TForm1::sekmeleriKur()
     for (ListPage *page :
          {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet), sonceki,
           static_cast<ListPage *>(sccariekstre), static_cast<ListPage *>(syeniler),
-          static_cast<ListPage *>(skampanyali), sTabSheetduyuru})
+          static_cast<ListPage *>(skampanyali), static_cast<ListPage *>(sTabSheetduyuru)})
         page->setContext(&m_oturum);
     sanalpos->setContext(&m_oturum);
     connect(sanalpos, &SanalposSayfasi::stokListesineDon, this,
@@ -272,9 +275,13 @@ QWidget *TForm1::sekmeleriKur()
     // inside the tab bar's own mouse handling.
     connect(sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sekmeGosterildi,
             Qt::QueuedConnection);
-    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet),
-                           static_cast<ListPage *>(syeniler), static_cast<ListPage *>(skampanyali)})
+    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet)})
         sayiyiBasligaBagla(page);
+    // The promoted items' tabs show their count after a good load only: a failed one keeps
+    // the caption (the start-up count, say).
+    for (ListPage *page : {static_cast<ListPage *>(syeniler), static_cast<ListPage *>(skampanyali)})
+        connect(page, &ListPage::loaded, this,
+                [this, page] { setTabCaption(page, page->caption()); });
     return sPageControl1;
 }
 
@@ -414,16 +421,34 @@ bool TForm1::GirisGoster()
 
 void TForm1::baslangicGoreviniBaslat()
 {
-    // One task, its steps one after the other; the header first. The feeds' loaders (ticker
-    // text, banner, badges) join this sequence.
+    // One task, its steps one after the other: the header, the ticker text, the banner, the
+    // tab counts.
     QPointer<TForm1> self(this);
-    Async([self] {
+    auto beslemeler = std::make_shared<BaslangicBeslemeleri>(
+        m_oturum, kayanyazi, RxGIFAnimator1, [self](const BalonYazilari &basliklar) {
+            if (!self)
+                return;
+            const std::array<QWidget *, kBalonSayisi> sekmeler{
+                self->ssepet, self->syeniler, self->skampanyali, self->sTabSheetduyuru,
+                self->sTabbakiyeler};
+            for (size_t i = 0; i < sekmeler.size(); ++i)
+                if (basliklar[i])
+                    self->setTabCaption(sekmeler[i], *basliklar[i]);
+        });
+    Async([self, beslemeler] {
         // The window is looked at on its own thread only.
         Synchronize([self] {
             if (self)
                 self->AnaBilgiAl();
         });
-    })->Await([] {});
+        beslemeler->KayanYaziAl();
+        beslemeler->BannerREsimAl();
+        beslemeler->BalonYaz();
+    })->Await([self](const CallOutcome &outcome) {
+        // A window closed meanwhile has nobody left to tell.
+        if (self && outcome)
+            showFailure(*outcome);
+    });
 }
 
 void TForm1::sekmeGosterildi(int index)

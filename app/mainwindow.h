@@ -27,7 +27,9 @@ namespace dorava {
 
 class AramaKutusu;
 class BadgeTabBar;
+class BannerResmi;
 class CariEkstreSayfasi;
+class DuyurularSayfasi;
 class KampanyaliSayfasi;
 class ListPage;
 class SanalposSayfasi;
@@ -95,7 +97,7 @@ private:
     QLabel *kullanicilbl = nullptr;
     QLabel *cariadilbl = nullptr;
     QLabel *saticilbl = nullptr;
-    QLabel *RxGIFAnimator1 = nullptr; // the banner, 409 pixels wide
+    BannerResmi *RxGIFAnimator1 = nullptr; // the banner, 409 x 73
     QToolButton *Button3 = nullptr;
     QMenu *Genelmenu = nullptr;
     QAction *M1 = nullptr;
@@ -119,7 +121,7 @@ private:
     CariEkstreSayfasi *sccariekstre = nullptr;
     YenilerSayfasi *syeniler = nullptr;
     KampanyaliSayfasi *skampanyali = nullptr;
-    ListPage *sTabSheetduyuru = nullptr;
+    DuyurularSayfasi *sTabSheetduyuru = nullptr;
     QWidget *sTabbakiyeler = nullptr;
     SanalposSayfasi *sanalpos = nullptr;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tab row of the main window: each tab draws the title of its caption (see BaslikCoz) and,
-// when the count is above 0, the count in red as "(n)" in its top-right corner. Tabs on the
-// left or right side draw the title rotated and no badge.
+// when the count is above 0 (whole or with decimals), the count in red as "(n)" in its top-right
+// corner. Tabs on the left or right side draw the title rotated and no badge.
 
 #include <QTabBar>
 
