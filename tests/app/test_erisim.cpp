@@ -283,10 +283,11 @@ void TestErisim::nothingShownIsUnnamedOnAnyTab()
 
 void TestErisim::init()
 {
-    // A dialog or menu of the test before may have left another window active.
-    if (m_window && !w().isActiveWindow()) {
+    // A dialog or menu of the test before may have left another window active (the headless
+    // platform does not hand the activation back when a menu closes).
+    if (m_window && QApplication::activeWindow() != &w()) {
         w().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w()));
+        QTRY_COMPARE(QApplication::activeWindow(), &w());
     }
 }
 
