@@ -21,6 +21,7 @@
 #include "ui/async.h"
 #include "ui/badgetabbar.h"
 #include "ui/busyindicator.h"
+#include "ui/erisilebilirlik.h"
 #include "ui/listpage.h"
 #include "ui/showfailure.h"
 
@@ -34,6 +35,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
@@ -59,11 +61,13 @@ public:
     }
 };
 
+// The design's object name; `accessible` is what a screen reader says for the control where its
+// text does not say it already (object names never reach assistive technology).
 void name(QObject *o, const char *objectName, const QString &accessible = {})
 {
     o->setObjectName(QString::fromLatin1(objectName));
-    if (auto *w = qobject_cast<QWidget *>(o))
-        w->setAccessibleName(accessible.isEmpty() ? QString::fromLatin1(objectName) : accessible);
+    if (auto *w = qobject_cast<QWidget *>(o); w && !accessible.isEmpty())
+        w->setAccessibleName(accessible);
 }
 
 QFont tahoma(int pixelSize, bool bold)
@@ -137,7 +141,8 @@ QWidget *TForm1::basligiKur()
         // background after the window is shown, and a window whose minimum width grows then is
         // resized to it, which takes it out of its maximised state. A long text is cut instead.
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        name(value, valueName, caption.trimmed());
+        name(value, valueName);
+        degerEtiketiYap(value, caption, fixed);
         labels->addWidget(fixed, r, 0);
         labels->addWidget(value, r, 1);
     };
@@ -151,7 +156,7 @@ QWidget *TForm1::basligiKur()
     row->addWidget(RxGIFAnimator1);
 
     Genelmenu = new QMenu(this);
-    name(Genelmenu, "Genelmenu");
+    name(Genelmenu, "Genelmenu", QStringLiteral("Menü"));
     M1 = Genelmenu->addAction(QStringLiteral("Mail Gönder"));
     name(M1, "M1");
     Genelmenu->addSeparator();
@@ -180,6 +185,7 @@ QWidget *TForm1::basligiKur()
     Button3->setMenu(Genelmenu);
     Button3->setPopupMode(QToolButton::MenuButtonPopup);
     connect(Button3, &QToolButton::clicked, Button3, &QToolButton::showMenu);
+    kisayolAta(Button3, QKeySequence(Qt::Key_F10));
     row->addWidget(Button3);
     return header;
 }
@@ -194,30 +200,37 @@ QWidget *TForm1::aramaCubugunuKur()
 
     auto *magnifier = new QLabel(bar);
     magnifier->setPixmap(QIcon(QStringLiteral(":/app/icons/ara.svg")).pixmap(24, 24));
+    simgeyiAdlandir(magnifier, QStringLiteral("Arama"));
     row->addWidget(magnifier);
 
     araedit = new AramaKutusu(bar);
-    name(araedit, "araedit", QStringLiteral("Arama"));
+    name(araedit, "araedit");
+    girdiyiAdlandir(araedit, QStringLiteral("Arama"));
+    // Ctrl+F brings the keyboard back to the search box from anywhere in the window.
+    auto *aramaKisayolu = new QShortcut(QKeySequence::Find, this);
+    connect(aramaKisayolu, &QShortcut::activated, this, &TForm1::aramaKutusunaDon);
     araedit->setFont(tahoma(20, true));
     araedit->setMinimumWidth(420);
     row->addWidget(araedit);
 
     SpeedButton2 = new QToolButton(bar);
-    name(SpeedButton2, "SpeedButton2", QStringLiteral("Ara"));
+    name(SpeedButton2, "SpeedButton2");
     SpeedButton2->setToolTip(QStringLiteral("Ara"));
+    simgeyiAdlandir(SpeedButton2, QStringLiteral("Ara"));
     SpeedButton2->setIcon(QIcon(QStringLiteral(":/app/icons/ara.svg")));
     SpeedButton2->setAutoRaise(true);
     row->addWidget(SpeedButton2);
 
     SpeedButton1 = new QToolButton(bar);
-    name(SpeedButton1, "SpeedButton1", QStringLiteral("Temizle"));
+    name(SpeedButton1, "SpeedButton1");
     SpeedButton1->setToolTip(QStringLiteral("Temizle"));
+    simgeyiAdlandir(SpeedButton1, QStringLiteral("Temizle"));
     SpeedButton1->setIcon(QIcon(QStringLiteral(":/app/icons/temizle.svg")));
     SpeedButton1->setAutoRaise(true);
     row->addWidget(SpeedButton1);
 
     musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"), bar);
-    name(musteritus, "musteritus", QStringLiteral("Başka Cari Seç"));
+    name(musteritus, "musteritus");
     musteritus->setIcon(QIcon(QStringLiteral(":/app/icons/musteri.svg")));
     musteritus->setVisible(false);
     row->addWidget(musteritus);
@@ -309,6 +322,7 @@ QWidget *TForm1::durumAciklamasiniKur()
     for (const auto &[code, text] : entries) {
         auto *icon = new QLabel(bar);
         icon->setPixmap(QIcon(QStringLiteral(":/grid/icons/durum%1.svg").arg(code)).pixmap(20, 20));
+        simgeyiAdlandir(icon, text);
         row->addWidget(icon);
         auto *label = new QLabel(text, bar);
         row->addWidget(label);
@@ -388,6 +402,8 @@ bool TForm1::FormCreate()
 
     if (!GirisGoster())
         return false;
+    // The window opens ready for the first search, also for a keyboard user.
+    araedit->setFocus();
     baslangicGoreviniBaslat();
     return true;
 }

@@ -47,6 +47,7 @@ struct GridStyle {
     QColor groupRow{225, 232, 245};
     QColor footer{235, 240, 248};
     QColor searchHighlight{255, 210, 80};
+    QColor focus{240, 138, 36}; // the outline of the focused row while the grid has the focus
     static GridStyle vs2010();
 };
 

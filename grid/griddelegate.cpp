@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTreeView>
 
 #include <cmath>
 
@@ -104,6 +105,7 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
                     index.data().toString());
         p->setPen(st.gridLine);
         p->drawLine(r.bottomLeft(), r.bottomRight());
+        paintRowFocus(p, option, index);
         p->restore();
         return;
     }
@@ -117,6 +119,7 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
                     index.data().toString());
         p->setPen(st.gridLine);
         p->drawLine(r.bottomLeft(), r.bottomRight());
+        paintRowFocus(p, option, index);
         p->restore();
         return;
     }
@@ -188,7 +191,32 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         p->setPen(pen);
         p->drawRect(r.adjusted(0, 0, -1, -1));
     }
+    paintRowFocus(p, option, index);
     p->restore();
+}
+
+void GridDelegate::paintRowFocus(QPainter *p, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    if (!view || !view->hasFocus())
+        return;
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid() || current.row() != index.row() || current.parent() != index.parent())
+        return;
+    const QRect r = option.rect.adjusted(0, 1, 0, -1);
+    p->setPen(QPen(grid_->style_.focus, 2, Qt::SolidLine, Qt::FlatCap));
+    p->setBrush(Qt::NoBrush);
+    p->drawLine(r.topLeft(), r.topRight());
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    const QList<int> visible = grid_->visibleColumns();
+    const bool spanned =
+        view->inherits("QTreeView") &&
+        static_cast<const QTreeView *>(view)->isFirstColumnSpanned(index.row(), index.parent());
+    if (!visible.isEmpty() && (index.column() == visible.first() || spanned))
+        p->drawLine(r.topLeft() + QPoint(1, 0), r.bottomLeft() + QPoint(1, 0));
+    if (!visible.isEmpty() && (index.column() == visible.last() || spanned))
+        p->drawLine(r.topRight() - QPoint(1, 0), r.bottomRight() - QPoint(1, 0));
 }
 
 void GridDelegate::paintText(QPainter *p, const QStyleOptionViewItem &option,

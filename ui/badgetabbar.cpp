@@ -70,6 +70,19 @@ QSize BadgeTabBar::tabSizeHint(int index) const
     return isVertical(shape()) ? size.transposed() : size;
 }
 
+void BadgeTabBar::tabLayoutChange()
+{
+    QTabBar::tabLayoutChange();
+    for (int i = 0; i < count(); ++i) {
+        const TSonuc caption = BaslikCoz(tabText(i));
+        const QString spoken = caption.sayi > 0
+                                   ? QStringLiteral("%1 (%2)").arg(caption.baslik).arg(caption.sayi)
+                                   : caption.baslik;
+        if (accessibleTabName(i) != spoken)
+            setAccessibleTabName(i, spoken);
+    }
+}
+
 QSize BadgeTabBar::minimumTabSizeHint(int index) const
 {
     return tabSizeHint(index);

@@ -5,6 +5,7 @@
 #include "grid/gridhelpers.h"
 #include "session/errorreport.h"
 #include "ui/busyindicator.h"
+#include "ui/erisilebilirlik.h"
 #include "ui/sessioncontext.h"
 #include "ui/showfailure.h"
 
@@ -54,10 +55,13 @@ BusyIndicator *ListPage::takeBusyIndicator()
 
 void ListPage::setTitle(const QString &title)
 {
+    // The busy indicator is named after the title unless the page gave it a word of its own
+    // ("Stok aranıyor").
+    const QString oldBusyName = m_title + QStringLiteral(" yükleniyor");
     m_title = title;
-    m_grid->setAccessibleName(title);
-    if (m_busy)
-        m_busy->setAccessibleName(title + QStringLiteral(" yükleniyor"));
+    gridiAdlandir(m_grid, title);
+    if (m_busy && (m_busy->accessibleName().isEmpty() || m_busy->accessibleName() == oldBusyName))
+        mesgulGostergesiniAdlandir(m_busy, title + QStringLiteral(" yükleniyor"));
 }
 
 QString ListPage::caption() const
