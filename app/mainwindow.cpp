@@ -284,10 +284,6 @@ QWidget *TForm1::sekmeleriKur()
     sanalpos->setContext(&m_oturum);
     connect(sanalpos, &SanalposSayfasi::stokListesineDon, this,
             [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
-    // Queued: a page's show may wait for the server and show a message, which must not run
-    // inside the tab bar's own mouse handling.
-    connect(sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sekmeGosterildi,
-            Qt::QueuedConnection);
     for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet)})
         sayiyiBasligaBagla(page);
     // The promoted items' tabs show their count after a good load only: a failed one keeps
@@ -465,18 +461,6 @@ void TForm1::baslangicGoreviniBaslat()
         if (self && outcome)
             showFailure(*outcome);
     });
-}
-
-void TForm1::sekmeGosterildi(int index)
-{
-    // A tab already left again by the time this runs is not loaded.
-    if (index != sPageControl1->currentIndex())
-        return;
-    QWidget *page = sPageControl1->widget(index);
-    if (page == sccariekstre)
-        sccariekstre->sccariekstreShow();
-    else if (page == sanalpos)
-        sanalpos->sanalposShow();
 }
 
 void TForm1::aramaKutusunaDon()

@@ -82,7 +82,6 @@ private:
     void setTabCaption(QWidget *page, const QString &caption);
     void removeTab(QWidget *page);
     // A tab became the shown one: the pages that load when shown are told so.
-    void sekmeGosterildi(int index);
     void aramaKutusunaDon();
     void baslangicGoreviniBaslat();
 

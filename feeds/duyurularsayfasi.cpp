@@ -85,13 +85,6 @@ bool DuyurularSayfasi::sTabSheetduyuruShow()
     return started;
 }
 
-void DuyurularSayfasi::showEvent(QShowEvent *event)
-{
-    ListPage::showEvent(event);
-    if (!event->spontaneous())
-        sTabSheetduyuruShow();
-}
-
 void DuyurularSayfasi::afterLoad(const CallOutcome &outcome)
 {
     // The pictures belong to the rows that came with them; a failed load keeps both as they

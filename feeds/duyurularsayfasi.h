@@ -28,7 +28,7 @@ public:
     const WebResimleri &resimler() const { return m_resimler; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void gosterildi() override { sTabSheetduyuruShow(); }
     void afterLoad(const CallOutcome &outcome) override;
 
 private:

@@ -33,14 +33,6 @@ TanitimSayfasi::TanitimSayfasi(const QString &title, Fetch fetch, QWidget *paren
     grid()->view()->installEventFilter(this);
 }
 
-void TanitimSayfasi::showEvent(QShowEvent *event)
-{
-    ListPage::showEvent(event);
-    // The window coming back from the task bar is no new showing of the tab.
-    if (!event->spontaneous())
-        gosterildi();
-}
-
 void TanitimSayfasi::afterLoad(const CallOutcome &outcome)
 {
     if (!outcome)

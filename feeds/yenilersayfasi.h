@@ -29,12 +29,9 @@ signals:
     void satirSecildi(int row);
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // On a small screen the columns are fitted to their content: the new rows refit them.
     void afterLoad(const CallOutcome &outcome) override;
-    // The tab was shown.
-    virtual void gosterildi() = 0;
 };
 
 class YenilerSayfasi : public TanitimSayfasi {

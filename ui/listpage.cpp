@@ -5,6 +5,7 @@
 #include "grid/gridhelpers.h"
 #include "session/errorreport.h"
 #include "ui/busyindicator.h"
+#include "ui/sekmegosterimi.h"
 #include "ui/erisilebilirlik.h"
 #include "ui/sessioncontext.h"
 #include "ui/showfailure.h"
@@ -46,6 +47,12 @@ ListPage::ListPage(const QString &title, QWidget *parent) : QWidget(parent), m_t
 }
 
 ListPage::~ListPage() = default;
+
+void ListPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    sekmeGosteriminiBildir(this, event, [this] { gosterildi(); });
+}
 
 BusyIndicator *ListPage::takeBusyIndicator()
 {

@@ -96,6 +96,10 @@ protected:
     virtual void beforeAttach(const CallOutcome &outcome) { Q_UNUSED(outcome); }
     // Runs after the rows are in and the grid is enabled again, before a failure is shown.
     virtual void afterLoad(const CallOutcome &outcome) { Q_UNUSED(outcome); }
+    // The page was shown as a tab (see ui/sekmegosterimi.h): list tabs reload here.
+    virtual void gosterildi() {}
+    void showEvent(QShowEvent *event) override;
+
     // Fits the columns; called when the grid is resized while no load runs.
     virtual void layoutColumns() {}
 
