@@ -103,6 +103,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
           static_cast<ListPage *>(skampanyali), sTabSheetduyuru, sonceki, sccariekstre})
         row->addWidget(page->takeBusyIndicator());
     row->addStretch(1);
+
+    sstoklistesi->setAramaKontrolleri(araedit, SpeedButton2, SpeedButton1);
+    sstoklistesi->setSepet(ssepet);
 }
 
 TForm1::~TForm1() = default;

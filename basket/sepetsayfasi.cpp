@@ -13,6 +13,22 @@ SepetSayfasi::SepetSayfasi(QWidget *parent) : ListPage(QStringLiteral("Sepet"), 
     SepetGridAyarla(*grid());
 }
 
+bool SepetSayfasi::SepetYukle()
+{
+    if (!context())
+        return false;
+    std::unique_ptr<RemoteConnection> klon = context()->clone();
+    const bool geldi = loadNow(*klon, BaglantiAcilisi::Tekrarli, context()->snapshot(),
+                               [](TServerMethods1Client &client, const TSonucBilgisi &bilgi) {
+                                   DatasetResult rows = client.SepetVer2(bilgi.CARINO);
+                                   FloatAlanlariBicimle(*rows);
+                                   return rows;
+                               });
+    if (geldi)
+        m_acik = true;
+    return geldi;
+}
+
 void SepetSayfasi::layoutColumns()
 {
     cxGrid2Resize(*grid());
