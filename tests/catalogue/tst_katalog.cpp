@@ -3,11 +3,14 @@
 // the basket or changing their lines through the item window. What the server holds is read
 // over a connection of its own.
 
+#include "basket/sepetsayfasi.h"
 #include "catalogue/asyncresim.h"
 #include "catalogue/resimkutusu.h"
+#include "catalogue/sepeteekle.h"
 #include "catalogue/stokayarinti.h"
 #include "catalogue/stokgrid.h"
 #include "catalogue/stoksayfasi.h"
+#include "session/settings.h"
 #include "tests/catalogue/katalogfixture.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/serverprocess.h"
@@ -256,6 +259,25 @@ private slots:
         QCOMPARE(deger(*sepet, 0, u"INDIRIMORANI2"), 5.0);
         QCOMPARE(deger(*sepet, 0, u"NETTUTAR"), 256.5);
 
+        // A change the server refuses (a price beyond its limit) is told, and the line stays.
+        ModalAnswer reddedilen(
+            [&](QWidget *d) {
+                if (qobject_cast<Tstokayarinti *>(d)) {
+                    QCOMPARE(bul<QSpinBox>(d, "adet")->text(), QStringLiteral("2"));
+                    yaz(bul(d, "birimfiyat"), QStringLiteral("2000000000"));
+                    QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
+                } else {
+                    pressButton(d, QStringLiteral("Tamam"));
+                }
+            },
+            5000, 2);
+        ciftTikla(sayfa->grid(), satir, u"ADI");
+        QTRY_COMPARE(reddedilen.answeredCount(), 2);
+        QCOMPARE(reddedilen.texts().value(1), QStringLiteral("Sepet satırı değiştirilemedi !"));
+        sepet = s->SepetVer2(1);
+        QCOMPARE(sepet->RecordCount(), 1);
+        QCOMPARE(deger(*sepet, 0, u"BIRIMFIYAT"), 150.0);
+
         aramaYap(bul(&*w, "araedit"), QStringLiteral("DRV-000003"));
         QTRY_VERIFY(aramaBitti(*w));
         const int ucuncu = satirBul(*sayfa->dataset(), u"STOK_STOKNO", 3);
@@ -275,6 +297,102 @@ private slots:
         QCOMPARE(cevaplar.captions().value(1), QStringLiteral("Uyarı"));
         QCOMPARE(cevaplar.texts().value(1), QStringLiteral("Ürün sepete eklenemedi !"));
         QCOMPARE(s->SepetVer2(1)->RecordCount(), 1);
+    }
+
+    // The new-items and campaign grids open the same window from their own rows: a salesperson
+    // gives a new item's line his own rates, a campaign item only its price; the same campaign
+    // item again changes its line.
+    void yenilerVeKampanyadan()
+    {
+        GirisliPencere w(kSatici, QStringLiteral("SATICI"), cariSec(1));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        Sunucu s(m_server.port(), kBayi);
+        DatasetResult yeniler = s->YenilerVer2(1);
+        DatasetResult kampanya = s->KampanyaliVer2(1, 1);
+        QVERIFY(yeniler->RecordCount() > 0 && kampanya->RecordCount() > 0);
+        int yeniNo = int(deger(*yeniler, 0, u"STOK_STOKNO"));
+        for (int r = 0; r < yeniler->RecordCount(); ++r) {
+            if (deger(*yeniler, r, u"K") == 0) {
+                yeniNo = int(deger(*yeniler, r, u"STOK_STOKNO"));
+                break;
+            }
+        }
+        const int kampNo = int(deger(*kampanya, 0, u"STOK_STOKNO"));
+        SepetIslemBaglami baglam{w->oturum(), *bul<SepetSayfasi>(&*w, "ssepet"), w.w.get()};
+
+        ModalAnswer yeni([&](QWidget *d) {
+            QCOMPARE(bul<QLabel>(d, "Label2")->text(), QStringLiteral("Fiyat:"));
+            QVERIFY(
+                bul<QLabel>(d, "indirimoran")->text().startsWith(QStringLiteral("İndirim:  % ")));
+            QVERIFY(bul(d, "GridPanel2")->isVisibleTo(d));
+            yaz(bul(d, "adet"), QStringLiteral("2"));
+            yaz(bul(d, "edindirim1"), QStringLiteral("40"));
+            QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
+        });
+        SepeteEkleVeyaDegistir(baglam, *yeniler, SepetKaynagi::Yeniler, yeniNo);
+        QVERIFY(yeni.wasAnswered());
+        DatasetResult sepet = s->SepetVer2(1);
+        int satir = satirBul(*sepet, u"STOKNO", yeniNo);
+        QVERIFY(satir >= 0);
+        QCOMPARE(deger(*sepet, satir, u"MIKTAR"), 2.0);
+        QCOMPARE(deger(*sepet, satir, u"INDIRIMORANI1"), 40.0);
+        QCOMPARE(deger(*sepet, satir, u"BIRIMFIYAT"),
+                 deger(*yeniler, satirBul(*yeniler, u"STOK_STOKNO", yeniNo), u"FIYAT"));
+
+        ModalAnswer kamp([&](QWidget *d) {
+            QCOMPARE(bul<QLabel>(d, "Label2")->text(), QStringLiteral("Kampanyalı Fiyat:"));
+            QVERIFY(!bul(d, "GridPanel2")->isVisibleTo(d));
+            yaz(bul(d, "birimfiyat"), QStringLiteral("99.5"));
+            QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
+        });
+        KampanyadanSepeteEkle(baglam, *kampanya, kampNo);
+        QVERIFY(kamp.wasAnswered());
+        sepet = s->SepetVer2(1);
+        satir = satirBul(*sepet, u"STOKNO", kampNo);
+        QVERIFY(satir >= 0);
+        QCOMPARE(deger(*sepet, satir, u"BIRIMFIYAT"), 99.5);
+        QCOMPARE(deger(*sepet, satir, u"INDIRIMORANI1"), deger(*kampanya, 0, u"IND1"));
+
+        QString onceki;
+        ModalAnswer tekrar([&](QWidget *d) {
+            onceki = bul<QSpinBox>(d, "adet")->text();
+            yaz(bul(d, "adet"), QStringLiteral("4"));
+            QTest::keyClick(bul(d, "adet"), Qt::Key_Return);
+        });
+        SepeteEkleVeyaDegistir(baglam, *kampanya, SepetKaynagi::Kampanya, kampNo);
+        QVERIFY(tekrar.wasAnswered());
+        QCOMPARE(onceki, QStringLiteral("1"));
+        sepet = s->SepetVer2(1);
+        QCOMPARE(sepet->RecordCount(), 2);
+        QCOMPARE(deger(*sepet, satirBul(*sepet, u"STOKNO", kampNo), u"MIKTAR"), 4.0);
+    }
+
+    // A server picture whose length does not match what was announced: the window opens with
+    // its placeholder and without a message.
+    void bozukSunucuResmi()
+    {
+        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        programSettings().webRoot.clear(); // only the server's picture
+        auto *sayfa = bul<StokSayfasi>(&*w, "sstoklistesi");
+        aramaYap(bul(&*w, "araedit"), QStringLiteral("DRV-000001"));
+        QTRY_VERIFY(aramaBitti(*w));
+        m_server.control(QStringLiteral("fault"),
+                         {{"operation", "ResimVer5"}, {"mode", "length"}, {"times", 1}});
+        QSize resim;
+        ModalAnswer pencere(
+            [&](QWidget *d) {
+                if (auto *p = qobject_cast<Tstokayarinti *>(d))
+                    resim = p->Image1()->resim().size();
+                pressButton(d, QStringLiteral("Vazgeç"));
+                pressButton(d, QStringLiteral("Tamam"));
+            },
+            2000, 2);
+        ciftTikla(sayfa->grid(), satirBul(*sayfa->dataset(), u"STOK_STOKNO", 1), u"ADI");
+        QTest::qWait(300);
+        QCOMPARE(pencere.answeredCount(), 1);
+        QCOMPARE(pencere.caption(), QStringLiteral("Sepete Ekle"));
+        QCOMPARE(resim, QSize(320, 240));
     }
 
     // "Siparişleri Göster" hands the focused item's stock number on; without a focused row

@@ -3,7 +3,9 @@
 
 #include "catalogue/asyncresim.h"
 #include "catalogue/resimkutusu.h"
+#include "catalogue/sepeteekle.h"
 #include "catalogue/stokayarinti.h"
+#include "dataset/localdataset.h"
 #include "session/settings.h"
 #include "tests/support/findchild.h"
 #include "tests/support/modalanswer.h"
@@ -263,6 +265,85 @@ private slots:
             QCOMPARE(w.result(), int(QDialog::Rejected));
             QTRY_COMPARE(w.focusWidget(), hedef);
         }
+    }
+
+    // What the window starts with for an item of each grid: captions, price, rates, and what a
+    // salesperson may change.
+    void kaynakKalemi_data()
+    {
+        QTest::addColumn<int>("kaynak");
+        QTest::addColumn<int>("k");
+        QTest::addColumn<int>("musteriTipi");
+        QTest::addColumn<QString>("fiyatBasligi");
+        QTest::addColumn<QString>("indirimBasligi");
+        QTest::addColumn<double>("fiyat");
+        QTest::addColumn<double>("oran");
+        QTest::addColumn<bool>("duzenlenir");
+        QTest::addColumn<bool>("panel");
+        const int stok = int(SepetKaynagi::Stok);
+        const int yeni = int(SepetKaynagi::Yeniler);
+        const int kamp = int(SepetKaynagi::Kampanya);
+        QTest::newRow("stock, dealer") << stok << 0 << 3 << "Fiyat:"
+                                       << "İndirim: %25+5" << 120.5 << 25.0 << false << false;
+        QTest::newRow("stock, salesperson") << stok << 0 << 1 << "Fiyat:"
+                                            << "İndirim: %25+5" << 120.5 << 25.0 << true << true;
+        QTest::newRow("stock, campaign item") << stok << 1 << 2 << "Kampanyalı Fiyat:"
+                                              << "Kampanyalı 25+5" << 120.5 << 25.0 << true << true;
+        QTest::newRow("stock, negative K starts from nothing")
+            << stok << -1 << 3 << "Fiyat:"
+            << "İndirim:" << 0.0 << 0.0 << false << false;
+        QTest::newRow("new items") << yeni << 0 << 4 << "Fiyat:"
+                                   << "İndirim:  % 25+5" << 120.5 << 25.0 << false << false;
+        QTest::newRow("new items, campaign item")
+            << yeni << 1 << 1 << "Kampanyalı Fiyat:"
+            << "Kampanyalı 25+5" << 120.5 << 25.0 << true << true;
+        // A salesperson changes a campaign item's price, but its rates stay out of reach.
+        QTest::newRow("campaign, salesperson")
+            << kamp << 1 << 2 << "Kampanyalı Fiyat:"
+            << "Kampanyalı 25+5" << 120.5 << 25.0 << true << false;
+        QTest::newRow("campaign, dealer") << kamp << 1 << 3 << "Kampanyalı Fiyat:"
+                                          << "Kampanyalı 25+5" << 120.5 << 25.0 << false << false;
+    }
+
+    void kaynakKalemi()
+    {
+        QFETCH(int, kaynak);
+        QFETCH(int, k);
+        QFETCH(int, musteriTipi);
+        LocalDataset ds;
+        ds.beginFill({FieldDef(QStringLiteral("STOK_STOKNO"), FieldType::Integer),
+                      FieldDef(QStringLiteral("BARKOD"), FieldType::Text),
+                      FieldDef(QStringLiteral("ADI"), FieldType::Text),
+                      FieldDef(QStringLiteral("KDV"), FieldType::Float),
+                      FieldDef(QStringLiteral("FIYAT"), FieldType::Float),
+                      FieldDef(QStringLiteral("IND1"), FieldType::Float),
+                      FieldDef(QStringLiteral("IND2"), FieldType::Float),
+                      FieldDef(QStringLiteral("INDIRIMYAZI"), FieldType::Text),
+                      FieldDef(QStringLiteral("K"), FieldType::Integer)},
+                     2);
+        for (int r = 0; r < 2; ++r) {
+            ds.fillInteger(r, 0, 40 + r);
+            ds.fillText(r, 1, QStringLiteral("DRV-00004%1").arg(r));
+            ds.fillText(r, 2, QStringLiteral("YAĞ FİLTRESİ"));
+            ds.fillNumber(r, 3, 20);
+            ds.fillNumber(r, 4, 120.5);
+            ds.fillNumber(r, 5, 25);
+            ds.fillNumber(r, 6, 5);
+            ds.fillText(r, 7, QStringLiteral("25+5"));
+            ds.fillInteger(r, 8, r == 1 ? k : 0);
+        }
+        ds.endFill();
+        ds.setRecNo(1);
+        const StokKalemi kalem = KaynakKalemi(ds, SepetKaynagi(kaynak), musteriTipi);
+        QCOMPARE(kalem.barkod, QStringLiteral("DRV-000041"));
+        QCOMPARE(kalem.kdvoran, 20.0);
+        QCOMPARE(kalem.adet, 1);
+        QTEST(kalem.fiyatBasligi, "fiyatBasligi");
+        QTEST(kalem.indirimBasligi, "indirimBasligi");
+        QTEST(kalem.birimfiyat, "fiyat");
+        QTEST(kalem.indirim[0], "oran");
+        QTEST(kalem.duzenlenebilir, "duzenlenir");
+        QTEST(kalem.indirimPaneli, "panel");
     }
 
     void resimAdresi_data()
