@@ -106,6 +106,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
 
     sstoklistesi->setAramaKontrolleri(araedit, SpeedButton2, SpeedButton1);
     sstoklistesi->setSepet(ssepet);
+    ssepet->setAramaKutusu(araedit);
 }
 
 TForm1::~TForm1() = default;
