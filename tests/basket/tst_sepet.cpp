@@ -11,17 +11,20 @@
 #include "tests/support/modalanswer.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
+#include "tests/xls/freexlreader.h"
 #include "ui/baglantiac.h"
 #include "ui/style.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 using namespace dorava;
 using namespace dorava::test;
@@ -257,6 +260,66 @@ private slots:
         hepsiniSil->trigger();
         QTest::qWait(400);
         QVERIFY(!hic.wasAnswered());
+    }
+
+    // A double-click on any cell but "Seç", and "Satır Değiştir", open the item window for the
+    // line with its quantity; the change reaches the server and the totals follow it.
+    // "Excel Kaydet" writes the lines as they are shown.
+    void satirDegistirVeExcel()
+    {
+        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        sepeteKoy(*w, 4, 2);
+        sepeteKoy(*w, 5, 1);
+        auto *sayfa = sepetiAc(*w);
+        Sunucu s(m_server.port(), kBayi);
+        const int satir = satirBul(*sayfa->dataset(), u"STOKNO", 4);
+        const auto miktarYap = [](const QString &yeni, QString *onceki) {
+            return [yeni, onceki](QWidget *d) {
+                *onceki = bul<QSpinBox>(d, "adet")->text();
+                auto *kutu = bul<QSpinBox>(d, "adet");
+                kutu->setFocus();
+                kutu->selectAll();
+                QTest::keyClicks(kutu, yeni);
+                QTest::keyClick(kutu, Qt::Key_Return);
+            };
+        };
+        QString onceki;
+        ModalAnswer cift(miktarYap(QStringLiteral("6"), &onceki));
+        ciftTikla(sayfa->grid(), satir, u"STOKADI");
+        QVERIFY(cift.wasAnswered());
+        QCOMPARE(onceki, QStringLiteral("2"));
+        DatasetResult sunucu = s->SepetVer2(1);
+        QCOMPARE(sunucu->RecordCount(), 2);
+        QCOMPARE(deger(*sunucu, satirBul(*sunucu, u"STOKNO", 4), u"MIKTAR"), 6.0);
+        QCOMPARE(deger(*sunucu, satirBul(*sunucu, u"STOKNO", 4), u"SEC"), 1.0);
+        QCOMPARE(ekrandakiToplam(sayfa), kagittaToplam(*sunucu));
+
+        ModalAnswer menu(miktarYap(QStringLiteral("7"), &onceki));
+        const int bes = satirBul(*sayfa->dataset(), u"STOKNO", 5);
+        QTest::mouseClick(sayfa->grid()->view()->viewport(), Qt::LeftButton, {},
+                          hucre(sayfa->grid(), bes, u"BARKOD"));
+        sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("Deitir1"))->trigger();
+        QVERIFY(menu.wasAnswered());
+        QCOMPARE(onceki, QStringLiteral("1"));
+        sunucu = s->SepetVer2(1);
+        QCOMPARE(deger(*sunucu, satirBul(*sunucu, u"STOKNO", 5), u"MIKTAR"), 7.0);
+        QCOMPARE(ekrandakiToplam(sayfa), kagittaToplam(*sunucu));
+
+        QTemporaryDir klasor;
+        const QString dosya = klasor.filePath(QStringLiteral("sepet.xls"));
+        ModalAnswer kaydet([&](QWidget *d) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(d)) {
+                dialog->selectFile(dosya);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        QTest::mouseClick(bul<QPushButton>(sayfa, "Button2"), Qt::LeftButton);
+        QVERIFY(kaydet.wasAnswered());
+        FreeXlReader xls(dosya);
+        QVERIFY(xls.ok() && xls.select(0));
+        QCOMPARE(xls.dimensions().first, 3u); // the header and the two lines
+        QCOMPARE(xls.cell(0, 0).value.toString(), QStringLiteral("Seç"));
     }
 
     // A mark the server does not store is taken back on the screen, for one line and for

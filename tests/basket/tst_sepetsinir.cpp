@@ -67,6 +67,7 @@ struct SepetSunucusu {
     bool bozukUygulanir = false; // the broken call was carried out before its answer went wrong
     int secimCagrisi = 0;
     int elSikisma = 0;
+    int silmeCagrisi = 0;
     QList<QJsonArray> siparisler;
 
     explicit SepetSunucusu(int n)
@@ -128,6 +129,11 @@ struct SepetSunucusu {
             if (p.at(0).toInt() == 1)
                 t.addRow({7, QStringLiteral("UZUN UYARILI KARGO"), uzunUyari});
             return {200, tablo(t)};
+        }
+        if (islem("SepetSatirSil") || islem("SepetHepsiniSil")) {
+            // Says yes, deletes nothing: a server whose answer and work part ways.
+            ++silmeCagrisi;
+            return {200, sonuc({1})};
         }
         if (islem("SiparisKaydet")) {
             siparisler.append(p);
@@ -329,6 +335,33 @@ private slots:
         QCOMPARE(p.at(4).toString(), not_);
         QCOMPARE(p.at(6).toInt(), 7); // the company
         QVERIFY(bul<QPlainTextEdit>(s.sayfa, "aciklamagir")->toPlainText().isEmpty());
+    }
+
+    // The server answers "deleted" but the reloaded basket still holds the lines: the user is
+    // told they were not deleted.
+    void silinmeyenSatirlar()
+    {
+        SepetSunucusu sunucu(3);
+        Sayfa s(sunucu.stub.port());
+        QVERIFY(s.yuklendi());
+        DataGrid *grid = s.sayfa->grid();
+        grid->setFocusedRow(1);
+        const auto evet = [](QWidget *d) {
+            if (!pressButton(d, QStringLiteral("Evet")))
+                pressButton(d, QStringLiteral("Tamam"));
+        };
+        ModalAnswer satir(evet, 5000, 2);
+        s.sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("SatrSil1"))->trigger();
+        QTRY_COMPARE(satir.answeredCount(), 2);
+        QCOMPARE(satir.texts().value(1), QStringLiteral("Satır silinemedi !"));
+        QCOMPARE(satir.captions().value(1), QStringLiteral("Uyarı"));
+
+        ModalAnswer hepsi(evet, 5000, 2);
+        s.sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("HepsiniSil1"))->trigger();
+        QTRY_COMPARE(hepsi.answeredCount(), 2);
+        QCOMPARE(hepsi.texts().value(1), QStringLiteral("Sepet silinemedi !"));
+        QCOMPARE(sunucu.silmeCagrisi, 2);
+        QCOMPARE(s.sayfa->dataset()->RecordCount(), 3);
     }
 
     // An empty basket: nothing to send, nothing to delete, no call for "Hepsini Seç".
