@@ -114,6 +114,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
                            static_cast<ListPage *>(sccariekstre)})
         row->addWidget(page->takeBusyIndicator());
     row->addStretch(1);
+
+    sstoklistesi->setAramaKontrolleri(araedit, SpeedButton2, SpeedButton1);
+    sstoklistesi->setSepet(ssepet);
+    ssepet->setAramaKutusu(araedit);
 }
 
 TForm1::~TForm1() = default;

@@ -151,12 +151,17 @@ void ListPage::finish(const CallOutcome &outcome)
     emit busyChanged(false);
     afterLoad(outcome);
     if (outcome)
-        showFailure(*outcome);
+        showLoadFailure(*outcome);
     emit countChanged(m_dataset->RecordCount());
     if (outcome)
         emit loadFailed(*outcome);
     else
         emit loaded();
+}
+
+void ListPage::showLoadFailure(const CallFailure &failure)
+{
+    showFailure(failure);
 }
 
 QString ListPage::excelKaydet()

@@ -57,8 +57,9 @@ public:
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
-    // The caption with the count: "116=Stok Listesi".
-    QString caption() const;
+    // The caption with the count: "116=Stok Listesi". A page whose list is not there at all
+    // (never loaded, cleared, failed) may show its bare title instead.
+    virtual QString caption() const;
 
     // Where background loads get their connection (a clone of the main one) and record (a
     // copy of the live one).
@@ -102,6 +103,9 @@ protected:
 
     // Fits the columns; called when the grid is resized while no load runs.
     virtual void layoutColumns() {}
+    // Shows a failed load to the user (once, after afterLoad); showFailure unless the page has
+    // a message of its own.
+    virtual void showLoadFailure(const CallFailure &failure);
 
     QVBoxLayout *pageLayout() const { return m_layout; }
 

@@ -124,7 +124,14 @@ void dolas(QAccessibleInterface *iface, const QString &yol, QStringList &adsiz, 
     const QString burasi =
         yol.isEmpty() ? tarif(iface) : yol + QStringLiteral(" > ") + tarif(iface);
     const int cocuk = iface->childCount();
-    const bool adli = !iface->text(QAccessible::Name).trimmed().isEmpty();
+    bool adli = !iface->text(QAccessible::Name).trimmed().isEmpty();
+    // On Linux Qt reads a combo box by its current text, and an empty choice reads as nothing;
+    // the screen reader then names it by the name it was given or by the label that names it.
+    if (!adli && role == QAccessible::ComboBox) {
+        auto *w = qobject_cast<QWidget *>(iface->object());
+        adli = (w && !w->accessibleName().trimmed().isEmpty()) ||
+               !iface->relations(QAccessible::Label).isEmpty();
+    }
     bool gerekli = !adGerekmez(role);
     if (kapsayici(role))
         gerekli = cocuk == 0; // a bare container that paints something of its own
@@ -138,7 +145,8 @@ void dolas(QAccessibleInterface *iface, const QString &yol, QStringList &adsiz, 
 
     if (QObject *o = iface->object(); o && o->inherits("QWebEngineView"))
         return;
-    if (role == QAccessible::ScrollBar)
+    // A text box's viewport is the box itself, named already.
+    if (role == QAccessible::ScrollBar || role == QAccessible::EditableText)
         return;
     const int sinir = tabloGibi(role) ? qMin(cocuk, kTabloCocukSiniri) : cocuk;
     for (int i = 0; i < sinir; ++i)
