@@ -4,8 +4,10 @@
 #include "account/sanalpossayfasi.h"
 #include "app/girisformu.h"
 #include "auxwin/webformwindows.h"
+#include "dataset/localdataset.h"
 #include "basket/sepetsayfasi.h"
 #include "catalogue/musteritipi.h"
+#include "catalogue/sepeteekle.h"
 #include "catalogue/stoksayfasi.h"
 #include "feeds/bannerresmi.h"
 #include "feeds/baslangicbeslemeleri.h"
@@ -288,6 +290,13 @@ QWidget *TForm1::sekmeleriKur()
     sanalpos->setContext(&m_oturum);
     connect(sanalpos, &SanalposSayfasi::stokListesineDon, this,
             [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
+    // A double-click on a new or a campaign item puts it into the basket, or opens its line.
+    for (const auto &[sayfa, tur] : {std::pair<TanitimSayfasi *, SepetKaynagi>{
+                                         syeniler, SepetKaynagi::Yeniler},
+                                     {skampanyali, SepetKaynagi::Kampanya}})
+        connect(sayfa, &TanitimSayfasi::satirSecildi, this, [this, sayfa, tur](int row) {
+            SatirdanSepeteEkle({m_oturum, *ssepet, this}, *sayfa->dataset(), tur, row);
+        });
     for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet)})
         sayiyiBasligaBagla(page);
     // The promoted items' tabs show their count after a good load only: a failed one keeps

@@ -279,6 +279,16 @@ void SepeteEkleVeyaDegistir(const SepetIslemBaglami &baglam, LocalDataset &kayna
     }
 }
 
+void SatirdanSepeteEkle(const SepetIslemBaglami &baglam, LocalDataset &kaynak, SepetKaynagi tur,
+                        int row)
+{
+    const int alan = kaynak.fieldIndex(u"STOK_STOKNO");
+    if (alan < 0 || row < 0 || row >= kaynak.RecordCount() || kaynak.isNull(row, alan))
+        return;
+    kaynak.setRecNo(row);
+    SepeteEkleVeyaDegistir(baglam, kaynak, tur, tamsayi(kaynak, row, u"STOK_STOKNO"));
+}
+
 void StoktanSepeteEkle(const SepetIslemBaglami &baglam, LocalDataset &stok, int stokno)
 {
     ekle(baglam, stok, SepetKaynagi::Stok, stokno);

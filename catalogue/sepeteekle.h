@@ -56,6 +56,10 @@ struct SepetIslemBaglami {
 void SepeteEkleVeyaDegistir(const SepetIslemBaglami &baglam, LocalDataset &kaynak, SepetKaynagi tur,
                             int stokno);
 
+// The same for row `row` of `kaynak`, as a grid's double-click reports it.
+void SatirdanSepeteEkle(const SepetIslemBaglami &baglam, LocalDataset &kaynak, SepetKaynagi tur,
+                        int row);
+
 // The three add variants. The item's row is the current record of the source dataset.
 void StoktanSepeteEkle(const SepetIslemBaglami &baglam, LocalDataset &stok, int stokno);
 void YenilerdenSepeteEkle(const SepetIslemBaglami &baglam, LocalDataset &yeniler, int stokno);

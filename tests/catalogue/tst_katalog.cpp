@@ -16,6 +16,7 @@
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
 #include "ui/baglantiac.h"
+#include "ui/listpage.h"
 #include "ui/style.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QToolButton>
 
 using namespace dorava;
@@ -365,6 +367,71 @@ private slots:
         sepet = s->SepetVer2(1);
         QCOMPARE(sepet->RecordCount(), 2);
         QCOMPARE(deger(*sepet, satirBul(*sepet, u"STOKNO", kampNo), u"MIKTAR"), 4.0);
+    }
+
+    // A dealer's double-click on the new-items tab and on the campaign tab of the main window:
+    // the item window opens for the row clicked, the line reaches the server, and the same item
+    // clicked again on the other tab opens its basket line instead of adding a second one.
+    void yeniVeKampanyaSekmesindenCiftTik()
+    {
+        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        auto *sekmeler = bul<QTabWidget>(&*w, "sPageControl1");
+        auto *yeniler = bul<ListPage>(&*w, "syeniler");
+        sekmeler->setCurrentWidget(yeniler);
+        QTRY_VERIFY_WITH_TIMEOUT(!yeniler->isLoading() && yeniler->dataset()->RecordCount() > 0,
+                                 10000);
+        const LocalDataset &yeniSatirlar = *yeniler->dataset();
+        const int satir = yeniSatirlar.RecordCount() - 1; // not the current row
+        const double stokno = deger(yeniSatirlar, satir, u"STOK_STOKNO");
+
+        QString barkod;
+        ModalAnswer ekle([&](QWidget *d) {
+            if (!qobject_cast<Tstokayarinti *>(d))
+                return;
+            barkod = bul<QLabel>(d, "barkod")->text();
+            yaz(bul(d, "adet"), QStringLiteral("2"));
+            QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
+        });
+        ciftTikla(yeniler->grid(), satir, u"ADI");
+        QVERIFY(ekle.wasAnswered());
+        QCOMPARE(barkod, yeniSatirlar.text(satir, yeniSatirlar.fieldIndex(u"BARKOD")));
+
+        Sunucu s(m_server.port(), kBayi);
+        DatasetResult sepet = s->SepetVer2(1);
+        QCOMPARE(sepet->RecordCount(), 1);
+        QCOMPARE(deger(*sepet, 0, u"STOKNO"), stokno);
+        QCOMPARE(deger(*sepet, 0, u"MIKTAR"), 2.0);
+
+        // The campaign tab: its first item, put into the basket through the same path, then
+        // clicked again: the window opens the line with its quantity.
+        auto *kampanya = bul<ListPage>(&*w, "skampanyali");
+        sekmeler->setCurrentWidget(kampanya);
+        QTRY_VERIFY_WITH_TIMEOUT(!kampanya->isLoading() && kampanya->dataset()->RecordCount() > 0,
+                                 10000);
+        const double kampNo = deger(*kampanya->dataset(), 0, u"STOK_STOKNO");
+        ModalAnswer kampEkle([&](QWidget *d) {
+            if (!qobject_cast<Tstokayarinti *>(d))
+                return;
+            yaz(bul(d, "adet"), QStringLiteral("3"));
+            QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
+        });
+        ciftTikla(kampanya->grid(), 0, u"ADI");
+        QVERIFY(kampEkle.wasAnswered());
+        QString onceki;
+        ModalAnswer degistir([&](QWidget *d) {
+            if (!qobject_cast<Tstokayarinti *>(d))
+                return;
+            onceki = bul<QSpinBox>(d, "adet")->text();
+            pressButton(d, QStringLiteral("Vazgeç"));
+        });
+        ciftTikla(kampanya->grid(), 0, u"ADI");
+        QVERIFY(degistir.wasAnswered());
+        sepet = s->SepetVer2(1);
+        const int kampSatiri = satirBul(*sepet, u"STOKNO", kampNo);
+        QVERIFY(kampSatiri >= 0);
+        QCOMPARE(onceki, QStringLiteral("3"));
+        QCOMPARE(sepet->RecordCount(), kampNo == stokno ? 1 : 2);
     }
 
     // A server picture whose length does not match what was announced: the window opens with
