@@ -4,11 +4,11 @@
 #include "account/sanalpossayfasi.h"
 #include "app/girisformu.h"
 #include "auxwin/webformwindows.h"
-#include "dataset/localdataset.h"
 #include "basket/sepetsayfasi.h"
 #include "catalogue/musteritipi.h"
 #include "catalogue/sepeteekle.h"
 #include "catalogue/stoksayfasi.h"
+#include "dataset/localdataset.h"
 #include "feeds/bannerresmi.h"
 #include "feeds/baslangicbeslemeleri.h"
 #include "feeds/duyurularsayfasi.h"
@@ -110,10 +110,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
 
     // The list tabs show their busy indicators in the search bar, in this order.
     auto *row = static_cast<QHBoxLayout *>(aramaCubugu->layout());
-    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(syeniler),
-                           static_cast<ListPage *>(skampanyali),
-                           static_cast<ListPage *>(sTabSheetduyuru), sonceki,
-                           static_cast<ListPage *>(sccariekstre)})
+    for (ListPage *page :
+         {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(syeniler),
+          static_cast<ListPage *>(skampanyali), static_cast<ListPage *>(sTabSheetduyuru), sonceki,
+          static_cast<ListPage *>(sccariekstre)})
         row->addWidget(page->takeBusyIndicator());
     row->addStretch(1);
 
@@ -291,9 +291,9 @@ QWidget *TForm1::sekmeleriKur()
     connect(sanalpos, &SanalposSayfasi::stokListesineDon, this,
             [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
     // A double-click on a new or a campaign item puts it into the basket, or opens its line.
-    for (const auto &[sayfa, tur] : {std::pair<TanitimSayfasi *, SepetKaynagi>{
-                                         syeniler, SepetKaynagi::Yeniler},
-                                     {skampanyali, SepetKaynagi::Kampanya}})
+    for (const auto &[sayfa, tur] :
+         {std::pair<TanitimSayfasi *, SepetKaynagi>{syeniler, SepetKaynagi::Yeniler},
+          {skampanyali, SepetKaynagi::Kampanya}})
         connect(sayfa, &TanitimSayfasi::satirSecildi, this, [this, sayfa, tur](int row) {
             SatirdanSepeteEkle({m_oturum, *ssepet, this}, *sayfa->dataset(), tur, row);
         });

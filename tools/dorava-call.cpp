@@ -3,8 +3,8 @@
 #include "remote/connection.h"
 #include "remote/remoteerror.h"
 #include "remote/servermethods.h"
-#include "ui/callfailure.h"
 #include "session/marshal.h"
+#include "ui/callfailure.h"
 #include "xls/datasetsheet.h"
 #include "xls/xlswriter.h"
 
@@ -25,7 +25,6 @@ using namespace dorava;
 namespace {
 
 enum ExitCode { Ok = 0, Usage = 2, Connection = 3, Server = 4, Protocol = 5, Timeout = 6 };
-
 
 const char kHelp[] = R"(Kullanım:
   dorava-call --host SUNUCU [SEÇENEKLER] İŞLEM [ARG...] [SEÇENEKLER]

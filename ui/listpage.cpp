@@ -5,8 +5,8 @@
 #include "grid/gridhelpers.h"
 #include "session/errorreport.h"
 #include "ui/busyindicator.h"
-#include "ui/sekmegosterimi.h"
 #include "ui/erisilebilirlik.h"
+#include "ui/sekmegosterimi.h"
 #include "ui/sessioncontext.h"
 #include "ui/showfailure.h"
 

@@ -11,10 +11,11 @@ void sekmeGosteriminiBildir(QWidget *page, QShowEvent *event, std::function<void
 {
     if (event->spontaneous())
         return;
-    QTimer::singleShot(0, page, [page = QPointer<QWidget>(page), gosterildi = std::move(gosterildi)] {
-        if (page && page->isVisible())
-            gosterildi();
-    });
+    QTimer::singleShot(0, page,
+                       [page = QPointer<QWidget>(page), gosterildi = std::move(gosterildi)] {
+                           if (page && page->isVisible())
+                               gosterildi();
+                       });
 }
 
 } // namespace dorava

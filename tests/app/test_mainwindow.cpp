@@ -1,8 +1,8 @@
 // The main window's frame: its controls, the header, the close question and the search box.
 #include "app/mainwindow.h"
 #include "app/uygulama.h"
-#include "session/formats.h"
 #include "auxwin/webformwindows.h"
+#include "session/formats.h"
 #include "session/settings.h"
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"

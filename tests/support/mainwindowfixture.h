@@ -16,7 +16,7 @@
 namespace dorava {
 class RemoteConnection;
 class TForm1;
-}
+} // namespace dorava
 
 namespace dorava::test {
 
