@@ -248,16 +248,29 @@ void TestFeedsWindow::newItemsAndCampaignTabs()
     p.sekmeyeGec(page.constData());
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 10000);
 
-    // A double-click or Enter on a row tells which item the user chose.
+    // A double-click or Enter on a row tells which item the user chose; the item window it
+    // opens is left with "Vazgeç".
     QSignalSpy chosen(sayfa, &TanitimSayfasi::satirSecildi);
+    const auto vazgec = [](QWidget *d) {
+        if (d->inherits("dorava::Tstokayarinti"))
+            pressButton(d, QStringLiteral("Vazgeç"));
+    };
     QTreeView *view = g->view();
     const QRect second = view->visualRect(g->model()->indexOfSourceRow(1, 0));
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    {
+        ModalAnswer pencere(vazgec);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second.center());
+        QVERIFY(pencere.wasAnswered());
+    }
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.at(0).at(0).toInt(), 1);
     g->setFocusedRow(0);
     view->setFocus();
-    QTest::keyClick(view, Qt::Key_Return);
+    {
+        ModalAnswer pencere(vazgec);
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(pencere.wasAnswered());
+    }
     QCOMPARE(chosen.count(), 2);
     QCOMPARE(chosen.at(1).at(0).toInt(), 0);
 }
