@@ -279,15 +279,51 @@ double Yuvarla(double x)
     return std::strtod(text.c_str(), nullptr);
 }
 
+namespace {
+
+// Whether every grouping separator of the whole-number part of `t` stands where thousands are
+// grouped: "1.000", "12.345.678,5" in Turkish, but not "99.5" or "1.00.0".
+bool gruplamaYerinde(QStringView t, const QString &grup, const QString &ondalik)
+{
+    qsizetype son = t.indexOf(ondalik);
+    if (son < 0)
+        son = t.size();
+    if (t.indexOf(grup, son) >= 0)
+        return false; // no grouping among the decimals
+    QStringView tam = t.left(son);
+    if (tam.startsWith(u'-') || tam.startsWith(u'+'))
+        tam = tam.mid(1);
+    const QList<QStringView> gruplar = tam.split(grup);
+    for (qsizetype i = 0; i < gruplar.size(); ++i) {
+        const qsizetype n = gruplar[i].size();
+        if (i == 0 ? (n < 1 || n > 3) : n != 3)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 double ParseNumber(const QString &text, bool *ok, const QLocale &locale)
 {
     QString t = text.trimmed();
-    t.remove(locale.groupSeparator());
+    const QString grup = locale.groupSeparator();
+    const QString ondalik = locale.decimalPoint();
     bool good = false;
-    double v = locale.toDouble(t, &good);
-    if (!good) {
-        // Also take the C notation ("12.5"), which paste and tests bring in.
-        v = QLocale::c().toDouble(t, &good);
+    double v = 0;
+    if (!grup.isEmpty() && t.contains(grup) && !gruplamaYerinde(t, grup, ondalik)) {
+        // A separator where no thousands are grouped: "99.5" under Turkish rules is no 995. It
+        // is the C notation only when nothing else says otherwise (one separator that is the C
+        // decimal point, no decimal comma); anything else is no number.
+        if (!t.contains(ondalik) && t.count(grup) == 1 && grup == QLatin1String("."))
+            v = QLocale::c().toDouble(t, &good);
+    } else {
+        t.remove(grup);
+        v = locale.toDouble(t, &good);
+        if (!good) {
+            // Also take the C notation ("12.5"), which paste and tests bring in.
+            v = QLocale::c().toDouble(t, &good);
+        }
     }
     if (ok)
         *ok = good;

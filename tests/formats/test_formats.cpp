@@ -12,6 +12,7 @@ private slots:
     void formatFloat();
     void yuvarla_data();
     void yuvarla();
+    void parseNumber_data();
     void parseNumber();
 };
 
@@ -79,17 +80,49 @@ void TestFormats::yuvarla()
     QLocale::setDefault(QLocale::c());
 }
 
+void TestFormats::parseNumber_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("tr grouped") << "tr_TR"
+                                << "1.500,25" << true << 1500.25;
+    QTest::newRow("tr two groups") << "tr_TR"
+                                   << "-12.345.678" << true << -12345678.0;
+    QTest::newRow("tr decimal comma") << "tr_TR"
+                                      << "99,5" << true << 99.5;
+    QTest::newRow("tr thousand") << "tr_TR"
+                                 << "1.000" << true << 1000.0;
+    // A dot where no thousands are grouped is the decimal point someone typed out of habit,
+    // never a number ten times as large.
+    QTest::newRow("tr c notation") << "tr_TR"
+                                   << "99.5" << true << 99.5;
+    QTest::newRow("tr c notation long") << "tr_TR"
+                                        << "0.12345" << true << 0.12345;
+    QTest::newRow("tr bad grouping") << "tr_TR"
+                                     << "1.00.0" << false << 0.0;
+    QTest::newRow("tr dot among decimals") << "tr_TR"
+                                           << "1,5.0" << false << 0.0;
+    QTest::newRow("tr dot and bad comma") << "tr_TR"
+                                          << "12.5,5" << false << 0.0;
+    QTest::newRow("en grouped") << "en_US"
+                                << "1,500.25" << true << 1500.25;
+    QTest::newRow("words") << "tr_TR"
+                           << "on iki" << false << 0.0;
+    QTest::newRow("empty") << "tr_TR"
+                           << "" << false << 0.0;
+}
+
 void TestFormats::parseNumber()
 {
-    bool ok = false;
-    QCOMPARE(ParseNumber(QStringLiteral("1.500,25"), &ok, QLocale(QStringLiteral("tr_TR"))),
-             1500.25);
-    QVERIFY(ok);
-    QCOMPARE(ParseNumber(QStringLiteral("1,500.25"), &ok, QLocale(QStringLiteral("en_US"))),
-             1500.25);
-    QVERIFY(ok);
-    ParseNumber(QStringLiteral("on iki"), &ok, QLocale(QStringLiteral("tr_TR")));
-    QVERIFY(!ok);
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    bool okNow = !ok;
+    QCOMPARE(ParseNumber(text, &okNow, QLocale(locale)), value);
+    QCOMPARE(okNow, ok);
 }
 
 QTEST_GUILESS_MAIN(TestFormats)
