@@ -16,6 +16,12 @@ StokSayfasi::StokSayfasi(QWidget *parent) : ListPage(QStringLiteral("Stok Listes
     busyIndicator()->setAccessibleName(QStringLiteral("Stok aranıyor"));
 }
 
+void StokSayfasi::temizle()
+{
+    dataset()->Empty();
+    emit countChanged(0);
+}
+
 void StokSayfasi::layoutColumns()
 {
     if (!isLoading())

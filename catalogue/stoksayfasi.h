@@ -12,6 +12,9 @@ class StokSayfasi : public ListPage {
 public:
     explicit StokSayfasi(QWidget *parent = nullptr);
 
+    // Empties the list (another dealer account was chosen); the caption's count becomes 0.
+    void temizle();
+
 protected:
     // The layout by the window's width; left alone while a search fills the list.
     void layoutColumns() override;
