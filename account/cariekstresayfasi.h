@@ -29,6 +29,7 @@ public:
     void TahsilatGoster(int idno);
 
 protected:
+    void gosterildi() override { sccariekstreShow(); }
     void beforeAttach(const CallOutcome &outcome) override;
     void afterLoad(const CallOutcome &outcome) override;
     void layoutColumns() override;

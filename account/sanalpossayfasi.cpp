@@ -7,6 +7,7 @@
 #include "session/settings.h"
 #include "session/webhelpers.h"
 #include "ui/baglantiac.h"
+#include "ui/sekmegosterimi.h"
 #include "ui/sessioncontext.h"
 
 namespace dorava {
@@ -14,6 +15,12 @@ namespace dorava {
 SanalposSayfasi::SanalposSayfasi(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sanalpos"));
+}
+
+void SanalposSayfasi::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    sekmeGosteriminiBildir(this, event, [this] { sanalposShow(); });
 }
 
 void SanalposSayfasi::setContext(SessionContext *context)

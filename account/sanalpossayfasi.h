@@ -26,6 +26,9 @@ public:
     // when it could not be fetched (no connection, an error, an empty answer alike).
     QString CariDurumAl();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 signals:
     // The balance could not be fetched: the owner shows the stock list instead of this tab.
     void stokListesineDon();

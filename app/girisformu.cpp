@@ -13,6 +13,7 @@
 #include "ui/async.h"
 #include "ui/baglantiac.h"
 #include "ui/busyindicator.h"
+#include "ui/erisilebilirlik.h"
 #include "ui/sessioncontext.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner)
 
     RxGIFAnimator1 = new BusyIndicator(this);
     RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
-    RxGIFAnimator1->setAccessibleName(QStringLiteral("Bağlanıyor"));
+    mesgulGostergesiniAdlandir(RxGIFAnimator1, QStringLiteral("Bağlanıyor"));
     RxGIFAnimator1->setFixedSize(66, 66);
     RxGIFAnimator1->setVisible(false);
     auto *busyRow = new QHBoxLayout;
@@ -77,7 +78,6 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner)
 
     benihatirla = new QCheckBox(QStringLiteral("Beni hatırla"), this);
     benihatirla->setObjectName(QStringLiteral("benihatirla"));
-    benihatirla->setAccessibleName(QStringLiteral("Beni hatırla"));
     benihatirla->setChecked(true);
     benihatirla->setStyleSheet(QStringLiteral("color: white;"));
     layout->addWidget(benihatirla);
@@ -86,10 +86,8 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner)
     fields->setHorizontalSpacing(0);
     adi = new QLineEdit(this);
     adi->setObjectName(QStringLiteral("adi"));
-    adi->setAccessibleName(QStringLiteral("Kullanıcı Adı"));
     sifre = new QLineEdit(this);
     sifre->setObjectName(QStringLiteral("sifre"));
-    sifre->setAccessibleName(QStringLiteral("Şifre"));
     sifre->setEchoMode(QLineEdit::Password);
     for (QLineEdit *e : {adi, sifre}) {
         e->setFont(tahomaBold(15));
@@ -97,19 +95,21 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner)
         buyukHarfliYap(e);
         e->installEventFilter(this);
     }
-    fields->addWidget(orangeLabel(QStringLiteral(" Kullanıcı Adı:"), this), 0, 0);
+    QLabel *adiEtiketi = orangeLabel(QStringLiteral(" Kullanıcı Adı:"), this);
+    QLabel *sifreEtiketi = orangeLabel(QStringLiteral(" Şifre:"), this);
+    girdiyiAdlandir(adi, adiEtiketi);
+    girdiyiAdlandir(sifre, sifreEtiketi);
+    fields->addWidget(adiEtiketi, 0, 0);
     fields->addWidget(adi, 0, 1);
-    fields->addWidget(orangeLabel(QStringLiteral(" Şifre:"), this), 1, 0);
+    fields->addWidget(sifreEtiketi, 1, 0);
     fields->addWidget(sifre, 1, 1);
     layout->addLayout(fields);
 
     auto *buttons = new QHBoxLayout;
     Button1 = new QPushButton(QStringLiteral("Giriş"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAccessibleName(QStringLiteral("Giriş"));
     Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAccessibleName(QStringLiteral("Vazgeç"));
     for (QPushButton *b : {Button1, Button2}) {
         b->setMinimumHeight(34);
         b->setAutoDefault(false);

@@ -7,6 +7,9 @@
 #include "basket/sepetsayfasi.h"
 #include "catalogue/musteritipi.h"
 #include "catalogue/stoksayfasi.h"
+#include "feeds/bannerresmi.h"
+#include "feeds/baslangicbeslemeleri.h"
+#include "feeds/duyurularsayfasi.h"
 #include "feeds/ticker/smoothticker.h"
 #include "feeds/yenilersayfasi.h"
 #include "platform/platform.h"
@@ -20,7 +23,9 @@
 #include "ui/async.h"
 #include "ui/badgetabbar.h"
 #include "ui/busyindicator.h"
+#include "ui/erisilebilirlik.h"
 #include "ui/listpage.h"
+#include "ui/showfailure.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +37,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QThread>
 #include <QToolButton>
@@ -57,11 +63,13 @@ public:
     }
 };
 
+// The design's object name; `accessible` is what a screen reader says for the control where its
+// text does not say it already (object names never reach assistive technology).
 void name(QObject *o, const char *objectName, const QString &accessible = {})
 {
     o->setObjectName(QString::fromLatin1(objectName));
-    if (auto *w = qobject_cast<QWidget *>(o))
-        w->setAccessibleName(accessible.isEmpty() ? QString::fromLatin1(objectName) : accessible);
+    if (auto *w = qobject_cast<QWidget *>(o); w && !accessible.isEmpty())
+        w->setAccessibleName(accessible);
 }
 
 QFont tahoma(int pixelSize, bool bold)
@@ -103,10 +111,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
     // The list tabs show their busy indicators in the search bar, in this order.
     auto *row = static_cast<QHBoxLayout *>(aramaCubugu->layout());
     for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(syeniler),
-                           static_cast<ListPage *>(skampanyali), sTabSheetduyuru, sonceki,
+                           static_cast<ListPage *>(skampanyali),
+                           static_cast<ListPage *>(sTabSheetduyuru), sonceki,
                            static_cast<ListPage *>(sccariekstre)})
         row->addWidget(page->takeBusyIndicator());
     row->addStretch(1);
+
+    sstoklistesi->setAramaKontrolleri(araedit, SpeedButton2, SpeedButton1);
+    sstoklistesi->setSepet(ssepet);
+    ssepet->setAramaKutusu(araedit);
 
     // Salespersons choose the dealer account at login and may change it later.
     m_ilkCariSecimi = [this](QWidget *owner, SessionContext &oturum) {
@@ -124,9 +137,11 @@ QWidget *TForm1::basligiKur()
     name(header, "UstPanel");
     header->setFixedHeight(73);
     auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(8, 2, 2, 2);
+    // The banner takes the header's whole height; the labels keep a margin of their own.
+    row->setContentsMargins(8, 0, 2, 0);
 
     auto *labels = new QGridLayout;
+    labels->setContentsMargins(0, 2, 0, 2);
     labels->setVerticalSpacing(2);
     const QFont labelFont = tahoma(13, true);
     auto addRow = [&](int r, const QString &caption, QLabel *&value, const char *valueName) {
@@ -139,7 +154,8 @@ QWidget *TForm1::basligiKur()
         // background after the window is shown, and a window whose minimum width grows then is
         // resized to it, which takes it out of its maximised state. A long text is cut instead.
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        name(value, valueName, caption.trimmed());
+        name(value, valueName);
+        degerEtiketiYap(value, caption, fixed);
         labels->addWidget(fixed, r, 0);
         labels->addWidget(value, r, 1);
     };
@@ -149,14 +165,11 @@ QWidget *TForm1::basligiKur()
     labels->setColumnStretch(1, 1);
     row->addLayout(labels, 1);
 
-    RxGIFAnimator1 = new QLabel(header);
-    name(RxGIFAnimator1, "RxGIFAnimator1", QStringLiteral("Banner"));
-    RxGIFAnimator1->setFixedSize(409, 69);
-    RxGIFAnimator1->setAlignment(Qt::AlignCenter);
+    RxGIFAnimator1 = new BannerResmi(header);
     row->addWidget(RxGIFAnimator1);
 
     Genelmenu = new QMenu(this);
-    name(Genelmenu, "Genelmenu");
+    name(Genelmenu, "Genelmenu", QStringLiteral("Menü"));
     M1 = Genelmenu->addAction(QStringLiteral("Mail Gönder"));
     name(M1, "M1");
     Genelmenu->addSeparator();
@@ -185,6 +198,7 @@ QWidget *TForm1::basligiKur()
     Button3->setMenu(Genelmenu);
     Button3->setPopupMode(QToolButton::MenuButtonPopup);
     connect(Button3, &QToolButton::clicked, Button3, &QToolButton::showMenu);
+    kisayolAta(Button3, QKeySequence(Qt::Key_F10));
     row->addWidget(Button3);
     return header;
 }
@@ -199,30 +213,37 @@ QWidget *TForm1::aramaCubugunuKur()
 
     auto *magnifier = new QLabel(bar);
     magnifier->setPixmap(QIcon(QStringLiteral(":/app/icons/ara.svg")).pixmap(24, 24));
+    simgeyiAdlandir(magnifier, QStringLiteral("Arama"));
     row->addWidget(magnifier);
 
     araedit = new AramaKutusu(bar);
-    name(araedit, "araedit", QStringLiteral("Arama"));
+    name(araedit, "araedit");
+    girdiyiAdlandir(araedit, QStringLiteral("Arama"));
+    // Ctrl+F brings the keyboard back to the search box from anywhere in the window.
+    auto *aramaKisayolu = new QShortcut(QKeySequence::Find, this);
+    connect(aramaKisayolu, &QShortcut::activated, this, &TForm1::aramaKutusunaDon);
     araedit->setFont(tahoma(20, true));
     araedit->setMinimumWidth(420);
     row->addWidget(araedit);
 
     SpeedButton2 = new QToolButton(bar);
-    name(SpeedButton2, "SpeedButton2", QStringLiteral("Ara"));
+    name(SpeedButton2, "SpeedButton2");
     SpeedButton2->setToolTip(QStringLiteral("Ara"));
+    simgeyiAdlandir(SpeedButton2, QStringLiteral("Ara"));
     SpeedButton2->setIcon(QIcon(QStringLiteral(":/app/icons/ara.svg")));
     SpeedButton2->setAutoRaise(true);
     row->addWidget(SpeedButton2);
 
     SpeedButton1 = new QToolButton(bar);
-    name(SpeedButton1, "SpeedButton1", QStringLiteral("Temizle"));
+    name(SpeedButton1, "SpeedButton1");
     SpeedButton1->setToolTip(QStringLiteral("Temizle"));
+    simgeyiAdlandir(SpeedButton1, QStringLiteral("Temizle"));
     SpeedButton1->setIcon(QIcon(QStringLiteral(":/app/icons/temizle.svg")));
     SpeedButton1->setAutoRaise(true);
     row->addWidget(SpeedButton1);
 
     musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"), bar);
-    name(musteritus, "musteritus", QStringLiteral("Başka Cari Seç"));
+    name(musteritus, "musteritus");
     musteritus->setIcon(QIcon(QStringLiteral(":/app/icons/musteri.svg")));
     musteritus->setVisible(false);
     row->addWidget(musteritus);
@@ -252,8 +273,7 @@ QWidget *TForm1::sekmeleriKur()
     sccariekstre = new CariEkstreSayfasi(sPageControl1);
     syeniler = new YenilerSayfasi(sPageControl1);
     skampanyali = new KampanyaliSayfasi(sPageControl1);
-    sTabSheetduyuru =
-        listeSekmesi("sTabSheetduyuru", QStringLiteral("Duyurular"), "gifduyuru", sPageControl1);
+    sTabSheetduyuru = new DuyurularSayfasi(sPageControl1);
     sTabbakiyeler = new QWidget(sPageControl1);
     sTabbakiyeler->setObjectName(QStringLiteral("sTabbakiyeler"));
     sanalpos = new SanalposSayfasi(sPageControl1);
@@ -272,18 +292,18 @@ QWidget *TForm1::sekmeleriKur()
     for (ListPage *page :
          {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet), sonceki,
           static_cast<ListPage *>(sccariekstre), static_cast<ListPage *>(syeniler),
-          static_cast<ListPage *>(skampanyali), sTabSheetduyuru})
+          static_cast<ListPage *>(skampanyali), static_cast<ListPage *>(sTabSheetduyuru)})
         page->setContext(&m_oturum);
     sanalpos->setContext(&m_oturum);
     connect(sanalpos, &SanalposSayfasi::stokListesineDon, this,
             [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
-    // Queued: a page's show may wait for the server and show a message, which must not run
-    // inside the tab bar's own mouse handling.
-    connect(sPageControl1, &QTabWidget::currentChanged, this, &TForm1::sekmeGosterildi,
-            Qt::QueuedConnection);
-    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet),
-                           static_cast<ListPage *>(syeniler), static_cast<ListPage *>(skampanyali)})
+    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet)})
         sayiyiBasligaBagla(page);
+    // The promoted items' tabs show their count after a good load only: a failed one keeps
+    // the caption (the start-up count, say).
+    for (ListPage *page : {static_cast<ListPage *>(syeniler), static_cast<ListPage *>(skampanyali)})
+        connect(page, &ListPage::loaded, this,
+                [this, page] { setTabCaption(page, page->caption()); });
     return sPageControl1;
 }
 
@@ -311,6 +331,7 @@ QWidget *TForm1::durumAciklamasiniKur()
     for (const auto &[code, text] : entries) {
         auto *icon = new QLabel(bar);
         icon->setPixmap(QIcon(QStringLiteral(":/grid/icons/durum%1.svg").arg(code)).pixmap(20, 20));
+        simgeyiAdlandir(icon, text);
         row->addWidget(icon);
         auto *label = new QLabel(text, bar);
         row->addWidget(label);
@@ -390,6 +411,8 @@ bool TForm1::FormCreate()
 
     if (!GirisGoster())
         return false;
+    // The window opens ready for the first search, also for a keyboard user.
+    araedit->setFocus();
     baslangicGoreviniBaslat();
     return true;
 }
@@ -428,28 +451,34 @@ bool TForm1::GirisGoster()
 
 void TForm1::baslangicGoreviniBaslat()
 {
-    // One task, its steps one after the other; the header first. The feeds' loaders (ticker
-    // text, banner, badges) join this sequence.
+    // One task, its steps one after the other: the header, the ticker text, the banner, the
+    // tab counts.
     QPointer<TForm1> self(this);
-    Async([self] {
+    auto beslemeler = std::make_shared<BaslangicBeslemeleri>(
+        m_oturum, kayanyazi, RxGIFAnimator1, [self](const BalonYazilari &basliklar) {
+            if (!self)
+                return;
+            const std::array<QWidget *, kBalonSayisi> sekmeler{
+                self->ssepet, self->syeniler, self->skampanyali, self->sTabSheetduyuru,
+                self->sTabbakiyeler};
+            for (size_t i = 0; i < sekmeler.size(); ++i)
+                if (basliklar[i])
+                    self->setTabCaption(sekmeler[i], *basliklar[i]);
+        });
+    Async([self, beslemeler] {
         // The window is looked at on its own thread only.
         Synchronize([self] {
             if (self)
                 self->AnaBilgiAl();
         });
-    })->Await([] {});
-}
-
-void TForm1::sekmeGosterildi(int index)
-{
-    // A tab already left again by the time this runs is not loaded.
-    if (index != sPageControl1->currentIndex())
-        return;
-    QWidget *page = sPageControl1->widget(index);
-    if (page == sccariekstre)
-        sccariekstre->sccariekstreShow();
-    else if (page == sanalpos)
-        sanalpos->sanalposShow();
+        beslemeler->KayanYaziAl();
+        beslemeler->BannerREsimAl();
+        beslemeler->BalonYaz();
+    })->Await([self](const CallOutcome &outcome) {
+        // A window closed meanwhile has nobody left to tell.
+        if (self && outcome)
+            showFailure(*outcome);
+    });
 }
 
 void TForm1::aramaKutusunaDon()
@@ -487,7 +516,8 @@ void TForm1::CariSecimiAc()
     // Whatever the chooser ended with, the window shows the session's account as it is now.
     Tseccari::SecimYap(this, m_oturum, m_bakiyeGosterici);
     AnaBilgiAl();
-    sstoklistesi->temizle();
+    ssepet->SepetYukle();
+    sstoklistesi->listeyiBosalt();
     sPageControl1->setCurrentWidget(sstoklistesi);
     aramaKutusunaDon();
 }

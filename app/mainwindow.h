@@ -28,7 +28,9 @@ namespace dorava {
 
 class AramaKutusu;
 class BadgeTabBar;
+class BannerResmi;
 class CariEkstreSayfasi;
+class DuyurularSayfasi;
 class KampanyaliSayfasi;
 class ListPage;
 class SanalposSayfasi;
@@ -84,7 +86,6 @@ private:
     void setTabCaption(QWidget *page, const QString &caption);
     void removeTab(QWidget *page);
     // A tab became the shown one: the pages that load when shown are told so.
-    void sekmeGosterildi(int index);
     void aramaKutusunaDon();
     void baslangicGoreviniBaslat();
 
@@ -105,7 +106,7 @@ private:
     QLabel *kullanicilbl = nullptr;
     QLabel *cariadilbl = nullptr;
     QLabel *saticilbl = nullptr;
-    QLabel *RxGIFAnimator1 = nullptr; // the banner, 409 pixels wide
+    BannerResmi *RxGIFAnimator1 = nullptr; // the banner, 409 x 73
     QToolButton *Button3 = nullptr;
     QMenu *Genelmenu = nullptr;
     QAction *M1 = nullptr;
@@ -129,7 +130,7 @@ private:
     CariEkstreSayfasi *sccariekstre = nullptr;
     YenilerSayfasi *syeniler = nullptr;
     KampanyaliSayfasi *skampanyali = nullptr;
-    ListPage *sTabSheetduyuru = nullptr;
+    DuyurularSayfasi *sTabSheetduyuru = nullptr;
     QWidget *sTabbakiyeler = nullptr;
     SanalposSayfasi *sanalpos = nullptr;
 

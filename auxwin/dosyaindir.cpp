@@ -4,11 +4,13 @@
 #include "session/mesajgoster.h"
 #include "session/pencere.h"
 #include "session/settings.h"
+#include "ui/erisilebilirlik.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -59,7 +61,6 @@ Tdosyaindir::Tdosyaindir(QWidget *AOwner, int _y, const QUrl &address)
     sLabel1->setText(QStringLiteral("Dorava B2B Programının\r\nYeni versiyonu indirilecektir\r\n"
                                     "Lütfen Bekleyiniz...!\r\nVersion: ") +
                      QString::number(_y) + QLatin1Char('-') + QString::number(kProgramVersion));
-    sLabel1->setAccessibleName(sLabel1->text());
     layout->addWidget(sLabel1, 1);
 
     auto *panel = new QWidget(this);
@@ -67,11 +68,11 @@ Tdosyaindir::Tdosyaindir(QWidget *AOwner, int _y, const QUrl &address)
     auto *bottom = new QVBoxLayout(panel);
     bilgi = new QLabel(panel);
     bilgi->setObjectName(QStringLiteral("bilgi"));
-    bilgi->setAccessibleName(QStringLiteral("bilgi"));
+    degerEtiketiYap(bilgi, QStringLiteral("İndirme durumu"));
     bilgi->setFont(tahoma(13, true));
     ProgressBar1 = new QProgressBar(panel);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setAccessibleName(QStringLiteral("ProgressBar1"));
+    girdiyiAdlandir(ProgressBar1, QStringLiteral("İndirme"));
     ProgressBar1->setTextVisible(false);
     bottom->addWidget(bilgi);
     bottom->addWidget(ProgressBar1);
@@ -97,6 +98,15 @@ bool Tdosyaindir::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate)
         FormActivate();
     return handled;
+}
+
+void Tdosyaindir::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Tdosyaindir::FormActivate()

@@ -38,6 +38,8 @@ public slots:
 
 protected:
     bool event(QEvent *e) override;
+    // Esc would reject the window and so skip the update; nothing in this window may.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Ends the program; the window closes as well, so nothing stays behind where the platform

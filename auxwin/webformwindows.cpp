@@ -33,7 +33,6 @@ TWebFormPenceresi::TWebFormPenceresi(QWidget *owner, const QSize &clientSize, bo
 
     sitem = new QWebEngineView(this);
     sitem->setObjectName(QStringLiteral("sitem"));
-    sitem->setAccessibleName(QStringLiteral("sitem"));
     layout->addWidget(sitem, 1);
 
     auto *panel = new QWidget(this);
@@ -43,7 +42,6 @@ TWebFormPenceresi::TWebFormPenceresi(QWidget *owner, const QSize &clientSize, bo
     row->setContentsMargins(1, 1, 1, 1);
     Button1 = new QPushButton(QStringLiteral("Kapat"), panel);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAccessibleName(QStringLiteral("Kapat"));
     Button1->setFixedSize(131, 39);
     if (closeButtonRight) {
         row->addStretch(1);
@@ -57,6 +55,14 @@ TWebFormPenceresi::TWebFormPenceresi(QWidget *owner, const QSize &clientSize, bo
 
     resize(clientSize);
     ekranOrtasinaAl(this);
+}
+
+void TWebFormPenceresi::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // The page is named after the window, which the opener names for what the page is for.
+    if (event->type() == QEvent::WindowTitleChange)
+        sitem->setAccessibleName(windowTitle());
 }
 
 void TWebFormPenceresi::gezin(const QString &address)

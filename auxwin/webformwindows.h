@@ -25,6 +25,7 @@ public slots:
 
 protected:
     TWebFormPenceresi(QWidget *owner, const QSize &clientSize, bool closeButtonRight);
+    void changeEvent(QEvent *event) override;
 
 private:
     QString m_address;

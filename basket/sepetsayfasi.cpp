@@ -1,21 +1,628 @@
 #include "basket/sepetsayfasi.h"
 
+#include "basket/onaysip.h"
+#include "basket/radyogrubu.h"
 #include "basket/sepetgrid.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
+#include "session/formats.h"
+#include "session/mesajgoster.h"
+#include "session/pencere.h"
+#include "ui/busyindicator.h"
+#include "ui/showfailure.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <QSet>
 
 namespace dorava {
+
+namespace {
+
+QFont tahoma(int pixelSize, bool bold = false)
+{
+    return pikselYaziTipi(QStringLiteral("Tahoma"), pixelSize, bold);
+}
+
+// Fills a radio group from a two-column server list: the text of the second column shown, the
+// integer of the first kept as the entry's identifier.
+void listeyiDoldur(RadyoGrubu *grup, const LocalDataset &liste)
+{
+    grup->temizle();
+    if (liste.fieldCount() < 2)
+        return;
+    for (int r = 0; r < liste.RecordCount(); ++r)
+        grup->ekle(liste.displayText(r, 1), int(liste.integer(r, 0)));
+}
+
+QSet<qint64> siraNolari(const LocalDataset &ds)
+{
+    QSet<qint64> out;
+    const int f = ds.fieldIndex(u"SIRANO");
+    for (int r = 0; f >= 0 && r < ds.RecordCount(); ++r)
+        out.insert(ds.integer(r, f));
+    return out;
+}
+
+bool tus(const QEvent *event, int key)
+{
+    return event->type() == QEvent::KeyPress &&
+           static_cast<const QKeyEvent *>(event)->key() == key &&
+           static_cast<const QKeyEvent *>(event)->modifiers() == Qt::NoModifier;
+}
+
+} // namespace
 
 SepetSayfasi::SepetSayfasi(QWidget *parent) : ListPage(QStringLiteral("Sepet"), parent)
 {
     setObjectName(QStringLiteral("ssepet"));
     dataset()->setObjectName(QStringLiteral("sepet"));
     SepetGridAyarla(*grid());
+    busyIndicator()->setObjectName(QStringLiteral("gifsepet"));
+    m_kargo = new LocalDataset(this);
+    m_kargo->setObjectName(QStringLiteral("kargo"));
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    Deitir1 = m_popup->addAction(QStringLiteral("Satır Değiştir"));
+    Deitir1->setObjectName(QStringLiteral("Deitir1"));
+    SatrSil1 = m_popup->addAction(QStringLiteral("Satır Sil"));
+    SatrSil1->setObjectName(QStringLiteral("SatrSil1"));
+    HepsiniSil1 = m_popup->addAction(QStringLiteral("Hepsini Sil"));
+    HepsiniSil1->setObjectName(QStringLiteral("HepsiniSil1"));
+    grid()->setPopupMenu(m_popup);
+    connect(Deitir1, &QAction::triggered, this, &SepetSayfasi::Deitir1Click);
+    connect(SatrSil1, &QAction::triggered, this, &SepetSayfasi::SatrSil1Click);
+    connect(HepsiniSil1, &QAction::triggered, this, &SepetSayfasi::HepsiniSil1Click);
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &SepetSayfasi::cxGridDBTableView1DblClick);
+    grid()->view()->installEventFilter(this);
+
+    pageLayout()->addWidget(dugmeCubugunuKur());
+    // A window narrower than the bottom panel scrolls it rather than growing wider itself.
+    auto *altKaydirma = new QScrollArea(this);
+    altKaydirma->setObjectName(QStringLiteral("AltPanelKaydirma"));
+    altKaydirma->setFrameShape(QFrame::NoFrame);
+    altKaydirma->setWidgetResizable(true);
+    altKaydirma->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    altKaydirma->setFixedHeight(180);
+    altKaydirma->setWidget(altPaneliKur());
+    pageLayout()->addWidget(altKaydirma);
+    SepetHesapla();
+}
+
+QWidget *SepetSayfasi::dugmeCubugunuKur()
+{
+    auto *cubuk = new QWidget(this);
+    cubuk->setObjectName(QStringLiteral("Panel3"));
+    auto *satir = new QHBoxLayout(cubuk);
+    satir->setContentsMargins(0, 0, 0, 0);
+    Button4 = new QPushButton(QStringLiteral("Hepsini Seç"), cubuk);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button5 = new QPushButton(QStringLiteral("Seçimleri Kaldır"), cubuk);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    for (QPushButton *b : {Button4, Button5}) {
+        b->setFont(tahoma(13, true));
+        b->setMinimumHeight(30);
+        satir->addWidget(b);
+    }
+    satir->addStretch(1);
+    connect(Button4, &QPushButton::clicked, this, &SepetSayfasi::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &SepetSayfasi::Button5Click);
+    return cubuk;
+}
+
+QWidget *SepetSayfasi::altPaneliKur()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel2"));
+    panel->setMinimumHeight(150);
+    auto *satir = new QHBoxLayout(panel);
+    satir->setContentsMargins(0, 0, 0, 0);
+
+    teslimbox = new RadyoGrubu(QStringLiteral("Teslim Durumu"), panel);
+    teslimbox->setObjectName(QStringLiteral("teslimbox"));
+    boxkargo = new RadyoGrubu(QStringLiteral("Kargo Türleri"), panel);
+    boxkargo->setObjectName(QStringLiteral("boxkargo"));
+    for (RadyoGrubu *g : {teslimbox, boxkargo}) {
+        g->setFont(tahoma(13));
+        g->setMinimumWidth(160);
+        g->setMaximumWidth(220);
+        satir->addWidget(g);
+    }
+    connect(boxkargo, &RadyoGrubu::tiklandi, this, &SepetSayfasi::boxkargoClick);
+
+    auto *kargoGrubu = new QGroupBox(QStringLiteral("Kargo"), panel);
+    kargoGrubu->setObjectName(QStringLiteral("GroupBox1"));
+    kargoGrubu->setFont(tahoma(13));
+    kargoGrubu->setMinimumWidth(220);
+    kargoGrubu->setMaximumWidth(280);
+    auto *kargoDuzen = new QVBoxLayout(kargoGrubu);
+    kargocombo = new QComboBox(kargoGrubu);
+    kargocombo->setObjectName(QStringLiteral("kargocombo"));
+    kargocombo->setAccessibleName(QStringLiteral("Kargo"));
+    kargocombo->addItem(QStringLiteral(" "));
+    kargoDuzen->addWidget(kargocombo);
+    uyarikargo = new QLabel(kargoGrubu);
+    uyarikargo->setObjectName(QStringLiteral("uyarikargo"));
+    uyarikargo->setAccessibleDescription(QStringLiteral("Kargo uyarısı"));
+    // The company's warning is the server's text: shown as it is, never as markup, wrapped,
+    // and scrolled when it is long.
+    uyarikargo->setTextFormat(Qt::PlainText);
+    uyarikargo->setWordWrap(true);
+    uyarikargo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    uyarikargo->setStyleSheet(QStringLiteral("color: #a01010;"));
+    auto *uyariAlani = new QScrollArea(kargoGrubu);
+    uyariAlani->setWidget(uyarikargo);
+    uyariAlani->setWidgetResizable(true);
+    uyariAlani->setFrameShape(QFrame::NoFrame);
+    kargoDuzen->addWidget(uyariAlani, 1);
+    satir->addWidget(kargoGrubu);
+    connect(kargocombo, &QComboBox::currentIndexChanged, this, &SepetSayfasi::kargocomboChange);
+
+    auto *mesajGrubu = new QGroupBox(QStringLiteral("Mesaj"), panel);
+    mesajGrubu->setObjectName(QStringLiteral("GroupBox2"));
+    mesajGrubu->setFont(tahoma(13));
+    auto *mesajDuzen = new QHBoxLayout(mesajGrubu);
+    aciklamagir = new QPlainTextEdit(mesajGrubu);
+    aciklamagir->setObjectName(QStringLiteral("aciklamagir"));
+    aciklamagir->setAccessibleName(QStringLiteral("Mesaj"));
+    aciklamagir->setTabChangesFocus(true);
+    aciklamagir->setMinimumWidth(100);
+    mesajDuzen->addWidget(aciklamagir, 1);
+
+    auto *toplamlar = new QGridLayout;
+    toplamlar->setVerticalSpacing(2);
+    const auto toplamSatiri = [&](int r, const QString &baslik, QLabel *&deger, const char *name,
+                                  bool kalin) {
+        auto *b = new QLabel(baslik, mesajGrubu);
+        b->setFont(tahoma(13, kalin));
+        b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        deger = new QLabel(mesajGrubu);
+        deger->setObjectName(QString::fromLatin1(name));
+        deger->setFont(tahoma(kalin ? 15 : 13, kalin));
+        deger->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        deger->setMinimumWidth(100);
+        deger->setAccessibleDescription(baslik);
+        toplamlar->addWidget(b, r, 0);
+        toplamlar->addWidget(deger, r, 1);
+    };
+    toplamSatiri(0, QStringLiteral("Toplam:"), aratoplaml, "aratoplaml", false);
+    toplamSatiri(1, QStringLiteral("İndirim Toplam:"), indiriml, "indiriml", false);
+    toplamSatiri(2, QStringLiteral("Ara Toplam:"), nettutarl, "nettutarl", false);
+    toplamSatiri(3, QStringLiteral("Vergi:"), vergil, "vergil", false);
+    toplamSatiri(4, QStringLiteral("Genel Toplam:"), geneltoplaml, "geneltoplaml", true);
+    mesajDuzen->addLayout(toplamlar);
+    satir->addWidget(mesajGrubu, 1);
+
+    auto *dugmeler = new QVBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("Gönder"), panel);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), panel);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {Button1, Button2}) {
+        b->setFont(tahoma(15, true));
+        b->setFixedWidth(140);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        dugmeler->addWidget(b);
+    }
+    satir->addLayout(dugmeler);
+    connect(Button1, &QPushButton::clicked, this, &SepetSayfasi::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &SepetSayfasi::Button2Click);
+    return panel;
+}
+
+void SepetSayfasi::setAramaKutusu(QLineEdit *kutu)
+{
+    araedit = kutu;
+}
+
+bool SepetSayfasi::SepetYukle()
+{
+    if (!context())
+        return false;
+    std::unique_ptr<RemoteConnection> klon = context()->clone();
+    const bool geldi = loadNow(*klon, BaglantiAcilisi::Tekrarli, context()->snapshot(),
+                               [](TServerMethods1Client &client, const TSonucBilgisi &bilgi) {
+                                   DatasetResult rows = client.SepetVer2(bilgi.CARINO);
+                                   FloatAlanlariBicimle(*rows);
+                                   return rows;
+                               });
+    if (geldi)
+        m_acik = true;
+    SepetHesapla();
+    return geldi;
+}
+
+void SepetSayfasi::ssepetShow()
+{
+    if (!isVisible())
+        return;
+    SepetYukle();
+    TeslimKargoDoldur();
+}
+
+void SepetSayfasi::gosterildi()
+{
+    ssepetShow();
+}
+
+void SepetSayfasi::SepetHesapla()
+{
+    m_toplam = dorava::SepetHesapla(*dataset(), SatirSecimi::SeciliSatirlar);
+    const SepetToplamMetni m = SepetToplamMetinleri(m_toplam, kMoneyFormat);
+    const QList<QPair<QLabel *, QString>> etiketler = {{aratoplaml, m.toplam},
+                                                       {indiriml, m.indirim},
+                                                       {nettutarl, m.net},
+                                                       {vergil, m.vergi},
+                                                       {geneltoplaml, m.genel}};
+    for (const auto &[etiket, metin] : etiketler) {
+        etiket->setText(metin);
+        etiket->setAccessibleName(metin);
+    }
+}
+
+int SepetSayfasi::odaktakiSirano() const
+{
+    if (grid()->focusedRow() < 0)
+        return -1;
+    const QVariant v = grid()->focusedValue(u"SIRANO");
+    return v.isValid() ? v.toInt() : -1;
+}
+
+bool SepetSayfasi::seciliSatirVar() const
+{
+    const int f = dataset()->fieldIndex(u"SEC");
+    for (int r = 0; f >= 0 && r < dataset()->RecordCount(); ++r) {
+        if (dataset()->integer(r, f) == 1)
+            return true;
+    }
+    return false;
+}
+
+void SepetSayfasi::Deitir1Click()
+{
+    const int row = grid()->focusedRow();
+    const int sirano = odaktakiSirano();
+    if (row < 0 || sirano < 0 || !context() || isLoading())
+        return;
+    dataset()->Locate(u"SIRANO", sirano);
+    if (grid()->focusedColumn() == grid()->columnIndex(u"SEC")) {
+        secimiDegistir(row);
+        return;
+    }
+    SepetIslemBaglami baglam{*context(), *this, window()};
+    SepetSatirDuzenle(baglam, sirano);
+}
+
+void SepetSayfasi::cxGridDBTableView1DblClick()
+{
+    Deitir1Click();
+}
+
+CallOutcome SepetSayfasi::SecimKaydet(int sirano, int secim)
+{
+    if (!context())
+        return CallFailure::unreachable();
+    std::unique_ptr<RemoteConnection> klon = context()->clone();
+    return foregroundCall(*klon, BaglantiAcilisi::Tekrarli,
+                          [&](TServerMethods1Client &c) { c.SepetSecimGuncelle(sirano, secim); });
+}
+
+void SepetSayfasi::secimiDegistir(int row)
+{
+    LocalDataset &ds = *dataset();
+    const int sec = ds.fieldIndex(u"SEC");
+    const int sira = ds.fieldIndex(u"SIRANO");
+    if (sec < 0 || sira < 0 || row < 0 || row >= ds.RecordCount())
+        return;
+    const int sirano = int(ds.integer(row, sira));
+    const QVariant eski = ds.value(row, sec);
+    const int yeni = ds.integer(row, sec) == 1 ? 0 : 1;
+    ds.setValue(row, sec, yeni);
+    if (const CallOutcome outcome = SecimKaydet(sirano, yeni)) {
+        // The server may or may not hold the new mark: ask it. Otherwise it surely holds the
+        // old one, and so does the screen again.
+        if (yapilmisOlabilir(*outcome)) {
+            SepetYukle();
+            return;
+        }
+        if (ds.Locate(u"SIRANO", sirano))
+            ds.setValue(ds.RecNo(), sec, eski);
+    }
+    SepetHesapla();
+}
+
+void SepetSayfasi::hepsiniIsaretle(int secim)
+{
+    LocalDataset &ds = *dataset();
+    const int sec = ds.fieldIndex(u"SEC");
+    const int sira = ds.fieldIndex(u"SIRANO");
+    if (context() && sec >= 0 && sira >= 0 && ds.RecordCount() > 0 && !isLoading()) {
+        // One connection for all the lines: a call each, not a connection each.
+        std::unique_ptr<RemoteConnection> klon = context()->clone();
+        int islenen = -1;
+        QVariant eski;
+        ds.DisableControls();
+        const CallOutcome outcome = foregroundCall(
+            *klon, BaglantiAcilisi::Tekrarli,
+            [&](TServerMethods1Client &c) {
+                for (int r = 0; r < ds.RecordCount(); ++r) {
+                    islenen = r;
+                    eski = ds.value(r, sec);
+                    ds.setValue(r, sec, secim);
+                    c.SepetSecimGuncelle(int(ds.integer(r, sira)), secim);
+                }
+                islenen = -1;
+            },
+            false);
+        // The lines before the failed one are stored, those after it untouched; the failed
+        // one keeps its mark on the screen as on the server.
+        if (outcome && islenen >= 0)
+            ds.setValue(islenen, sec, eski);
+        ds.EnableControls();
+        if (outcome) {
+            showFailure(*outcome);
+            if (yapilmisOlabilir(*outcome))
+                SepetYukle();
+        }
+    }
+    SepetHesapla();
+    aramaKutusunaDon();
+}
+
+void SepetSayfasi::Button4Click()
+{
+    hepsiniIsaretle(1);
+}
+
+void SepetSayfasi::Button5Click()
+{
+    hepsiniIsaretle(0);
+}
+
+void SepetSayfasi::aramaKutusunaDon()
+{
+    if (araedit && araedit->isEnabled()) {
+        araedit->selectAll();
+        araedit->setFocus();
+    }
+}
+
+void SepetSayfasi::SatrSil1Click()
+{
+    const int row = grid()->focusedRow();
+    const int sirano = odaktakiSirano();
+    if (row < 0 || sirano < 0 || !context() || isLoading())
+        return;
+    LocalDataset &ds = *dataset();
+    ds.Locate(u"SIRANO", sirano);
+    const int barkod = ds.fieldIndex(u"BARKOD");
+    const int stokadi = ds.fieldIndex(u"STOKADI");
+    const QString aciklama = (barkod >= 0 ? ds.displayText(row, barkod) : QString()) +
+                             QLatin1Char('-') +
+                             (stokadi >= 0 ? ds.displayText(row, stokadi) : QString());
+    if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, {mbYes, mbNo},
+                    mbNo) != mrYes)
+        return;
+    const CallOutcome outcome =
+        foregroundCall(context()->bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
+            c.SepetSatirSil(KopyaVer(context()->sbilgi()), sirano, aciklama);
+        });
+    if (outcome && !yapilmisOlabilir(*outcome))
+        return;
+    if (!SepetYukle())
+        return;
+    // Deleted is what the server no longer holds.
+    if (siraNolari(ds).contains(sirano))
+        MesajGoster(QStringLiteral("Satır silinemedi !"), mtWarning, {mbOK}, mbOK);
+    else
+        MesajGoster(QStringLiteral("Satır silindi !"), mtInformation, {mbOK}, mbOK);
+}
+
+void SepetSayfasi::HepsiniSil1Click()
+{
+    if (!m_acik || dataset()->RecordCount() == 0 || !context() || isLoading())
+        return;
+    if (MesajGoster(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtConfirmation,
+                    {mbYes, mbNo}, mbNo) != mrYes)
+        return;
+    const QSet<qint64> silinecek = siraNolari(*dataset());
+    const CallOutcome outcome =
+        foregroundCall(context()->bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
+            c.SepetHepsiniSil(KopyaVer(context()->sbilgi()));
+        });
+    if (outcome && !yapilmisOlabilir(*outcome))
+        return;
+    if (!SepetYukle())
+        return;
+    if (siraNolari(*dataset()).intersects(silinecek))
+        MesajGoster(QStringLiteral("Sepet silinemedi !"), mtWarning, {mbOK}, mbOK);
+    else
+        MesajGoster(QStringLiteral("Sepet Silindi !"), mtInformation, {mbOK}, mbOK);
+}
+
+void SepetSayfasi::TeslimKargoDoldur()
+{
+    if (!context())
+        return;
+    std::unique_ptr<RemoteConnection> klon = context()->clone();
+    DatasetResult teslimler, kargolar;
+    foregroundCall(*klon, BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
+        teslimler = c.TeslimVer();
+        kargolar = c.KargoVer();
+    });
+    if (teslimler) {
+        listeyiDoldur(teslimbox, *teslimler);
+        const int n = teslimbox->sayi();
+        teslimbox->setItemIndex(n >= 2 ? 1 : n - 1);
+    }
+    if (kargolar) {
+        listeyiDoldur(boxkargo, *kargolar);
+        boxkargo->setItemIndex(-1);
+    }
+}
+
+void SepetSayfasi::boxkargoClick()
+{
+    uyarikargo->clear();
+    if (boxkargo->ItemIndex() >= 0)
+        KargoFirmalariGetir(boxkargo->secilenKimlik());
+}
+
+void SepetSayfasi::KargoFirmalariGetir(int gn)
+{
+    if (!context())
+        return;
+    DatasetResult firmalar;
+    const CallOutcome outcome =
+        foregroundCall(context()->bagc(), BaglantiAcilisi::Tekrarli,
+                       [&](TServerMethods1Client &c) { firmalar = c.KargolarVer(gn); });
+    // Without the new type's companies, none of another type's may stay on offer.
+    if (outcome || !firmalar)
+        m_kargo->Empty();
+    else
+        m_kargo->assignFrom(*firmalar);
+    const QSignalBlocker sessiz(kargocombo);
+    kargocombo->clear();
+    kargocombo->addItem(QStringLiteral(" "));
+    const int adi = m_kargo->fieldIndex(u"ADI");
+    for (int r = 0; r < m_kargo->RecordCount(); ++r)
+        kargocombo->addItem(adi >= 0 ? m_kargo->displayText(r, adi) : QString());
+    kargocombo->setCurrentIndex(0);
+    kargocomboChange();
+}
+
+void SepetSayfasi::kargocomboChange()
+{
+    // The company of the chosen entry (the entries follow the rows of `kargo`).
+    const int r = kargocombo->currentIndex() - 1;
+    const int uyari = m_kargo->fieldIndex(u"UYARI");
+    uyarikargo->setText(r >= 0 && r < m_kargo->RecordCount() && uyari >= 0
+                            ? m_kargo->displayText(r, uyari)
+                            : QString());
+    uyarikargo->setAccessibleName(uyarikargo->text());
+}
+
+void SepetSayfasi::Button1Click()
+{
+    if (m_gonderiliyor || !context())
+        return;
+    const auto uyar = [](const QString &mesaj) { MesajGoster(mesaj, mtWarning, {mbOK}, mbOK); };
+    if (!m_acik || !seciliSatirVar()) {
+        uyar(QStringLiteral("Gönderilecek Parça Yok "));
+        return;
+    }
+    if (teslimbox->ItemIndex() < 0) {
+        uyar(QStringLiteral("Lütfen Teslim Durumu Seçiniz !"));
+        return;
+    }
+    if (boxkargo->ItemIndex() < 0) {
+        uyar(QStringLiteral("Lütfen Kargo Türünü Seçiniz !"));
+        return;
+    }
+    const int firma = kargocombo->currentIndex() - 1;
+    const int firmaSirano = m_kargo->fieldIndex(u"SIRANO");
+    if (firma < 0 || firma >= m_kargo->RecordCount() || firmaSirano < 0) {
+        uyar(QStringLiteral("Lütfen Kargo  Seçiniz !"));
+        kargocombo->setFocus();
+        return;
+    }
+    const int kargoyeni = int(m_kargo->integer(firma, firmaSirano));
+    const int teslim = teslimbox->secilenKimlik();
+    const int kargo = boxkargo->secilenKimlik();
+
+    const TSonucBilgisi &bilgi = context()->sbilgi();
+    SiparisOzeti ozet;
+    ozet.kullanici = bilgi.ADI;
+    ozet.cari = bilgi.CariAdi;
+    ozet.teslim = teslimbox->secilenMetin();
+    ozet.kargoTuru = boxkargo->secilenMetin();
+    ozet.tutar = geneltoplaml->text();
+    ozet.kargoFirmasi = kargocombo->currentText();
+    ozet.aciklama = aciklamagir->toPlainText();
+
+    // One order per confirmation: nothing more is sent until this one has been answered.
+    m_gonderiliyor = true;
+    Button1->setEnabled(false);
+    {
+        TONAYSIP onay(window());
+        onay.setOzet(SiparisOzetiMetni(ozet));
+        if (onay.exec() == QDialog::Accepted)
+            SiparisGonder(kargoyeni, kargo, teslim);
+    }
+    Button1->setEnabled(true);
+    m_gonderiliyor = false;
+}
+
+bool SepetSayfasi::SiparisGonder(int kargoyeni, int kargo, int teslim)
+{
+    if (!context())
+        return false;
+    const TSonucBilgisi &bilgi = context()->sbilgi();
+    const QString aciklama = aciklamagir->toPlainText();
+    bool sonuc = false;
+    const CallOutcome outcome =
+        foregroundCall(context()->bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
+            sonuc = c.SiparisKaydet(KopyaVer(bilgi), bilgi.CARINO, teslim, kargo, aciklama,
+                                    bilgi.Sirano, kargoyeni);
+        });
+    if (outcome) {
+        if (outcome->kind == FailureKind::Unreachable)
+            MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mtError, {mbOK}, mbOK);
+        else if (yapilmisOlabilir(*outcome))
+            SepetYukle(); // the order may have been placed: the basket shows what is left
+        return false;
+    }
+    if (!sonuc) {
+        MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mtError, {mbOK}, mbOK);
+        return false;
+    }
+    MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, {mbOK}, mbOK);
+    SepetYukle();
+    aciklamagir->clear();
+    return true;
+}
+
+void SepetSayfasi::Button2Click()
+{
+    excelKaydet();
 }
 
 void SepetSayfasi::layoutColumns()
 {
     cxGrid2Resize(*grid());
+}
+
+bool SepetSayfasi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid()->view()) {
+        if (tus(event, Qt::Key_Return) || tus(event, Qt::Key_Enter)) {
+            Deitir1Click();
+            return true;
+        }
+        if (tus(event, Qt::Key_Space) && grid()->focusedColumn() == grid()->columnIndex(u"SEC")) {
+            Deitir1Click();
+            return true;
+        }
+        if (tus(event, Qt::Key_Delete)) {
+            SatrSil1Click();
+            return true;
+        }
+    }
+    return ListPage::eventFilter(watched, event);
 }
 
 } // namespace dorava

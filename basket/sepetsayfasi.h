@@ -1,18 +1,117 @@
 #pragma once
-// The basket tab (ssepet): the basket grid over the dataset `sepet`, refitted by the
-// screen-dependent rule whenever it is resized and not loading.
+// The basket tab (ssepet): the dealer account's basket as the server keeps it, in the grid over
+// the dataset `sepet`. The user ticks the lines to order ("Seç", stored on the server at once),
+// changes or deletes lines, chooses a delivery option, a cargo type and a cargo company, may
+// write a note, and sends the ticked lines as an order with "Gönder". The totals under the grid
+// are those of the ticked lines.
+//
+// The screen never claims more than the server holds: a tick the server did not store is taken
+// back, a delete is reported as done only when the reloaded basket no longer holds the line,
+// and an order is sent at most once per confirmation.
+//
+// It is also the basket the catalogue's item window looks into and reloads (SepetHedefi).
 
+#include "basket/sepethesap.h"
+#include "catalogue/sepeteekle.h"
 #include "ui/listpage.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
 
 namespace dorava {
 
-class SepetSayfasi : public ListPage {
+class RadyoGrubu;
+
+class SepetSayfasi : public ListPage, public SepetHedefi {
     Q_OBJECT
 public:
     explicit SepetSayfasi(QWidget *parent = nullptr);
 
+    LocalDataset &sepetSatirlari() override { return *dataset(); }
+    bool sepetAcik() const override { return m_acik; }
+
+    // The main window's search box, which "Hepsini Seç" and "Seçimleri Kaldır" return to.
+    void setAramaKutusu(QLineEdit *araedit);
+    // The cargo companies of the chosen cargo type.
+    LocalDataset *kargo() const { return m_kargo; }
+    // The totals the labels show now.
+    const SepetToplami &toplamlar() const { return m_toplam; }
+    QMenu *PopupMenu1() const { return m_popup; }
+
+    // Stores one line's mark on the server (a clone of the main connection). The failure, if
+    // any, has been shown.
+    CallOutcome SecimKaydet(int sirano, int secim);
+    // Sends the ticked lines as an order; true when the server took it.
+    bool SiparisGonder(int kargoyeni, int kargo, int teslim);
+
+public slots:
+    // Loads the basket of the session's current account on a clone of the main connection,
+    // now; the caption becomes "N=Sepet" and the totals follow. A failure is shown and the
+    // basket stays as it was.
+    bool SepetYukle() override;
+    // Each time the tab is shown: the basket, then the delivery and cargo lists.
+    void ssepetShow();
+    void SepetHesapla();
+    // "Satır Değiştir" and the double-click: the "Seç" cell toggles the mark, any other cell
+    // opens the item window for the line.
+    void Deitir1Click();
+    void cxGridDBTableView1DblClick();
+    void SatrSil1Click();
+    void HepsiniSil1Click();
+    void Button4Click(); // "Hepsini Seç"
+    void Button5Click(); // "Seçimleri Kaldır"
+    void TeslimKargoDoldur();
+    void boxkargoClick();
+    void KargoFirmalariGetir(int gn);
+    void kargocomboChange();
+    void Button1Click(); // "Gönder"
+    void Button2Click(); // "Excel Kaydet"
+
 protected:
     void layoutColumns() override;
+    void gosterildi() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *dugmeCubugunuKur();
+    QWidget *altPaneliKur();
+    // Flips the mark of dataset row `row` and stores it; the screen follows the server.
+    void secimiDegistir(int row);
+    // Marks every line with `secim`, one call per line on one connection.
+    void hepsiniIsaretle(int secim);
+    void aramaKutusunaDon();
+    int odaktakiSirano() const;
+    bool seciliSatirVar() const;
+
+    bool m_acik = false;
+    bool m_gonderiliyor = false;
+    SepetToplami m_toplam;
+    LocalDataset *m_kargo = nullptr;
+    QLineEdit *araedit = nullptr;
+
+    QMenu *m_popup = nullptr;
+    QAction *Deitir1 = nullptr;
+    QAction *SatrSil1 = nullptr;
+    QAction *HepsiniSil1 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QPushButton *Button5 = nullptr;
+    RadyoGrubu *teslimbox = nullptr;
+    RadyoGrubu *boxkargo = nullptr;
+    QComboBox *kargocombo = nullptr;
+    QLabel *uyarikargo = nullptr;
+    QPlainTextEdit *aciklamagir = nullptr;
+    QLabel *aratoplaml = nullptr;
+    QLabel *indiriml = nullptr;
+    QLabel *nettutarl = nullptr;
+    QLabel *vergil = nullptr;
+    QLabel *geneltoplaml = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
 };
 
 } // namespace dorava

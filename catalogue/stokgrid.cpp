@@ -1,8 +1,8 @@
 #include "catalogue/stokgrid.h"
 
+#include "catalogue/stokhesap.h"
 #include "dataset/localdataset.h"
 #include "grid/gridhelpers.h"
-#include "session/formats.h"
 #include "session/pencere.h"
 
 #include <QPainter>
@@ -10,12 +10,6 @@
 namespace dorava {
 
 namespace {
-
-double alanDegeri(const LocalDataset &ds, int row, QStringView field)
-{
-    const int f = ds.fieldIndex(field);
-    return f >= 0 && !ds.isNull(row, f) ? ds.number(row, f) : 0.0;
-}
 
 // The four price columns the wide layout shows and the narrow one replaces by "Fiyat Bilgisi".
 const QStringList &fiyatKolonlari()
@@ -129,21 +123,6 @@ void StokKolonlariAyarla(DataGrid &grid, int windowWidth)
         grid.setRowHeight(kStokDarSatirYuksekligi);
     }
     grid.endUpdate();
-}
-
-QString FiyatBilgisiMetni(const LocalDataset &dataset, int row)
-{
-    const QChar satir = QLatin1Char('\n');
-    QString text = QStringLiteral("Liste Fiyatı: ") +
-                   FormatFloat(kMoneyFormat, alanDegeri(dataset, row, u"LISTEFIYAT1")) + satir;
-    const double kampanya = alanDegeri(dataset, row, u"KAMPFIYAT");
-    if (kampanya > 0)
-        text += QStringLiteral("Kampanyalı Fiyat: ") + FormatFloat(kMoneyFormat, kampanya) + satir;
-    text += QStringLiteral("NetFiyat: ") +
-            FormatFloat(kMoneyFormat, alanDegeri(dataset, row, u"NETFIYAT")) + satir;
-    text += QStringLiteral("KDV li Fiyat: ") +
-            FormatFloat(kMoneyFormat, alanDegeri(dataset, row, u"KDVDAHIL")) + satir;
-    return text;
 }
 
 void cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(QPainter &painter, const GridDrawCell &cell)

@@ -2,6 +2,7 @@
 // The catalogue grid of the stock tab (cxGrid1DBTableView1): its columns, its layout by the
 // window's width and the drawn "Fiyat Bilgisi" cell.
 
+#include "catalogue/stokhesap.h"
 #include "grid/datagrid.h"
 #include "grid/gridcolumn.h"
 
@@ -33,11 +34,6 @@ void StokGridAyarla(DataGrid &grid);
 // A price column that has been taken out of the column chooser (the customer-type set-up does
 // that to KAMPFIYAT for dealers without campaigns) is not brought back by the wide layout.
 void StokKolonlariAyarla(DataGrid &grid, int windowWidth);
-
-// The text of the price information cell of `row`: one line each, ended by a line break, for
-// "Liste Fiyatı: ", "Kampanyalı Fiyat: " (only when KAMPFIYAT > 0), "NetFiyat: " and
-// "KDV li Fiyat: ", the numbers in the money format. Also what search, filter and export use.
-QString FiyatBilgisiMetni(const LocalDataset &dataset, int row);
 
 // Draws the price information cell: the grid's selection, odd or even colour as background,
 // the text right-aligned, vertically centred and word-wrapped in the cell less 10 pixels on the

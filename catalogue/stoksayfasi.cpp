@@ -1,11 +1,35 @@
 #include "catalogue/stoksayfasi.h"
 
+#include "catalogue/sepeteekle.h"
 #include "catalogue/stokgrid.h"
+#include "catalogue/stokhesap.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
+#include "remote/remoteerror.h"
+#include "session/mesajgoster.h"
+#include "ui/aramakutusu.h"
 #include "ui/busyindicator.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTreeView>
+
 namespace dorava {
+
+namespace {
+
+bool enterTusu(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           key->modifiers() == Qt::NoModifier;
+}
+
+} // namespace
 
 StokSayfasi::StokSayfasi(QWidget *parent) : ListPage(QStringLiteral("Stok Listesi"), parent)
 {
@@ -14,11 +38,133 @@ StokSayfasi::StokSayfasi(QWidget *parent) : ListPage(QStringLiteral("Stok Listes
     StokGridAyarla(*grid());
     busyIndicator()->setObjectName(QStringLiteral("gifstokara"));
     busyIndicator()->setAccessibleName(QStringLiteral("Stok aranıyor"));
+
+    m_popstok = new QMenu(this);
+    m_popstok->setObjectName(QStringLiteral("popstok"));
+    S2 = m_popstok->addAction(QStringLiteral("Sepete Ekle"));
+    S2->setObjectName(QStringLiteral("S2"));
+    m_popstok->addSeparator()->setObjectName(QStringLiteral("N5"));
+    S3 = m_popstok->addAction(QStringLiteral("Siparişleri Göster"));
+    S3->setObjectName(QStringLiteral("S3"));
+    m_popstok->addSeparator()->setObjectName(QStringLiteral("N9"));
+    B1 = m_popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
+    B1->setObjectName(QStringLiteral("B1"));
+    grid()->setPopupMenu(m_popstok);
+    connect(S2, &QAction::triggered, this, &StokSayfasi::S2Click);
+    connect(S3, &QAction::triggered, this, &StokSayfasi::S3Click);
+    connect(B1, &QAction::triggered, this, &StokSayfasi::B1Click);
+
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &StokSayfasi::cxGrid1DBTableView1DblClick);
+    grid()->view()->installEventFilter(this);
 }
 
-void StokSayfasi::temizle()
+void StokSayfasi::setAramaKontrolleri(AramaKutusu *kutu, QAbstractButton *ara,
+                                      QAbstractButton *temizle)
+{
+    araedit = kutu;
+    SpeedButton2 = ara;
+    SpeedButton1 = temizle;
+    if (araedit)
+        araedit->installEventFilter(this);
+    if (SpeedButton2)
+        connect(SpeedButton2, &QAbstractButton::clicked, this, &StokSayfasi::SpeedButton2Click);
+    if (SpeedButton1)
+        connect(SpeedButton1, &QAbstractButton::clicked, this, &StokSayfasi::SpeedButton1Click);
+}
+
+void StokSayfasi::setSepet(SepetHedefi *sepet)
+{
+    m_sepet = sepet;
+}
+
+QString StokSayfasi::caption() const
+{
+    return m_sayiGoster ? ListPage::caption() : title();
+}
+
+DatasetResult StokSayfasi::StokListesiGetir(TServerMethods1Client &client, const QString &kod,
+                                            const TSonucBilgisi &bilgi)
+{
+    DatasetResult rows = client.StokAraGetir(kod, KopyaVer(bilgi));
+    if (rows->fieldIndex(u"IND1") < 0)
+        throw ProtocolError(QStringLiteral("StokAraGetir"),
+                            QStringLiteral("stok listesinde IND1 alanı yok"));
+    FloatAlanlariBicimle(*rows);
+    return rows;
+}
+
+void StokSayfasi::araeditKeyPress()
+{
+    aramaBaslat();
+}
+
+void StokSayfasi::SpeedButton2Click()
+{
+    if (araedit && araedit->isEnabled())
+        aramaBaslat();
+}
+
+void StokSayfasi::SpeedButton1Click()
+{
+    if (!araedit || !araedit->isEnabled())
+        return;
+    if (dataset()->fieldCount() > 0) {
+        dataset()->Empty();
+        m_sayiGoster = false;
+        emit countChanged(0);
+    }
+    sekmeyiAc();
+    grid()->clearFilter();
+    araedit->clear();
+    aramaKutusunaDon();
+}
+
+void StokSayfasi::aramaBaslat()
+{
+    if (!araedit || !araedit->isEnabled() || isLoading())
+        return;
+    sekmeyiAc();
+    if (!AramaMetniYeterli(araedit->text())) {
+        MesajGoster(QStringLiteral("Lütfen en az 3 harf giriniz !"), mtWarning, {mbOK}, mbOK);
+        return;
+    }
+    // The text goes as it stands: in capitals, blanks and all.
+    const QString kod = araedit->text();
+    grid()->clearFilter();
+    load([kod](TServerMethods1Client &client, const TSonucBilgisi &bilgi) {
+        return StokListesiGetir(client, kod, bilgi);
+    });
+}
+
+void StokSayfasi::beforeLoad()
+{
+    if (araedit)
+        araedit->setEnabled(false);
+}
+
+void StokSayfasi::afterLoad(const CallOutcome &outcome)
+{
+    if (outcome) {
+        dataset()->Empty();
+        m_sayiGoster = false;
+    } else {
+        m_sayiGoster = true;
+    }
+    if (araedit)
+        araedit->setEnabled(true);
+    aramaKutusunaDon();
+}
+
+void StokSayfasi::showLoadFailure(const CallFailure &)
+{
+    // Whatever went wrong, the dealer can only try again.
+    MesajGoster(kBaglantiKurulamiyor, mtError, {mbOK}, mbOK);
+}
+
+void StokSayfasi::listeyiBosalt()
 {
     dataset()->Empty();
+    m_sayiGoster = true;
     emit countChanged(0);
 }
 
@@ -26,6 +172,72 @@ void StokSayfasi::layoutColumns()
 {
     if (!isLoading())
         StokKolonlariAyarla(*grid(), window()->width());
+}
+
+bool StokSayfasi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == araedit && enterTusu(event)) {
+        araeditKeyPress();
+        return true;
+    }
+    if (watched == grid()->view() && enterTusu(event)) {
+        cxGrid1DBTableView1DblClick();
+        return true;
+    }
+    return ListPage::eventFilter(watched, event);
+}
+
+void StokSayfasi::sekmeyiAc()
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *sekmeler = qobject_cast<QTabWidget *>(w)) {
+            if (sekmeler->indexOf(this) >= 0)
+                sekmeler->setCurrentWidget(this);
+            return;
+        }
+    }
+}
+
+void StokSayfasi::aramaKutusunaDon()
+{
+    if (!araedit)
+        return;
+    araedit->selectAll();
+    araedit->setFocus();
+}
+
+int StokSayfasi::odaktakiStokNo() const
+{
+    if (grid()->focusedRow() < 0)
+        return -1;
+    const QVariant v = grid()->focusedValue(u"STOK_STOKNO");
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void StokSayfasi::cxGrid1DBTableView1DblClick()
+{
+    const int stokno = odaktakiStokNo();
+    if (stokno < 0 || !m_sepet || !context() || isLoading())
+        return;
+    SepetIslemBaglami baglam{*context(), *m_sepet, window()};
+    SepeteEkleVeyaDegistir(baglam, *dataset(), SepetKaynagi::Stok, stokno);
+}
+
+void StokSayfasi::S2Click()
+{
+    cxGrid1DBTableView1DblClick();
+}
+
+void StokSayfasi::S3Click()
+{
+    const int stokno = odaktakiStokNo();
+    if (stokno >= 0)
+        emit siparisHareketleriIstendi(stokno);
+}
+
+void StokSayfasi::B1Click()
+{
+    emit siparisBakiyeleriIstendi();
 }
 
 } // namespace dorava

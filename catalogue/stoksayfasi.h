@@ -2,22 +2,92 @@
 // The stock tab (sstoklistesi): the catalogue grid over the dataset `stok`, filled by a search.
 // Its columns follow the main window's width: wide windows show the price columns, narrow ones
 // the drawn "Fiyat Bilgisi" cell in tall rows.
+//
+// The search box and its two buttons live in the main window's search bar; the window hands
+// them to the page (setAramaKontrolleri), and the page does the searching: Enter or "Ara" starts
+// a search of at least 3 characters in the background, "Temizle" empties the list and the box.
+// A double-click on a row (or "Sepete Ekle" in its popup menu, or Enter) opens the item window
+// for a new basket line, or for the line that already holds the item.
 
 #include "ui/listpage.h"
 
+class QAbstractButton;
+class QAction;
+class QMenu;
+
 namespace dorava {
+
+class AramaKutusu;
+class SepetHedefi;
 
 class StokSayfasi : public ListPage {
     Q_OBJECT
 public:
     explicit StokSayfasi(QWidget *parent = nullptr);
 
-    // Empties the list (another dealer account was chosen); the caption's count becomes 0.
-    void temizle();
+    // The search box `araedit` and the buttons "Ara" (SpeedButton2) and "Temizle"
+    // (SpeedButton1) of the main window's search bar.
+    void setAramaKontrolleri(AramaKutusu *araedit, QAbstractButton *ara, QAbstractButton *temizle);
+    // The basket that row activation looks into and reloads.
+    void setSepet(SepetHedefi *sepet);
+
+    // "N=Stok Listesi" after a search; the bare title before the first one, after "Temizle"
+    // and after a failed search.
+    QString caption() const override;
+    QMenu *popstok() const { return m_popstok; }
+
+    // The background part of a search: StokAraGetir with the text as it is, the packet checked
+    // (a packet without IND1 is no stock list: it throws) and given the money format.
+    static DatasetResult StokListesiGetir(TServerMethods1Client &client, const QString &kod,
+                                          const TSonucBilgisi &bilgi);
+
+public slots:
+    // Enter in the search box.
+    void araeditKeyPress();
+    // "Ara": as Enter, while the search box is enabled.
+    void SpeedButton2Click();
+    // "Temizle": empties the list and the search box, while the search box is enabled.
+    void SpeedButton1Click();
+    // Row activation (double-click, Enter, "Sepete Ekle").
+    void cxGrid1DBTableView1DblClick();
+    void S2Click();
+    void S3Click();
+    void B1Click();
+    // Another dealer account was chosen: the list is emptied, the caption shows the count 0.
+    void listeyiBosalt();
+
+signals:
+    // "Siparişleri Göster": the order movements of the item `stokno` (the main window connects
+    // the window that shows them).
+    void siparisHareketleriIstendi(int stokno);
+    // "Sipariş Bakiyeleriniz".
+    void siparisBakiyeleriIstendi();
 
 protected:
     // The layout by the window's width; left alone while a search fills the list.
     void layoutColumns() override;
+    void beforeLoad() override;
+    void afterLoad(const CallOutcome &outcome) override;
+    void showLoadFailure(const CallFailure &failure) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void aramaBaslat();
+    void sekmeyiAc();
+    void aramaKutusunaDon();
+    // STOK_STOKNO of the focused row; -1 when no row is focused.
+    int odaktakiStokNo() const;
+
+    AramaKutusu *araedit = nullptr;
+    QAbstractButton *SpeedButton2 = nullptr;
+    QAbstractButton *SpeedButton1 = nullptr;
+    SepetHedefi *m_sepet = nullptr;
+    bool m_sayiGoster = false;
+
+    QMenu *m_popstok = nullptr;
+    QAction *S2 = nullptr;
+    QAction *S3 = nullptr;
+    QAction *B1 = nullptr;
 };
 
 } // namespace dorava

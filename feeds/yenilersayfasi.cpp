@@ -5,14 +5,66 @@
 #include "grid/datagrid.h"
 #include "ui/busyindicator.h"
 
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QTreeView>
+
 namespace dorava {
 
-YenilerSayfasi::YenilerSayfasi(QWidget *parent) : ListPage(QStringLiteral("Yeni Stoklar"), parent)
+DatasetResult YenileriAl(TServerMethods1Client &client, const TSonucBilgisi &kopya)
+{
+    DatasetResult rows = client.YenilerVer2(kopya.CARINO);
+    FloatAlanlariBicimle(*rows);
+    return rows;
+}
+
+DatasetResult KampanyalilariAl(TServerMethods1Client &client, const TSonucBilgisi &kopya)
+{
+    DatasetResult rows = client.KampanyaliVer2(kopya.CARINO, kopya.MusteriTipi);
+    FloatAlanlariBicimle(*rows);
+    return rows;
+}
+
+TanitimSayfasi::TanitimSayfasi(const QString &title, Fetch fetch, QWidget *parent)
+    : ListPage(title, parent)
+{
+    setFetch(std::move(fetch));
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &TanitimSayfasi::satirSecildi);
+    grid()->view()->installEventFilter(this);
+}
+
+void TanitimSayfasi::afterLoad(const CallOutcome &outcome)
+{
+    if (!outcome)
+        layoutColumns();
+}
+
+bool TanitimSayfasi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid()->view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const int row = grid()->focusedRow();
+            if (row >= 0)
+                emit satirSecildi(row);
+            return true;
+        }
+    }
+    return ListPage::eventFilter(watched, event);
+}
+
+YenilerSayfasi::YenilerSayfasi(QWidget *parent)
+    : TanitimSayfasi(QStringLiteral("Yeni Stoklar"), YenileriAl, parent)
 {
     setObjectName(QStringLiteral("syeniler"));
     dataset()->setObjectName(QStringLiteral("YENILER"));
     YenilerGridAyarla(*grid());
     busyIndicator()->setObjectName(QStringLiteral("gifyeniler"));
+}
+
+bool YenilerSayfasi::syenilerShow()
+{
+    return reload();
 }
 
 void YenilerSayfasi::layoutColumns()
@@ -21,12 +73,20 @@ void YenilerSayfasi::layoutColumns()
 }
 
 KampanyaliSayfasi::KampanyaliSayfasi(QWidget *parent)
-    : ListPage(QStringLiteral("Kampanyalı"), parent)
+    : TanitimSayfasi(QStringLiteral("Kampanyalı"), KampanyalilariAl, parent)
 {
     setObjectName(QStringLiteral("skampanyali"));
     dataset()->setObjectName(QStringLiteral("kampstok"));
     KampanyaliGridAyarla(*grid());
     busyIndicator()->setObjectName(QStringLiteral("gifkampanyali"));
+    // The count's title is short; the tab itself, and so its list, is "Kampanyalı Stoklar".
+    grid()->setAccessibleName(QStringLiteral("Kampanyalı Stoklar"));
+    busyIndicator()->setAccessibleName(QStringLiteral("Kampanyalı Stoklar yükleniyor"));
+}
+
+bool KampanyaliSayfasi::skampanyaliShow()
+{
+    return reload();
 }
 
 void KampanyaliSayfasi::layoutColumns()

@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -90,7 +91,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::saveFocus);
     connect(model_, &QAbstractItemModel::modelReset, this, &DataGrid::afterReset);
-    connect(model_, &GridModel::summariesChanged, footer_, qOverload<>(&QWidget::update));
+    connect(model_, &GridModel::summariesChanged, footer_, &GridFooter::summariesChanged);
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataGrid::onCurrentChanged);
     connect(header_, &QHeaderView::sectionClicked, this, &DataGrid::onHeaderClicked);
@@ -107,6 +108,12 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
             qOverload<>(&QWidget::update));
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, indicator_,
             qOverload<>(&QWidget::update));
+    // The focused row is outlined across all its cells; the view itself repaints only the
+    // current cells when the whole row is not selected.
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (!view_->allColumnsShowFocus())
+            view_->viewport()->update();
+    });
     connect(view_, &QTreeView::expanded, indicator_, qOverload<>(&QWidget::update));
     connect(view_, &QTreeView::collapsed, indicator_, qOverload<>(&QWidget::update));
 }
@@ -224,7 +231,7 @@ void DataGrid::applyColumnVisibility()
     const QList<int> &grouped = model_->groupColumns();
     for (int i = 0; i < columnCount(); ++i)
         view_->setColumnHidden(i, !column(i).visible() || grouped.contains(i));
-    footer_->update();
+    footer_->summariesChanged();
 }
 
 // ---- data -----------------------------------------------------------------------------------
@@ -522,6 +529,28 @@ void DataGrid::onHeaderClicked(int section)
     model_->sort(section, order);
     header_->setSortIndicatorShown(true);
     header_->setSortIndicator(section, order);
+}
+
+bool DataGrid::rowActivationWanted() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowDoubleClicked));
+}
+
+bool DataGrid::showKeyboardFilter()
+{
+    const int c = focusedColumn();
+    if (c < 0 || !header_->hasFilterButton(c))
+        return false;
+    return showFilterPopup(c) != nullptr;
+}
+
+bool DataGrid::sortByFocusedColumn()
+{
+    const int c = focusedColumn();
+    if (!sortingEnabled_ || c < 0)
+        return false;
+    onHeaderClicked(c);
+    return true;
 }
 
 QWidget *DataGrid::showFilterPopup(int column)

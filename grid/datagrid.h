@@ -195,6 +195,12 @@ private:
     void updateSpans();
     void showColumnChooser(const QPoint &pos);
     void onHeaderClicked(int section);
+    // Whether the owner gave a row's double-click a meaning (Enter then does the same).
+    bool rowActivationWanted() const;
+    // The keyboard's ways to the focused column's filter drop-down and sorting; false when the
+    // grid offers neither for it.
+    bool showKeyboardFilter();
+    bool sortByFocusedColumn();
 
     GridModel *model_;
     GridView *view_;

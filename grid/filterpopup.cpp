@@ -40,6 +40,12 @@ FilterPopup::FilterPopup(DataGrid *grid, int column)
     }
     syncAll();
     connect(list_, &QListWidget::itemChanged, this, &FilterPopup::onItemChanged);
+    // A keyboard user is in the list at once: arrows move, Space ticks, Esc closes.
+    const QString name = grid->column(column).headerText() + QStringLiteral(" filtresi");
+    setAccessibleName(name);
+    list_->setAccessibleName(name);
+    list_->setCurrentRow(0);
+    list_->setFocus();
     const int rows = qMin(int(list_->count()), 15);
     resize(qMax(200, grid->header()->sectionSize(column)),
            rows * (list_->fontMetrics().height() + 6) + 12);

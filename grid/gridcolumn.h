@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -46,6 +47,7 @@ struct GridStyle {
     QColor groupRow{225, 232, 245};
     QColor footer{235, 240, 248};
     QColor searchHighlight{255, 210, 80};
+    QColor focus{240, 138, 36}; // the outline of the focused row while the grid has the focus
     static GridStyle vs2010();
 };
 
@@ -69,6 +71,9 @@ struct GridDrawCell {
 using GridDrawFunction = std::function<void(QPainter &painter, const GridDrawCell &cell)>;
 // Text of an unbound column for search, filter and export.
 using GridTextFunction = std::function<QString(const LocalDataset &dataset, int sourceRow)>;
+// A picture a rich-text cell names (`src` as the text writes it, relative or not); a null image
+// draws nothing.
+using GridImageFunction = std::function<QImage(const QString &src)>;
 
 // Whether a column is shown and whether the column chooser lists it (the user shows and hides
 // the listed ones there).
@@ -102,6 +107,9 @@ struct GridColumn {
     bool filterable = true; // filter button in the header
     GridDrawFunction draw;  // unbound column: draws the cell
     GridTextFunction text;  // unbound column: text for search, filter and export
+    // Rich text: where its pictures (and background pictures) come from. Without it no picture
+    // is loaded at all, so a text from the server can never make the grid read a local file.
+    GridImageFunction image;
 
     // Convenience constructors for the common kinds.
     static GridColumn field(const QString &fieldName, const QString &caption, int weight,

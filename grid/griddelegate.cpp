@@ -9,10 +9,51 @@
 #include <QApplication>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTreeView>
 
 #include <cmath>
 
 namespace dorava {
+
+namespace {
+
+// A rich-text cell's document. Left to itself a QTextDocument reads every picture the text
+// names from the local file system (a "src" of "/home/..." or "file:..."), and Qt's picture
+// handler falls back to the file when the document gives nothing. Every resource therefore
+// comes from the column's picture source, and whatever that does not give is a transparent
+// pixel, so no fallback ever runs.
+class RichTextDocument : public QTextDocument {
+public:
+    RichTextDocument(const GridColumn &column, const QFont &font, const QString &html)
+        : column_(column)
+    {
+        setDefaultFont(font);
+        setDocumentMargin(2);
+        setHtml(html);
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        // Style sheets and anything else that is not a picture: an empty text.
+        if (type != QTextDocument::ImageResource)
+            return QVariant(QString());
+        QImage image;
+        if (column_.image)
+            image = column_.image(name.toString());
+        if (image.isNull()) {
+            image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+        }
+        addResource(type, name, image);
+        return image;
+    }
+
+private:
+    const GridColumn &column_;
+};
+
+} // namespace
 
 GridDelegate::GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
@@ -31,10 +72,7 @@ QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelInd
             const QString text = grid_->model_->cellText(row, c);
             int h;
             if (col.presentation == ColumnPresentation::RichText) {
-                QTextDocument doc;
-                doc.setDefaultFont(font);
-                doc.setDocumentMargin(2);
-                doc.setHtml(text);
+                RichTextDocument doc(col, font, text);
                 doc.setTextWidth(qMax(10, width));
                 h = int(std::ceil(doc.size().height()));
             } else {
@@ -67,6 +105,7 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
                     index.data().toString());
         p->setPen(st.gridLine);
         p->drawLine(r.bottomLeft(), r.bottomRight());
+        paintRowFocus(p, option, index);
         p->restore();
         return;
     }
@@ -80,6 +119,7 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
                     index.data().toString());
         p->setPen(st.gridLine);
         p->drawLine(r.bottomLeft(), r.bottomRight());
+        paintRowFocus(p, option, index);
         p->restore();
         return;
     }
@@ -129,10 +169,7 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
             paintText(p, option, index, c, row, selected);
             break;
         case ColumnPresentation::RichText: {
-            QTextDocument doc;
-            doc.setDefaultFont(c.font ? *c.font : option.font);
-            doc.setDocumentMargin(2);
-            doc.setHtml(index.data().toString());
+            RichTextDocument doc(c, c.font ? *c.font : option.font, index.data().toString());
             doc.setTextWidth(qMax(10, r.width() - 2 * kCellMargin));
             const int h = int(std::ceil(doc.size().height()));
             const int top = (c.alignment & Qt::AlignVCenter) ? qMax(0, (r.height() - h) / 2) : 2;
@@ -154,7 +191,32 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         p->setPen(pen);
         p->drawRect(r.adjusted(0, 0, -1, -1));
     }
+    paintRowFocus(p, option, index);
     p->restore();
+}
+
+void GridDelegate::paintRowFocus(QPainter *p, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    if (!view || !view->hasFocus())
+        return;
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid() || current.row() != index.row() || current.parent() != index.parent())
+        return;
+    const QRect r = option.rect.adjusted(0, 1, 0, -1);
+    p->setPen(QPen(grid_->style_.focus, 2, Qt::SolidLine, Qt::FlatCap));
+    p->setBrush(Qt::NoBrush);
+    p->drawLine(r.topLeft(), r.topRight());
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    const QList<int> visible = grid_->visibleColumns();
+    const bool spanned =
+        view->inherits("QTreeView") &&
+        static_cast<const QTreeView *>(view)->isFirstColumnSpanned(index.row(), index.parent());
+    if (!visible.isEmpty() && (index.column() == visible.first() || spanned))
+        p->drawLine(r.topLeft() + QPoint(1, 0), r.bottomLeft() + QPoint(1, 0));
+    if (!visible.isEmpty() && (index.column() == visible.last() || spanned))
+        p->drawLine(r.topRight() - QPoint(1, 0), r.bottomRight() - QPoint(1, 0));
 }
 
 void GridDelegate::paintText(QPainter *p, const QStyleOptionViewItem &option,

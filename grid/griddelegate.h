@@ -21,6 +21,10 @@ public:
                const QModelIndex &index) const override;
 
 private:
+    // While the grid has the keyboard focus its current row is outlined, so the focus can be
+    // seen (the row's selection colour alone looks the same with and without it).
+    void paintRowFocus(QPainter *p, const QStyleOptionViewItem &option,
+                       const QModelIndex &index) const;
     void paintText(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index,
                    const GridColumn &c, int row, bool selected) const;
 

@@ -4,13 +4,61 @@
 #include "grid/gridinternal.h"
 #include "grid/gridmodel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTreeView>
 
 namespace dorava {
 
-GridFooter::GridFooter(DataGrid *grid) : QWidget(grid), grid_(grid) {}
+namespace {
+
+class GridFooterAccessible : public QAccessibleWidget {
+public:
+    explicit GridFooterAccessible(GridFooter *footer)
+        : QAccessibleWidget(footer, QAccessible::Footer)
+    {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<GridFooter *>(widget())->readableText();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *gridFooterAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("dorava::GridFooter") && object && object->isWidgetType())
+        return new GridFooterAccessible(static_cast<GridFooter *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+GridFooter::GridFooter(DataGrid *grid) : QWidget(grid), grid_(grid)
+{
+    static const bool registered = [] {
+        QAccessible::installFactory(gridFooterAccessible);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+QString GridFooter::readableText() const
+{
+    QStringList parts;
+    for (int c : grid_->visibleColumns())
+        parts << grid_->model_->footerReadableTexts(c);
+    return parts.join(QStringLiteral(", "));
+}
+
+void GridFooter::summariesChanged()
+{
+    update();
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
 
 void GridFooter::paintEvent(QPaintEvent *)
 {

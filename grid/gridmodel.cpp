@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <numeric>
@@ -258,6 +259,27 @@ QString GridModel::cellText(int sourceRow, int column) const
     return dataset_->displayText(sourceRow, f);
 }
 
+QString GridModel::accessibleCellText(int sourceRow, int column) const
+{
+    const GridColumn &c = columns_[column];
+    switch (c.presentation) {
+    case ColumnPresentation::CheckBox: {
+        const int f = fieldOf(column);
+        const bool ticked =
+            f >= 0 && !dataset_->isNull(sourceRow, f) && dataset_->number(sourceRow, f) != 0;
+        return ticked ? QStringLiteral("Evet") : QStringLiteral("Hayır");
+    }
+    case ColumnPresentation::RichText:
+        return QTextDocumentFragment::fromHtml(cellText(sourceRow, column))
+            .toPlainText()
+            .simplified();
+    case ColumnPresentation::Text:
+    case ColumnPresentation::ValueList:
+        break;
+    }
+    return {};
+}
+
 // ---- rebuilding -----------------------------------------------------------------------------
 
 struct GridModel::SortKey {
@@ -467,6 +489,27 @@ QString GridModel::footerText(int column) const
     return text;
 }
 
+QString GridModel::readableSummary(const GridSummary &s, int first, int last) const
+{
+    const QString value = summaryText(s, first, last);
+    if (s.kind == SummaryKind::Count)
+        return value + QStringLiteral(" satır");
+    const int column = columnIndex(s.column);
+    const QString caption = column >= 0 ? columns_[column].headerText() : s.column;
+    return caption + QStringLiteral(" toplamı: ") + value;
+}
+
+QStringList GridModel::footerReadableTexts(int column) const
+{
+    QStringList out;
+    if (column < 0 || column >= columns_.size())
+        return out;
+    for (const GridSummary &s : summaries_)
+        if (columnIndex(s.column) == column)
+            out << readableSummary(s, 0, int(rows_.size()));
+    return out;
+}
+
 QString GridModel::groupFooterText(const Node *node, int column) const
 {
     auto it = node->footerCache.constFind(column);
@@ -636,6 +679,13 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         switch (role) {
         case Qt::DisplayRole:
             return groupFooterText(node, column);
+        case Qt::AccessibleTextRole: {
+            QStringList parts;
+            for (const GridSummary &s : groupSummaries_)
+                if (columnIndex(s.column) == column)
+                    parts << readableSummary(s, node->first, node->last);
+            return parts.join(QStringLiteral(", "));
+        }
         case RowKindRole:
             return int(RowKind::GroupFooter);
         case SourceRowRole:
@@ -655,6 +705,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole: {
         const int f = fieldOf(column);
         return f >= 0 ? dataset_->value(row, f) : QVariant(cellText(row, column));
+    }
+    case Qt::AccessibleTextRole: {
+        const QString text = accessibleCellText(row, column);
+        return text.isEmpty() ? QVariant() : QVariant(text);
     }
     case Qt::ToolTipRole:
         if (c.presentation == ColumnPresentation::ValueList) {

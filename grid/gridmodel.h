@@ -85,6 +85,9 @@ public:
     QString cellText(int sourceRow, int column) const;
     // Footer text under `column` ("" when it carries no summary).
     QString footerText(int column) const;
+    // The footer's summaries under `column` as a screen reader says them: a count as "116
+    // satır", a sum with its column's caption as "Miktar toplamı: 12,00".
+    QStringList footerReadableTexts(int column) const;
     // Re-reads everything (after changes the dataset did not signal).
     void refresh();
 
@@ -113,6 +116,10 @@ private:
     Node *nodeOf(const QModelIndex &index) const;
     int tagOf(const QModelIndex &index) const;
     QString summaryText(const GridSummary &s, int first, int last) const;
+    QString readableSummary(const GridSummary &s, int first, int last) const;
+    // What a screen reader reads for a data cell where the drawing says more than the cell's
+    // text (a tick, rich text); empty where the text itself is what is shown.
+    QString accessibleCellText(int sourceRow, int column) const;
     QString groupFooterText(const Node *node, int column) const;
     QString groupRowText(const Node *node) const;
     void onRowChanged(int row);

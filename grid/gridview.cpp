@@ -48,6 +48,10 @@ void GridView::drawBranches(QPainter *p, const QRect &rect, const QModelIndex &i
 
 void GridView::keyPressEvent(QKeyEvent *event)
 {
+    if (keyboardAction(event)) {
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Backspace:
         if (grid_->searchBackspace()) {
@@ -80,6 +84,53 @@ void GridView::keyPressEvent(QKeyEvent *event)
     QTreeView::keyPressEvent(event);
 }
 
+bool GridView::keyboardAction(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const QModelIndex current = currentIndex();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (mods != Qt::NoModifier || !current.isValid())
+            return false;
+        if (grid_->model_->rowKind(current) == GridModel::RowKind::Group) {
+            setExpanded(current.siblingAtColumn(0), !isExpanded(current.siblingAtColumn(0)));
+            return true;
+        }
+        // Enter does what a double-click does, where the grid's owner gave the double-click a
+        // meaning; otherwise it goes on to the window (its default button, say).
+        const int row = grid_->model_->sourceRow(current);
+        if (row < 0 || !grid_->rowActivationWanted())
+            return false;
+        grid_->clearSearch();
+        emit grid_->rowDoubleClicked(row);
+        return true;
+    }
+    case Qt::Key_Down:
+        // Alt+Down opens the focused column's filter drop-down, as it opens a combo box.
+        if (mods != Qt::AltModifier)
+            return false;
+        return grid_->showKeyboardFilter();
+    case Qt::Key_F10: {
+        // Shift+F10 is the menu key of keyboards without one.
+        if (mods != Qt::ShiftModifier)
+            return false;
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(),
+                               viewport()->mapToGlobal(QPoint()));
+        contextMenuEvent(&menu);
+        return true;
+    }
+    case Qt::Key_Up:
+        // Alt+Up sorts by the focused column, as a click on its header does.
+        if (mods != Qt::AltModifier)
+            return false;
+        return grid_->sortByFocusedColumn();
+    default:
+        return false;
+    }
+}
+
 void GridView::mousePressEvent(QMouseEvent *event)
 {
     grid_->clearSearch();
@@ -97,12 +148,22 @@ void GridView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void GridView::contextMenuEvent(QContextMenuEvent *event)
 {
-    const QModelIndex index = indexAt(event->pos());
-    if (index.isValid())
-        setCurrentIndex(index);
-    emit grid_->contextMenuRequested(event->globalPos());
+    QPoint globalPos = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // The menu key (or Shift+F10) opens the menu at the focused row, not wherever the
+        // mouse happens to be.
+        const QRect cell = visualRect(currentIndex());
+        const QPoint at =
+            cell.isValid() ? QPoint(cell.left() + 8, cell.bottom()) : viewport()->rect().topLeft();
+        globalPos = viewport()->mapToGlobal(at);
+    } else {
+        const QModelIndex index = indexAt(event->pos());
+        if (index.isValid())
+            setCurrentIndex(index);
+    }
+    emit grid_->contextMenuRequested(globalPos);
     if (grid_->popup_)
-        grid_->popup_->popup(event->globalPos());
+        grid_->popup_->popup(globalPos);
     event->accept();
 }
 

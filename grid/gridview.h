@@ -1,6 +1,7 @@
 #pragma once
 // Private to grid/: the tree view inside DataGrid. It hands typed text to the grid's incremental
-// search, draws the group rows' open/closed arrows and reports double-clicks and the popup menu.
+// search, draws the group rows' open/closed arrows, reports double-clicks and the popup menu, and
+// offers by keyboard what the mouse does on rows and headers.
 
 #include <QTreeView>
 
@@ -27,6 +28,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // The grid's own keys: Enter opens the row (as a double-click) or a group, Shift+F10 the
+    // popup menu, Alt+Down the focused column's filter, Alt+Up sorts by it. True when the key
+    // was used.
+    bool keyboardAction(QKeyEvent *event);
+
     DataGrid *grid_;
 };
 

@@ -10,6 +10,8 @@ namespace dorava {
 RowIndicator::RowIndicator(DataGrid *grid) : QWidget(grid), grid_(grid)
 {
     setObjectName(QStringLiteral("satirGostergesi"));
+    // It repeats, as a picture, which row is the focused one; the table tells that itself.
+    setAccessibleName(QStringLiteral("Seçili satır göstergesi"));
     setFixedWidth(16);
 }
 

@@ -685,6 +685,10 @@ void seedFeeds(const Store &store)
         {"Yeni Ürün Grubu: Klima",
          "<p>Klima kompresörü ve fan motoru gruplarımız genişledi.</p><ul><li>VALEO</li>"
          "<li>DELPHI</li><li>DENSO</li></ul>"},
+        // A picture from the web site, as the distributor's announcements embed them.
+        {"Haftanın Ürünü",
+         "<p><b>Haftanın ürünü</b> özel fiyatıyla stoklarımızda.</p>"
+         "<p><img src=\"resimgoster.ashx?id=3\" width=\"160\" height=\"120\"></p>"},
     };
     int id = 1;
     for (const auto &n : news) {

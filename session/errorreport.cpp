@@ -21,6 +21,7 @@ void showErrorBox(const QString &text)
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Hata"), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("HataRaporu"));
     box.setFont(mesajFontu());
+    mesajSimgesiniAdlandir(box, QStringLiteral("Hata"));
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
     box.exec();
 }

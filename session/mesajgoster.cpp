@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -56,6 +57,15 @@ constexpr TypeInfo kTypes[] = {
 
 } // namespace
 
+void mesajSimgesiniAdlandir(QMessageBox &box, const QString &kind)
+{
+    // The toolkit shows the picture in a label of its own; every other label of the box is text.
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        if (label->text().isEmpty() && label->accessibleName().isEmpty())
+            label->setAccessibleName(kind);
+    }
+}
+
 QFont mesajFontu()
 {
     QFont f = QApplication::font();
@@ -78,13 +88,13 @@ int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmel
     box.setObjectName(QString::fromLatin1(kMesajDialogName));
     box.setText(mesaj);
     box.setFont(mesajFontu());
-    box.setAccessibleName(mesaj);
 
     const bool knownType = tip >= 0 && tip <= 3;
     if (knownType) {
         const TypeInfo &t = kTypes[tip];
         box.setWindowTitle(QString::fromUtf8(t.caption));
         box.setIcon(t.icon);
+        mesajSimgesiniAdlandir(box, box.windowTitle());
     } else {
         box.setWindowTitle(kProgramAdi);
     }
@@ -102,7 +112,6 @@ int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmel
         if (info.caption)
             b->setText(QString::fromUtf8(info.caption));
         b->setObjectName(QString::fromLatin1(info.name));
-        b->setAccessibleName(b->text());
         results.insert(b, info.result);
         if (int(info.kind) == varsayilan)
             defaultButton = b;
@@ -129,7 +138,8 @@ void StandartMesaj(QWidget *owner, const QString &mesaj, bool uyari)
                     uyari ? QStringLiteral("Uyarı") : kProgramAdi, mesaj, QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("StandartMesaj"));
     box.setFont(mesajFontu());
-    box.setAccessibleName(mesaj);
+    if (uyari)
+        mesajSimgesiniAdlandir(box, QStringLiteral("Uyarı"));
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
     box.exec();
 }

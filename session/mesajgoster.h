@@ -6,6 +6,7 @@
 #include <QString>
 
 class QFont;
+class QMessageBox;
 class QWidget;
 
 namespace dorava {
@@ -56,6 +57,10 @@ int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmel
 // message font, no sound of its own. For the few places that show the standard box rather
 // than MesajGoster.
 void StandartMesaj(QWidget *owner, const QString &mesaj, bool uyari);
+
+// Names the picture of a message box by the kind of message it marks ("Hata", "Soru"): a screen
+// reader reads the box's title and text by themselves, but a picture only by a name.
+void mesajSimgesiniAdlandir(QMessageBox &box, const QString &kind);
 
 // The font of message texts (the main window sets its size to 15 at start-up, for every message
 // box of the application).

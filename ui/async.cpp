@@ -8,6 +8,9 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 
@@ -21,11 +24,16 @@ namespace {
 // load behind such a stuck one, so the calls get a wider pool of their own.
 std::mutex g_poolMutex;
 QThreadPool *g_pool = nullptr;
+// Set once the application object is going: no hand-over to its thread will run any more.
+std::atomic<bool> g_ending{false};
 
 // Runs while the application object is being destroyed, before it is gone: the works still
-// running finish first (as the global pool's would), then the pool goes.
+// running finish first (as the global pool's would), then the pool goes. A work waiting for a
+// hand-over to the user-interface thread would wait for ever (that thread runs no events any
+// more): its Synchronize gives up, and the work ends with that failure.
 void releaseWorkerPool()
 {
+    g_ending = true;
     QThreadPool *pool = nullptr;
     {
         std::lock_guard lock(g_poolMutex);
@@ -105,19 +113,49 @@ void Synchronize(const std::function<void()> &procedure)
         procedure();
         return;
     }
-    std::exception_ptr error;
+    // What the worker and the user-interface thread share for one hand-over. The procedure runs
+    // only while the worker still waits for it: once the worker has given up (the program is
+    // ending), it is never started, so nothing it refers to on the worker's stack is touched.
+    struct HandOver {
+        std::mutex lock;
+        std::condition_variable done;
+        bool started = false;
+        bool finished = false;
+        bool abandoned = false;
+        std::exception_ptr error;
+    };
+    auto h = std::make_shared<HandOver>();
     QMetaObject::invokeMethod(
         app,
-        [&] {
+        [h, &procedure] {
+            {
+                std::lock_guard lock(h->lock);
+                if (h->abandoned)
+                    return;
+                h->started = true;
+            }
+            std::exception_ptr error;
             try {
                 procedure();
             } catch (...) {
                 error = std::current_exception();
             }
+            std::lock_guard lock(h->lock);
+            h->error = error;
+            h->finished = true;
+            h->done.notify_all();
         },
-        Qt::BlockingQueuedConnection);
-    if (error)
-        std::rethrow_exception(error);
+        Qt::QueuedConnection);
+    std::unique_lock lock(h->lock);
+    while (!h->finished) {
+        if (g_ending && !h->started) {
+            h->abandoned = true;
+            throw std::runtime_error("Program kapanıyor");
+        }
+        h->done.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    if (h->error)
+        std::rethrow_exception(h->error);
 }
 
 } // namespace dorava

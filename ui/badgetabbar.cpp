@@ -61,13 +61,26 @@ QSize BadgeTabBar::tabSizeHint(int index) const
     const TSonuc caption = BaslikCoz(tabText(index));
     const QFontMetrics fm = fontMetrics();
     int width = fm.horizontalAdvance(caption.baslik) + 24;
-    if (caption.sayi > 0)
-        width += fm.horizontalAdvance(QStringLiteral("(%1)").arg(caption.sayi)) + 4;
+    if (!caption.rozet.isEmpty())
+        width += fm.horizontalAdvance(QStringLiteral("(%1)").arg(caption.rozet)) + 4;
     if (!tabIcon(index).isNull())
         width += iconSize().width() + 6;
     const int height = qMax(fm.height(), iconSize().height()) + 16;
     const QSize size(width, height);
     return isVertical(shape()) ? size.transposed() : size;
+}
+
+void BadgeTabBar::tabLayoutChange()
+{
+    QTabBar::tabLayoutChange();
+    for (int i = 0; i < count(); ++i) {
+        const TSonuc caption = BaslikCoz(tabText(i));
+        const QString spoken = caption.sayi > 0
+                                   ? QStringLiteral("%1 (%2)").arg(caption.baslik).arg(caption.sayi)
+                                   : caption.baslik;
+        if (accessibleTabName(i) != spoken)
+            setAccessibleTabName(i, spoken);
+    }
 }
 
 QSize BadgeTabBar::minimumTabSizeHint(int index) const
@@ -106,10 +119,10 @@ void BadgeTabBar::paintEvent(QPaintEvent *)
             style()->subElementRect(QStyle::SE_TabBarTabText, &opt, this).adjusted(0, 5, 0, -5);
         p.setPen(textColor);
         p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, caption.baslik);
-        if (caption.sayi > 0) {
+        if (!caption.rozet.isEmpty()) {
             p.setPen(Qt::red);
             p.drawText(r.adjusted(2, -3, -2, 3), Qt::AlignTop | Qt::AlignRight,
-                       QStringLiteral("(%1)").arg(caption.sayi));
+                       QStringLiteral("(%1)").arg(caption.rozet));
         }
     }
 }

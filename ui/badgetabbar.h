@@ -1,7 +1,8 @@
 #pragma once
 // The tab row of the main window: each tab draws the title of its caption (see BaslikCoz) and,
-// when the count is above 0, the count in red as "(n)" in its top-right corner. Tabs on the
-// left or right side draw the title rotated and no badge.
+// when the count is above 0 (whole or with decimals), the count in red as "(n)" in its top-right
+// corner. Tabs on the left or right side draw the title rotated and no badge. A screen reader
+// hears a tab as it is drawn, "Sepet (3)", not as the caption is stored ("3=Sepet").
 
 #include <QTabBar>
 
@@ -23,6 +24,8 @@ protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
     void paintEvent(QPaintEvent *event) override;
+    // Runs whenever tabs come, go or change their text: their spoken names follow.
+    void tabLayoutChange() override;
 
 private:
     QSize m_fixed;

@@ -1,11 +1,45 @@
 #include "ui/busyindicator.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace dorava {
 
+namespace {
+
+// What a screen reader gets: an animation (as a desktop's own spinners are) that is busy while
+// it spins; its name is the work it waits for.
+class BusyIndicatorAccessible : public QAccessibleWidget {
+public:
+    explicit BusyIndicatorAccessible(BusyIndicator *indicator)
+        : QAccessibleWidget(indicator, QAccessible::Animation)
+    {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.busy = static_cast<BusyIndicator *>(widget())->isSpinning();
+        s.animated = s.busy;
+        return s;
+    }
+};
+
+QAccessibleInterface *busyIndicatorAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("dorava::BusyIndicator") && object && object->isWidgetType())
+        return new BusyIndicatorAccessible(static_cast<BusyIndicator *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 BusyIndicator::BusyIndicator(QWidget *parent) : QWidget(parent)
 {
+    static const bool registered = [] {
+        QAccessible::installFactory(busyIndicatorAccessible);
+        return true;
+    }();
+    Q_UNUSED(registered);
     setFixedSize(24, 24);
     m_timer.setInterval(80);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -36,11 +70,22 @@ void BusyIndicator::paintEvent(QPaintEvent *)
 void BusyIndicator::showEvent(QShowEvent *)
 {
     m_timer.start();
+    busyChanged();
 }
 
 void BusyIndicator::hideEvent(QHideEvent *)
 {
     m_timer.stop();
+    busyChanged();
+}
+
+void BusyIndicator::busyChanged()
+{
+    QAccessible::State changed;
+    changed.busy = true;
+    changed.animated = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace dorava

@@ -1,6 +1,8 @@
 #pragma once
 // A small spinning busy indicator, shown while a background load runs. It animates only while
-// visible, so hidden indicators cost nothing.
+// visible, so hidden indicators cost nothing. Assistive technology sees an animation named by
+// the work it waits for (mesgulGostergesiniAdlandir in ui/erisilebilirlik.h), busy while it
+// spins.
 
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +22,8 @@ protected:
     void hideEvent(QHideEvent *) override;
 
 private:
+    void busyChanged();
+
     QTimer m_timer;
     int m_step = 0;
 };

@@ -5,6 +5,8 @@
 #include "grid/gridhelpers.h"
 #include "session/errorreport.h"
 #include "ui/busyindicator.h"
+#include "ui/sekmegosterimi.h"
+#include "ui/erisilebilirlik.h"
 #include "ui/sessioncontext.h"
 #include "ui/showfailure.h"
 
@@ -46,6 +48,12 @@ ListPage::ListPage(const QString &title, QWidget *parent) : QWidget(parent), m_t
 
 ListPage::~ListPage() = default;
 
+void ListPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    sekmeGosteriminiBildir(this, event, [this] { gosterildi(); });
+}
+
 BusyIndicator *ListPage::takeBusyIndicator()
 {
     m_busyRow->removeWidget(m_busy);
@@ -54,10 +62,13 @@ BusyIndicator *ListPage::takeBusyIndicator()
 
 void ListPage::setTitle(const QString &title)
 {
+    // The busy indicator is named after the title unless the page gave it a word of its own
+    // ("Stok aranıyor").
+    const QString oldBusyName = m_title + QStringLiteral(" yükleniyor");
     m_title = title;
-    m_grid->setAccessibleName(title);
-    if (m_busy)
-        m_busy->setAccessibleName(title + QStringLiteral(" yükleniyor"));
+    gridiAdlandir(m_grid, title);
+    if (m_busy && (m_busy->accessibleName().isEmpty() || m_busy->accessibleName() == oldBusyName))
+        mesgulGostergesiniAdlandir(m_busy, title + QStringLiteral(" yükleniyor"));
 }
 
 QString ListPage::caption() const
@@ -140,12 +151,17 @@ void ListPage::finish(const CallOutcome &outcome)
     emit busyChanged(false);
     afterLoad(outcome);
     if (outcome)
-        showFailure(*outcome);
+        showLoadFailure(*outcome);
     emit countChanged(m_dataset->RecordCount());
     if (outcome)
         emit loadFailed(*outcome);
     else
         emit loaded();
+}
+
+void ListPage::showLoadFailure(const CallFailure &failure)
+{
+    showFailure(failure);
 }
 
 QString ListPage::excelKaydet()

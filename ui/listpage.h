@@ -57,8 +57,9 @@ public:
 
     QString title() const { return m_title; }
     void setTitle(const QString &title);
-    // The caption with the count: "116=Stok Listesi".
-    QString caption() const;
+    // The caption with the count: "116=Stok Listesi". A page whose list is not there at all
+    // (never loaded, cleared, failed) may show its bare title instead.
+    virtual QString caption() const;
 
     // Where background loads get their connection (a clone of the main one) and record (a
     // copy of the live one).
@@ -96,8 +97,15 @@ protected:
     virtual void beforeAttach(const CallOutcome &outcome) { Q_UNUSED(outcome); }
     // Runs after the rows are in and the grid is enabled again, before a failure is shown.
     virtual void afterLoad(const CallOutcome &outcome) { Q_UNUSED(outcome); }
+    // The page was shown as a tab (see ui/sekmegosterimi.h): list tabs reload here.
+    virtual void gosterildi() {}
+    void showEvent(QShowEvent *event) override;
+
     // Fits the columns; called when the grid is resized while no load runs.
     virtual void layoutColumns() {}
+    // Shows a failed load to the user (once, after afterLoad); showFailure unless the page has
+    // a message of its own.
+    virtual void showLoadFailure(const CallFailure &failure);
 
     QVBoxLayout *pageLayout() const { return m_layout; }
 

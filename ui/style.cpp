@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace dorava {
 
@@ -20,7 +22,23 @@ void fontSubstitutes()
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
-// Fusion with the program's own answers: passwords show "*", as they always have.
+// The colour of the keyboard focus everywhere: it stands out on the light windows and on the
+// dark blue of the login window alike.
+const QColor kOdakRengi(0xf0, 0x8a, 0x24);
+
+void odakCercevesi(QPainter *p, const QRect &rect)
+{
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(QPen(kOdakRengi, 2));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+    p->restore();
+}
+
+// Fusion with the program's own answers: passwords show "*", as they always have, and the
+// keyboard focus is a clear frame (Fusion's own is a faint tint, and none at all on a flat tool
+// button). As in Fusion, the frame shows once the keyboard has moved the focus in the window.
 class DoravaStili : public QProxyStyle {
 public:
     DoravaStili() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -30,6 +48,24 @@ public:
         if (hint == SH_LineEdit_PasswordCharacter)
             return '*';
         return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameFocusRect) {
+            if (option->state & State_KeyboardFocusChange)
+                odakCercevesi(painter, option->rect);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ToolButton && (option->state & State_HasFocus) &&
+            (option->state & State_KeyboardFocusChange))
+            odakCercevesi(painter, option->rect);
     }
 };
 
@@ -49,7 +85,8 @@ QPushButton:pressed { background: #b9d1ef; }
 QPushButton:disabled { color: #8a9bb0; border-color: #b8c8dc; }
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox {
               border: 1px solid #7fa7d9; border-radius: 2px; background: #ffffff; padding: 1px 3px; }
-QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border: 1px solid #2f6fc2; }
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,
+QDoubleSpinBox:focus { border: 2px solid #f08a24; }
 QToolTip { background: #fffbe6; color: #1d3557; border: 1px solid #c9a227; }
 )";
 

@@ -339,4 +339,52 @@ bool ParseMiniHtml(TMiniHtmlNode &root, QStringView html)
     return Parser(root, html).run();
 }
 
+namespace {
+
+void collectText(const TMiniHtmlNode &node, QString &out)
+{
+    if (node.TagName() == u"IMG") {
+        const QString alt = node.Attributes(u"ALT");
+        if (!alt.isEmpty()) {
+            out += QLatin1Char(' ');
+            out += alt;
+            out += QLatin1Char(' ');
+        }
+        return;
+    }
+    if (node.TagName() == u"BR")
+        out += QLatin1Char(' ');
+    out += node.Text();
+    for (int i = 0; i < node.ChildCount(); ++i)
+        collectText(*node.Children(i), out);
+}
+
+void collectLinks(const TMiniHtmlNode &node, QStringList &out)
+{
+    if (node.TagName() == u"A" && node.HasAttribute(u"HREF"))
+        out << node.Attributes(u"HREF");
+    for (int i = 0; i < node.ChildCount(); ++i)
+        collectLinks(*node.Children(i), out);
+}
+
+} // namespace
+
+QString MiniHtmlDuzMetin(QStringView html)
+{
+    TMiniHtmlNode root;
+    ParseMiniHtml(root, html);
+    QString text;
+    collectText(root, text);
+    return text.simplified();
+}
+
+QStringList MiniHtmlBaglantilari(QStringView html)
+{
+    TMiniHtmlNode root;
+    ParseMiniHtml(root, html);
+    QStringList links;
+    collectLinks(root, links);
+    return links;
+}
+
 } // namespace dorava

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <memory>
@@ -61,6 +62,12 @@ private:
 // text was understood. A parse that stops on malformed input keeps the tree built so far and
 // drops the text collected since the last tag.
 bool ParseMiniHtml(TMiniHtmlNode &root, QStringView html);
+
+// The text of `html` as a reader reads it: the tags gone, the character references decoded, a
+// picture read by its ALT text, blanks collapsed. What a malformed text draws, it reads.
+QString MiniHtmlDuzMetin(QStringView html);
+// The addresses of the text's links (the HREF of its A elements), in reading order.
+QStringList MiniHtmlBaglantilari(QStringView html);
 
 // The character of a named reference ("amp" gives '&'); names are matched with exact case.
 std::optional<char16_t> NamedCharacterReference(QStringView name);

@@ -2,9 +2,13 @@
 
 #include "platform/platform.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -22,6 +26,53 @@ namespace {
 // The range a one-shot timer of the ticker accepts, in milliseconds.
 constexpr unsigned kMinPeriod = 1;
 constexpr unsigned kMaxPeriod = 1000000;
+
+// What a screen reader gets: a text whose name is what the ticker shows (its own accessible
+// name, what the control is, while it has nothing to show), and a press action that opens its
+// link.
+class TickerAccessible : public QAccessibleWidget {
+public:
+    explicit TickerAccessible(TSmoothTicker *ticker)
+        : QAccessibleWidget(ticker, QAccessible::StaticText)
+    {}
+    TSmoothTicker *ticker() const { return static_cast<TSmoothTicker *>(widget()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString text = ticker()->DuzMetin();
+            return text.isEmpty() ? widget()->accessibleName() : text;
+        }
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
+            return widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (!ticker()->Baglantilar().isEmpty())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            ticker()->BaglantiyiAc();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface *tickerAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("dorava::TSmoothTicker") && object && object->isWidgetType())
+        return new TickerAccessible(static_cast<TSmoothTicker *>(object));
+    return nullptr;
+}
+
+QString itemPlainText(const QString &text, TTickerStyle style)
+{
+    return style == tsHTML ? MiniHtmlDuzMetin(text) : text.simplified();
+}
 
 int mulDivRound(int a, int b, int c)
 {
@@ -135,6 +186,7 @@ void TTickerItem::SetText(const QString &text)
     m_text = text;
     Unprepare();
     m_ticker->itemChanged(this, true);
+    m_ticker->textChanged();
 }
 
 TTickerStyle TTickerItem::Style() const
@@ -151,6 +203,7 @@ void TTickerItem::SetStyle(TTickerStyle style)
     m_style = style;
     Unprepare();
     m_ticker->itemChanged(this, true);
+    m_ticker->textChanged();
 }
 
 TItemAlignment TTickerItem::Alignment() const
@@ -403,7 +456,13 @@ void TTickerItems::SaveToStrings(QStringList &strings) const
 
 TSmoothTicker::TSmoothTicker(QWidget *parent) : QWidget(parent), m_items(this)
 {
+    static const bool registered = [] {
+        QAccessible::installFactory(tickerAccessible);
+        return true;
+    }();
+    Q_UNUSED(registered);
     resize(200, 20);
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     // Every paint covers its whole area; a skipped paint keeps what is on screen.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -749,6 +808,7 @@ void TSmoothTicker::itemChanged(TTickerItem *item, bool needsRelayout)
 
 void TSmoothTicker::listChanged()
 {
+    textChanged();
     if (m_items.m_updateCount > 0)
         return;
     if (m_items.Count() == 0) {
@@ -985,6 +1045,13 @@ void TSmoothTicker::TimerExpired()
             return;
         }
         m_timerId = 0;
+        if (m_paused) {
+            // Held still for the keyboard user reading it; the timer keeps ticking so the
+            // scrolling goes on where it stopped.
+            if (m_active)
+                armTimer(false);
+            return;
+        }
         if (m_visibleCount == 0) {
             m_oldestIndex = m_newestIndex = 0;
             m_oldestOffset = m_newestOffset = 0;
@@ -1134,6 +1201,141 @@ void TSmoothTicker::paintEvent(QPaintEvent *event)
     }
     QPainter painter(this);
     paintArea(painter, event->rect(), false);
+    if (hasFocus() && m_paused) {
+        // The scrolling stands still while focused, so the frame is never shifted with the
+        // pixels.
+        QPen pen(palette().color(QPalette::Highlight), 2);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+QString TSmoothTicker::DuzMetin() const
+{
+    std::lock_guard lk(m_lock);
+    QStringList lines;
+    for (const auto &item : m_items.m_items) {
+        const QString line = itemPlainText(item->m_text, item->m_style);
+        if (!line.isEmpty())
+            lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList TSmoothTicker::Baglantilar() const
+{
+    std::lock_guard lk(m_lock);
+    QStringList links;
+    for (const auto &item : m_items.m_items)
+        if (item->m_style == tsHTML)
+            links << MiniHtmlBaglantilari(item->m_text);
+    return links;
+}
+
+bool TSmoothTicker::BaglantiyiAc()
+{
+    QString link;
+    {
+        std::lock_guard lk(m_lock);
+        for (const auto &item : m_items.m_items) {
+            if (item->m_style != tsHTML || !item->Showing())
+                continue;
+            const QStringList links = MiniHtmlBaglantilari(item->m_text);
+            if (!links.isEmpty()) {
+                link = links.first();
+                break;
+            }
+        }
+    }
+    if (link.isEmpty()) {
+        const QStringList all = Baglantilar();
+        if (all.isEmpty())
+            return false;
+        link = all.first();
+    }
+    DoLink(link);
+    return true;
+}
+
+bool TSmoothTicker::Paused() const
+{
+    std::lock_guard lk(m_lock);
+    return m_paused;
+}
+
+void TSmoothTicker::setPaused(bool paused)
+{
+    {
+        std::lock_guard lk(m_lock);
+        m_paused = paused;
+    }
+    requestFullRepaint();
+}
+
+void TSmoothTicker::textChanged()
+{
+    std::lock_guard lk(m_lock);
+    if (m_announcePosted)
+        return;
+    m_announcePosted = true;
+    // Always a posted call, also on the user-interface thread: replacing the text is several
+    // changes (clear, add, text, style) and is announced once, when all of them are done.
+    QMetaObject::invokeMethod(
+        this, [this] { announceText(); }, Qt::QueuedConnection);
+}
+
+void TSmoothTicker::announceText()
+{
+    {
+        std::lock_guard lk(m_lock);
+        m_announcePosted = false;
+    }
+    const QString text = DuzMetin();
+    if (text == m_announcedText)
+        return;
+    m_announcedText = text;
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TSmoothTicker::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            if (BaglantiyiAc()) {
+                event->accept();
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TSmoothTicker::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    // A window coming back gives the focus back to where it was and changes nothing; a window
+    // whose only focusable control is the ticker must not stand it still on opening.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        setPaused(true);
+    else
+        update();
+}
+
+void TSmoothTicker::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        setPaused(false);
+    else
+        update();
 }
 
 void TSmoothTicker::resizeEvent(QResizeEvent *event)

@@ -8,6 +8,11 @@
 // far the picture has moved and hands that over; the user-interface thread then scrolls the
 // pixels already on screen and paints only the entering strip. Every item is rendered once into
 // a cached image, so a step costs the same for a short and for a very long text.
+//
+// Assistive technology reads the control as text: its name is the plain text of its items (HTML
+// tags stripped, as a reader reads it), and a change of the items is announced once, however
+// many steps scroll it. It takes the keyboard focus by Tab; while it has it, it stands still
+// with a focus frame (so it can be read), and Enter or Space opens its link.
 
 #include "feeds/ticker/minihtml.h"
 
@@ -211,6 +216,16 @@ public:
     // are not rendered yet.
     void PaintTo(QPainter &painter, const QRect &rect);
 
+    // The items' text as a reader reads it, one line per non-empty item.
+    QString DuzMetin() const;
+    // The links of the items, in order; Enter opens the first of those showing.
+    QStringList Baglantilar() const;
+    // Opens the link the keyboard reaches (Enter): the first link of the items on screen, else
+    // the first link at all. False when the text has none.
+    bool BaglantiyiAc();
+    // Whether the scrolling holds still (the control has the keyboard focus).
+    bool Paused() const;
+
     TNotifyEvent OnWrap;
     TLinkEvent OnLink;
     TImageEvent OnImage;
@@ -235,6 +250,9 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     friend class TTickerItem;
@@ -275,6 +293,11 @@ private:
     void unprepareAll();
     void itemChanged(TTickerItem *item, bool needsRelayout);
     void listChanged();
+    // The items' text changed: assistive technology is told once the change is complete (on
+    // the user-interface thread, and only when the text read out differs).
+    void textChanged();
+    void announceText();
+    void setPaused(bool paused);
     void requestFullRepaint();
     void scheduleSync();
     void syncDisplay();
@@ -334,6 +357,9 @@ private:
     bool m_fullRepaint = true;
     bool m_syncPosted = false;
     bool m_prepareRequested = false;
+    bool m_announcePosted = false;
+    QString m_announcedText;
+    bool m_paused = false;
 
     std::unique_ptr<TickerTimerThread> m_timer;
 };

@@ -1,5 +1,6 @@
 // The self-update window against a small local web server.
 #include "auxwin/dosyaindir.h"
+#include "tests/support/erisimdenetimi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
@@ -10,6 +11,7 @@
 #include <QHttpServerResponse>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTcpServer>
 
 using namespace dorava;
@@ -25,6 +27,7 @@ private slots:
     void transferErrorShowsMessageAndEnds();
     void installerThatCannotBeReplacedShowsMessageAndEnds();
     void secondActivationDoesNothing();
+    void readableAndEscDoesNotSkipTheUpdate();
 
 private:
     QUrl url(const QString &path) const
@@ -152,6 +155,38 @@ void TestDosyaIndir::secondActivationDoesNothing()
     w.FormActivate();
     QCOMPARE(m_requests, before + 1);
     QCOMPARE(platform.startedPrograms.size(), 1);
+}
+
+void TestDosyaIndir::readableAndEscDoesNotSkipTheUpdate()
+{
+    RecordingPlatform platform;
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 closed = probe.serverPort();
+    probe.close();
+    Tdosyaindir w(nullptr, 13,
+                  QUrl(QStringLiteral("http://127.0.0.1:%1/exe/DoravaSetup.exe").arg(closed)));
+    // Esc would close the window and the login would go on with the old program.
+    QSignalSpy finished(&w, &QDialog::finished);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QCOMPARE(finished.count(), 0);
+
+    // Looked at while it shows, behind the message of the failed download.
+    QStringList unnamed;
+    QString progress, statusDescription, message;
+    ModalAnswer answer([&](QWidget *d) {
+        unnamed = adsizKontroller(&w);
+        progress = okunanAd(w.ProgressBar1);
+        statusDescription = okunanAciklama(w.bilgi);
+        message = okunanAd(w.sLabel1);
+        pressButton(d, QStringLiteral("Tamam"));
+    });
+    w.show();
+    QTRY_VERIFY(answer.wasAnswered());
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n') + u'\n' + erisimAgaci(&w)));
+    QCOMPARE(progress, QStringLiteral("İndirme"));
+    QCOMPARE(statusDescription, QStringLiteral("İndirme durumu"));
+    QCOMPARE(message, w.sLabel1->text());
 }
 
 DORAVA_TEST_MAIN(TestDosyaIndir)

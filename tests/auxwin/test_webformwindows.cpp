@@ -5,6 +5,7 @@
 #include "auxwin/webmotoru.h"
 #include "platform/desktopplatform.h"
 #include "session/sessionrecord.h"
+#include "tests/support/erisimdenetimi.h"
 #include "tests/support/recordingplatform.h"
 
 #include <QPushButton>
@@ -23,6 +24,8 @@ private slots:
     void enterIsReplacedInMailWindow();
     void requestWindowPassesEnter();
     void enterTypesLineBreaksAndSubmits();
+    void readableAndEscCloses_data();
+    void readableAndEscCloses();
 };
 
 namespace {
@@ -151,6 +154,37 @@ void TestWebFormWindows::enterTypesLineBreaksAndSubmits()
     QCoreApplication::processEvents();
     QTRY_COMPARE_WITH_TIMEOUT(w.sitem->title(), QStringLiteral("gonderildi"), 10000);
     setPlatform(nullptr);
+}
+
+void TestWebFormWindows::readableAndEscCloses_data()
+{
+    QTest::addColumn<bool>("mail");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("mail") << true << "Mail Gönder";
+    QTest::newRow("password change") << false << "Şifre Değiştirme";
+}
+
+void TestWebFormWindows::readableAndEscCloses()
+{
+    QFETCH(bool, mail);
+    QFETCH(QString, caption);
+    RecordingPlatform platform;
+    std::unique_ptr<TWebFormPenceresi> w;
+    if (mail)
+        w = std::make_unique<Tmailgonderyeni>(nullptr);
+    else
+        w = std::make_unique<Tformistekyeni>(nullptr);
+    w->setWindowTitle(caption);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // The page is named for what it is for; what is on it is the web site's.
+    QCOMPARE(okunanAd(w->sitem), caption);
+    QCOMPARE(okunanAd(w->Button1), QStringLiteral("Kapat"));
+    const QStringList unnamed = adsizKontroller(w.get());
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n') + u'\n' + erisimAgaci(w.get())));
+    w->Button1->setFocus();
+    QTest::keyClick(w->Button1, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
 }
 
 int main(int argc, char **argv)

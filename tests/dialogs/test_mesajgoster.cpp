@@ -1,6 +1,7 @@
 // The message dialog: captions, Turkish buttons, the focused default, sounds and results.
 #include "session/errorreport.h"
 #include "session/mesajgoster.h"
+#include "tests/support/erisimdenetimi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
@@ -24,6 +25,8 @@ private slots:
     void unknownTypeKeepsCaptionAndIsSilent();
     void fontSizeFollowsSetting_data();
     void fontSizeFollowsSetting();
+    void readByAScreenReader_data();
+    void readByAScreenReader();
 };
 
 void TestMesajGoster::dialog_data()
@@ -159,6 +162,68 @@ void TestMesajGoster::fontSizeFollowsSetting()
     setMesajFontuBoyutu(0);
     QVERIFY(answer.wasAnswered());
     QCOMPARE(size, 15);
+}
+
+void TestMesajGoster::readByAScreenReader_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption"); // also what the picture is called
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("question") << 0 << "Soru"
+                              << "Evet";
+    QTest::newRow("error") << 1 << "Hata"
+                           << "Tamam";
+    QTest::newRow("standard warning") << 2 << "Uyarı"
+                                      << "Tamam";
+    QTest::newRow("error report") << 3 << "Hata"
+                                  << "Tamam";
+}
+
+void TestMesajGoster::readByAScreenReader()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(QString, focused);
+    RecordingPlatform platform;
+    const QString message = QStringLiteral("Programdan Çıkmak İstiyor musunuz ?");
+    QStringList unnamed, texts;
+    QString name, picture, focusedName;
+    ModalAnswer answer([&](QWidget *dialog) {
+        unnamed = adsizKontroller(dialog);
+        name = okunanAd(dialog);
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (!label->isVisible())
+                continue;
+            if (!label->pixmap().isNull())
+                picture = okunanAd(label);
+            else
+                texts << okunanAd(label);
+        }
+        if (QWidget *f = dialog->focusWidget())
+            focusedName = okunanAd(f);
+        pressEnter(dialog);
+    });
+    switch (kind) {
+    case 0:
+        MesajGoster(message, mtConfirmation, {mbYes, mbNo}, mbYes);
+        break;
+    case 1:
+        MesajGoster(message, mtError, {mbOK}, mbOK);
+        break;
+    case 2:
+        StandartMesaj(nullptr, message, true);
+        break;
+    case 3:
+        ReportError(message);
+        break;
+    }
+    QVERIFY(answer.wasAnswered());
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+    // The box is called by its caption and reads its message once, as its text.
+    QCOMPARE(name, caption);
+    QVERIFY2(texts.contains(message), qPrintable(texts.join(u'|')));
+    QCOMPARE(picture, caption);
+    QCOMPARE(focusedName, focused);
 }
 
 DORAVA_TEST_MAIN(TestMesajGoster)

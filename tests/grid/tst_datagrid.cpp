@@ -74,6 +74,7 @@ private slots:
     void dropOnGroupPanelGroups();
     void headerAndRowHeights();
     void autoRowHeightFitsRichText();
+    void richTextPicturesOnlyFromTheColumn();
     void busyStateDetachesWithoutSignalsOrPaints();
     void customDrawGetsRowValuesAndColours();
     void focusedRowIsReported();
@@ -624,6 +625,63 @@ void TestDataGrid::autoRowHeightFitsRichText()
             red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
         }
     QVERIFY(red);
+}
+
+void TestDataGrid::richTextPicturesOnlyFromTheColumn()
+{
+    // A tall picture on disk, named by the text in every way a text can name a file.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("uzun.png"));
+    QImage tall(40, 300, QImage::Format_RGB32);
+    tall.fill(Qt::red);
+    QVERIFY(tall.save(path));
+    const QString fileUrl = QUrl::fromLocalFile(path).toString();
+    LocalDataset ds;
+    ds.beginFill({{QStringLiteral("DUYURU"), FieldType::Text}}, 4);
+    ds.fillText(0, 0, QStringLiteral("<img src=\"%1\">").arg(path));
+    ds.fillText(1, 0, QStringLiteral("<img src=\"%1\">").arg(fileUrl));
+    ds.fillText(2, 0,
+                QStringLiteral("<table background=\"%1\"><tr><td>x</td></tr></table>").arg(path));
+    ds.fillText(3, 0, QStringLiteral("<img src=\"site/resim.png\">"));
+    ds.endFill();
+
+    GridColumn duyuru = GridColumn::field(QStringLiteral("DUYURU"), QStringLiteral("Duyurular"), 1);
+    duyuru.presentation = ColumnPresentation::RichText;
+    QStringList asked;
+    QImage fromSite(60, 120, QImage::Format_RGB32);
+    fromSite.fill(Qt::blue);
+    duyuru.image = [&](const QString &src) {
+        asked << src;
+        return src == QStringLiteral("site/resim.png") ? fromSite : QImage();
+    };
+    DataGrid grid;
+    grid.setColumns({duyuru});
+    grid.setDataset(&ds);
+    grid.setAutoWidth(true);
+    grid.setAutoRowHeight(true);
+    grid.resize(600, 700);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    auto height = [&](int row) {
+        return grid.view()->visualRect(grid.model()->indexOfSourceRow(row, 0)).height();
+    };
+    // The files were not read: those rows keep the plain row height, and the column's source
+    // was asked for each name. The picture it gives is laid out and drawn.
+    for (int row = 0; row < 3; ++row)
+        QVERIFY2(height(row) < 100, qPrintable(QString::number(height(row))));
+    QVERIFY(asked.contains(path));
+    QVERIFY(asked.contains(fileUrl));
+    QVERIFY(height(3) >= 120);
+    const QImage shot = grid.view()->viewport()->grab().toImage();
+    const QRect cell = grid.view()->visualRect(grid.model()->indexOfSourceRow(3, 0));
+    QCOMPARE(shot.pixelColor(cell.left() + 30, cell.top() + 60), QColor(Qt::blue));
+
+    // Without a source no picture is loaded at all.
+    duyuru.image = {};
+    grid.setColumns({duyuru});
+    QCoreApplication::processEvents();
+    QVERIFY(height(0) < 100);
+    QVERIFY(height(3) < 100);
 }
 
 void TestDataGrid::busyStateDetachesWithoutSignalsOrPaints()

@@ -16,6 +16,7 @@
 #include "ui/listpage.h"
 #include "ui/sessioncontext.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -91,6 +92,7 @@ private slots:
     void asyncShowsTheWorkErrorOnceAfterTheCompletion();
     void asyncWorkIsNotQueuedBehindStuckCalls();
     void synchronizeRunsOnTheUiThreadAndWaits();
+    void programEndsWhileAWorkWaitsForAHandOver();
 
     void asyncCompletionGetsTheFailureAsAValue();
 
@@ -296,6 +298,18 @@ void TestCallPattern::synchronizeRunsOnTheUiThreadAndWaits()
     QCOMPARE(ranOn, ui);
     QCOMPARE(afterHandOver, QStringLiteral("7"));
     QCOMPARE(caught, QStringLiteral("etiket yok"));
+}
+
+void TestCallPattern::programEndsWhileAWorkWaitsForAHandOver()
+{
+    // A window's start-up task still running when the program ends used to hang the program
+    // for ever: the end waited for the work, the work for a thread that runs no event any more.
+    QProcess program;
+    program.start(QStringLiteral(SYNCHRONIZE_AT_EXIT), {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(program.waitForFinished(10000), "the program did not end");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 void TestCallPattern::asyncCompletionGetsTheFailureAsAValue()

@@ -21,20 +21,33 @@ void TestTabCaption::parse_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("badge");
     QTest::newRow("count") << "3=Sepet"
-                           << "Sepet" << 3;
+                           << "Sepet" << 3 << "3";
     QTest::newRow("zero") << "0=Stok Listesi"
-                          << "Stok Listesi" << 0;
+                          << "Stok Listesi" << 0 << "";
     QTest::newRow("no equals") << "Önceki Siparişler"
-                               << "Önceki Siparişler" << 0;
+                               << "Önceki Siparişler" << 0 << "";
     QTest::newRow("first equals splits") << "12=a=b"
-                                         << "a=b" << 12;
+                                         << "a=b" << 12 << "12";
     QTest::newRow("not a number") << "x=Sepet"
-                                  << "Sepet" << 0;
+                                  << "Sepet" << 0 << "";
     QTest::newRow("empty count") << "=Duyurular"
-                                 << "Duyurular" << 0;
+                                 << "Duyurular" << 0 << "";
+    QTest::newRow("negative") << "-2=Sepet"
+                              << "Sepet" << -2 << "";
+    QTest::newRow("decimal comma") << "2,5=Bakiyeler"
+                                   << "Bakiyeler" << 0 << "2,5";
+    QTest::newRow("decimal point") << "0.25=Bakiyeler"
+                                   << "Bakiyeler" << 0 << "0.25";
+    QTest::newRow("zero with decimals") << "0,0=Bakiyeler"
+                                        << "Bakiyeler" << 0 << "";
+    QTest::newRow("two separators") << "1,2,3=Bakiyeler"
+                                    << "Bakiyeler" << 0 << "";
+    QTest::newRow("exponent") << "1e5=Bakiyeler"
+                              << "Bakiyeler" << 0 << "";
     QTest::newRow("title cut at 100")
-        << "1=" + QString(120, QLatin1Char('a')) << QString(100, QLatin1Char('a')) << 1;
+        << "1=" + QString(120, QLatin1Char('a')) << QString(100, QLatin1Char('a')) << 1 << "1";
 }
 
 void TestTabCaption::parse()
@@ -42,9 +55,11 @@ void TestTabCaption::parse()
     QFETCH(QString, caption);
     QFETCH(QString, title);
     QFETCH(int, count);
+    QFETCH(QString, badge);
     const TSonuc b = BaslikCoz(caption);
     QCOMPARE(b.baslik, title);
     QCOMPARE(b.sayi, count);
+    QCOMPARE(b.rozet, badge);
 }
 
 namespace {
@@ -68,6 +83,7 @@ void TestTabCaption::badgeDrawnOnlyForPositiveCount_data()
     QTest::newRow("three") << "3=Sepet" << true;
     QTest::newRow("zero") << "0=Sepet" << false;
     QTest::newRow("plain") << "Sepet" << false;
+    QTest::newRow("fraction") << "2,5=Bakiyeler" << true;
 }
 
 void TestTabCaption::badgeDrawnOnlyForPositiveCount()

@@ -1,0 +1,99 @@
+#include "basket/onaysip.h"
+
+#include "session/pencere.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace dorava {
+
+TONAYSIP::TONAYSIP(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("ONAYSIP"));
+    setWindowTitle(QStringLiteral("Sipariş Onay"));
+    setAccessibleName(windowTitle());
+    setWindowFlag(Qt::Tool);
+    setFixedSize(527, 334);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+    auto *cerceve = new QFrame(this);
+    cerceve->setObjectName(QStringLiteral("Panel1"));
+    cerceve->setFrameShape(QFrame::StyledPanel);
+    auto *icerik = new QVBoxLayout(cerceve);
+
+    Label2 = new QLabel(cerceve);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    QFont sabit = pikselYaziTipi(QStringLiteral("Courier New"), 16, true);
+    sabit.setStyleHint(QFont::TypeWriter);
+    sabit.setFixedPitch(true);
+    Label2->setFont(sabit);
+    // The dealer's note may hold anything: it is shown as text, never as markup, and a long
+    // one is scrolled rather than stretching the window.
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label2->setAccessibleDescription(QStringLiteral("Sipariş özeti"));
+    auto *kaydirma = new QScrollArea(cerceve);
+    kaydirma->setWidget(Label2);
+    kaydirma->setWidgetResizable(true);
+    kaydirma->setFrameShape(QFrame::NoFrame);
+    icerik->addWidget(kaydirma, 1);
+
+    Label1 = new QLabel(QStringLiteral("Yukarıda bilgileri verilen siparişi onaylıyor musunuz ?"),
+                        cerceve);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(pikselYaziTipi(QStringLiteral("Tahoma"), 20, true));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    icerik->addWidget(Label1);
+    root->addWidget(cerceve, 1);
+
+    auto *dugmeler = new QHBoxLayout;
+    Evet = new QPushButton(QStringLiteral("Evet"), this);
+    Evet->setObjectName(QStringLiteral("Evet"));
+    Hayir = new QPushButton(QStringLiteral("Hayır"), this);
+    Hayir->setObjectName(QStringLiteral("Hayir"));
+    for (QPushButton *b : {Evet, Hayir}) {
+        b->setFont(pikselYaziTipi(QStringLiteral("Tahoma"), 16, true));
+        b->setMinimumSize(130, 40);
+    }
+    dugmeler->addWidget(Evet);
+    dugmeler->addStretch(1);
+    dugmeler->addWidget(Hayir);
+    root->addLayout(dugmeler);
+    connect(Evet, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Hayir, &QPushButton::clicked, this, &QDialog::reject);
+    setTabOrder(Evet, Hayir);
+    Evet->setFocus();
+}
+
+void TONAYSIP::setOzet(const QString &ozet)
+{
+    Label2->setText(ozet);
+    Label2->setAccessibleName(ozet);
+}
+
+QString TONAYSIP::ozet() const
+{
+    return Label2->text();
+}
+
+void TONAYSIP::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QWidget *sahip = parentWidget()) {
+        QRect r = frameGeometry();
+        r.moveCenter(sahip->window()->frameGeometry().center());
+        move(r.topLeft());
+    } else {
+        ekranOrtasinaAl(this);
+    }
+}
+
+} // namespace dorava

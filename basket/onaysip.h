@@ -1,0 +1,32 @@
+#pragma once
+// TONAYSIP: the order confirmation ("Sipariş Onay"). It shows the seven-line summary of the
+// order in a fixed-pitch font and asks whether to send it: "Evet" ends with OK, "Hayır" (and
+// Esc) with Cancel.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace dorava {
+
+class TONAYSIP : public QDialog {
+    Q_OBJECT
+public:
+    // Centred on `owner`'s window.
+    explicit TONAYSIP(QWidget *owner);
+
+    void setOzet(const QString &ozet);
+    QString ozet() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QLabel *Label2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *Evet = nullptr;
+    QPushButton *Hayir = nullptr;
+};
+
+} // namespace dorava

@@ -1,0 +1,352 @@
+#include "catalogue/sepeteekle.h"
+
+#include "catalogue/resimkutusu.h"
+#include "dataset/localdataset.h"
+#include "remote/akisal.h"
+#include "remote/servermethods.h"
+#include "session/errorreport.h"
+#include "session/formats.h"
+#include "session/mesajgoster.h"
+#include "ui/foregroundcall.h"
+#include "ui/sessioncontext.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <limits>
+
+namespace dorava {
+
+namespace {
+
+QString metin(const LocalDataset &ds, int row, QStringView field)
+{
+    const int f = ds.fieldIndex(field);
+    return f >= 0 ? ds.displayText(row, f) : QString();
+}
+
+double sayi(const LocalDataset &ds, int row, QStringView field)
+{
+    const int f = ds.fieldIndex(field);
+    return f >= 0 ? ds.number(row, f) : 0.0;
+}
+
+// A number field "read as an integer": rounded, and kept within the integer range.
+int tamsayi(const LocalDataset &ds, int row, QStringView field)
+{
+    const double v = sayi(ds, row, field);
+    if (!std::isfinite(v))
+        return 0;
+    return int(qBound(double(std::numeric_limits<int>::min()), std::round(v),
+                      double(std::numeric_limits<int>::max())));
+}
+
+bool saticiMi(int musteriTipi)
+{
+    return musteriTipi == 1 || musteriTipi == 2;
+}
+
+// The quantity typed in the window, converted by the locale's rules. An unreadable text is
+// reported and nothing is sent.
+bool miktarOku(const QString &text, double &miktar)
+{
+    bool ok = false;
+    miktar = ParseNumber(text, &ok);
+    if (!ok || !std::isfinite(miktar)) {
+        ReportError(QStringLiteral("'%1' geçerli bir miktar değil.").arg(text));
+        return false;
+    }
+    return true;
+}
+
+// The basket line `sirano` as the change sends it, read before the window opens so that
+// nothing done meanwhile can change what is sent.
+struct SepetSatiri {
+    int sirano = 0;
+    int stokno = 0;
+    QString barkod, stokadi;
+    int kdv = 0;
+};
+
+bool sepetSatiriBul(LocalDataset &sepet, int sirano, SepetSatiri &satir)
+{
+    if (!sepet.Locate(u"SIRANO", sirano))
+        return false;
+    const int r = sepet.RecNo();
+    satir.sirano = sirano;
+    satir.stokno = tamsayi(sepet, r, u"STOKNO");
+    satir.barkod = metin(sepet, r, u"BARKOD");
+    satir.stokadi = metin(sepet, r, u"STOKADI");
+    satir.kdv = tamsayi(sepet, r, u"KDV");
+    return true;
+}
+
+SepetSonucu guncelle(const SepetIslemBaglami &baglam, const SepetSatiri &satir, double miktar,
+                     double fiyat, double ind1, double ind2, double ind3, double ind4)
+{
+    SessionContext &oturum = baglam.oturum;
+    const TSonucBilgisi &bilgi = oturum.sbilgi();
+    int sonuc = 0;
+    const CallOutcome outcome =
+        foregroundCall(oturum.bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
+            sonuc = c.SepetGuncelle2(KopyaVer(bilgi), bilgi.CARINO, 0, satir.barkod, satir.stokadi,
+                                     miktar, satir.kdv, fiyat, ind1, bilgi.Sirano, satir.sirano,
+                                     ind2, ind3, ind4);
+        });
+    if (outcome)
+        return SepetSonucu::Basarisiz;
+    if (sonuc != 1) {
+        MesajGoster(QStringLiteral("Sepet satırı değiştirilemedi !"), mtWarning, {mbOK}, mbOK);
+        return SepetSonucu::Reddedildi;
+    }
+    return SepetSonucu::Tamam;
+}
+
+// An item as SepetEkle2 sends it, read from its source row before the window opens, so that
+// nothing done meanwhile changes what is sent.
+struct KaynakSatiri {
+    int stokno = 0;
+    QString barkod, stokadi;
+    int kdv = 0;
+    int k = 0;
+};
+
+KaynakSatiri kaynakSatiri(const LocalDataset &set, int r)
+{
+    return {tamsayi(set, r, u"STOK_STOKNO"), metin(set, r, u"BARKOD"), metin(set, r, u"ADI"),
+            tamsayi(set, r, u"KDV"), tamsayi(set, r, u"K")};
+}
+
+SepetSonucu ekleGonder(const SepetIslemBaglami &baglam, const KaynakSatiri &satir, double miktar,
+                       double fiyat, double ind1, double ind2, double ind3, double ind4)
+{
+    SessionContext &oturum = baglam.oturum;
+    const TSonucBilgisi &bilgi = oturum.sbilgi();
+    int sonuc = 0;
+    const CallOutcome outcome =
+        foregroundCall(oturum.bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
+            sonuc = c.SepetEkle2(KopyaVer(bilgi), bilgi.CARINO, satir.stokno, satir.barkod,
+                                 satir.stokadi, miktar, satir.kdv, fiyat, ind1, bilgi.Sirano,
+                                 satir.k, ind2, ind3, ind4);
+        });
+    if (outcome) {
+        // The line may be in the basket all the same: show what the server holds.
+        if (yapilmisOlabilir(*outcome))
+            baglam.sepet.SepetYukle();
+        return SepetSonucu::Basarisiz;
+    }
+    if (sonuc != 1) {
+        // The server did not store the line; the basket is as it was.
+        MesajGoster(QStringLiteral("Ürün sepete eklenemedi !"), mtWarning, {mbOK}, mbOK);
+        return SepetSonucu::Reddedildi;
+    }
+    baglam.sepet.SepetYukle();
+    return SepetSonucu::Tamam;
+}
+
+// The three add variants share everything but the source.
+void ekle(const SepetIslemBaglami &baglam, LocalDataset &set, SepetKaynagi tur, int stokno)
+{
+    const int r = set.RecNo();
+    if (r < 0)
+        return;
+    const KaynakSatiri satir = kaynakSatiri(set, r);
+    const StokKalemi kalem = KaynakKalemi(set, tur, baglam.oturum.sbilgi().MusteriTipi);
+    Tstokayarinti pencere(baglam.sahip, stokno);
+    StokResmiYukle(baglam.oturum.bagc(), stokno, pencere.Image1());
+    pencere.Doldur(kalem);
+    if (pencere.exec() != QDialog::Accepted)
+        return;
+    double miktar = 0;
+    if (!miktarOku(pencere.adetMetni(), miktar))
+        return;
+    ekleGonder(baglam, satir, miktar, pencere.birimFiyat(), pencere.indirimOrani(0),
+               pencere.indirimOrani(1), pencere.indirimOrani(2), pencere.indirimOrani(3));
+}
+
+} // namespace
+
+bool yapilmisOlabilir(const CallFailure &failure)
+{
+    switch (failure.kind) {
+    case FailureKind::Timeout:
+    case FailureKind::Connection:
+    case FailureKind::Protocol:
+        return true;
+    case FailureKind::Unreachable:
+    case FailureKind::Server:
+    case FailureKind::Other:
+        return false;
+    }
+    return false;
+}
+
+StokKalemi KaynakKalemi(const LocalDataset &set, SepetKaynagi tur, int musteriTipi)
+{
+    StokKalemi k;
+    const int r = set.RecNo();
+    if (r < 0)
+        return k;
+    k.barkod = metin(set, r, u"BARKOD");
+    k.adi = metin(set, r, u"ADI");
+    k.marka = metin(set, r, u"MARKA");
+    k.finishkod = metin(set, r, u"FINISHKOD");
+    k.model = metin(set, r, u"MODEL");
+    k.kdvoran = sayi(set, r, u"KDV");
+    k.duzenlenebilir = saticiMi(musteriTipi);
+    k.indirimPaneli = saticiMi(musteriTipi) && tur != SepetKaynagi::Kampanya;
+
+    const int kamp = tamsayi(set, r, u"K");
+    const QString indirimYazi = metin(set, r, u"INDIRIMYAZI");
+    // A stock row with a negative K starts from nothing: no price, no rates.
+    const bool fiyatli = tur != SepetKaynagi::Stok || kamp >= 0;
+    if (fiyatli) {
+        k.birimfiyat = sayi(set, r, u"FIYAT");
+        const QStringView oranlar[4] = {u"IND1", u"IND2", u"IND3", u"IND4"};
+        for (int i = 0; i < 4; ++i)
+            k.indirim[i] = sayi(set, r, oranlar[i]);
+    }
+    switch (tur) {
+    case SepetKaynagi::Stok:
+        if (kamp > 0) {
+            k.fiyatBasligi = QStringLiteral("Kampanyalı Fiyat:");
+            k.indirimBasligi = QStringLiteral("Kampanyalı ") + indirimYazi;
+        } else if (kamp == 0) {
+            k.indirimBasligi = QStringLiteral("İndirim: %") + indirimYazi;
+        }
+        break;
+    case SepetKaynagi::Yeniler:
+        if (kamp > 0) {
+            k.fiyatBasligi = QStringLiteral("Kampanyalı Fiyat:");
+            k.indirimBasligi = QStringLiteral("Kampanyalı ") + indirimYazi;
+        } else {
+            k.indirimBasligi = QStringLiteral("İndirim:  % ") + indirimYazi;
+        }
+        break;
+    case SepetKaynagi::Kampanya:
+        k.fiyatBasligi = QStringLiteral("Kampanyalı Fiyat:");
+        k.indirimBasligi = QStringLiteral("Kampanyalı ") + indirimYazi;
+        break;
+    }
+    return k;
+}
+
+StokKalemi SepetSatiriKalemi(const LocalDataset &sepet, int musteriTipi)
+{
+    StokKalemi k;
+    const int r = sepet.RecNo();
+    if (r < 0)
+        return k;
+    k.barkod = metin(sepet, r, u"BARKOD");
+    k.adi = metin(sepet, r, u"STOKADI");
+    k.marka = metin(sepet, r, u"MARKA");
+    k.finishkod = metin(sepet, r, u"FINISHKOD");
+    k.model = metin(sepet, r, u"MODEL");
+    k.kdvoran = sayi(sepet, r, u"KDV");
+    k.birimfiyat = sayi(sepet, r, u"BIRIMFIYAT");
+    const QStringView oranlar[4] = {u"INDIRIMORANI1", u"INDIRIMORANI2", u"INDIRIMORANI3",
+                                    u"INDIRIMORANI4"};
+    for (int i = 0; i < 4; ++i)
+        k.indirim[i] = sayi(sepet, r, oranlar[i]);
+    k.adet = tamsayi(sepet, r, u"MIKTAR");
+    k.duzenlenebilir = saticiMi(musteriTipi);
+    k.indirimPaneli = saticiMi(musteriTipi);
+    return k;
+}
+
+void SepeteEkleVeyaDegistir(const SepetIslemBaglami &baglam, LocalDataset &kaynak, SepetKaynagi tur,
+                            int stokno)
+{
+    if (!kaynak.Locate(u"STOK_STOKNO", stokno))
+        return;
+    if (!baglam.sepet.sepetAcik())
+        baglam.sepet.SepetYukle();
+    LocalDataset &sepet = baglam.sepet.sepetSatirlari();
+    if (sepet.Locate(u"STOKNO", stokno)) {
+        SepetSatirDuzenle(baglam, tamsayi(sepet, sepet.RecNo(), u"SIRANO"));
+        return;
+    }
+    switch (tur) {
+    case SepetKaynagi::Stok:
+        StoktanSepeteEkle(baglam, kaynak, stokno);
+        break;
+    case SepetKaynagi::Yeniler:
+        YenilerdenSepeteEkle(baglam, kaynak, stokno);
+        break;
+    case SepetKaynagi::Kampanya:
+        KampanyadanSepeteEkle(baglam, kaynak, stokno);
+        break;
+    }
+}
+
+void StoktanSepeteEkle(const SepetIslemBaglami &baglam, LocalDataset &stok, int stokno)
+{
+    ekle(baglam, stok, SepetKaynagi::Stok, stokno);
+}
+
+void YenilerdenSepeteEkle(const SepetIslemBaglami &baglam, LocalDataset &yeniler, int stokno)
+{
+    ekle(baglam, yeniler, SepetKaynagi::Yeniler, stokno);
+}
+
+void KampanyadanSepeteEkle(const SepetIslemBaglami &baglam, LocalDataset &kampstok, int stokno)
+{
+    ekle(baglam, kampstok, SepetKaynagi::Kampanya, stokno);
+}
+
+void SepetSatirDuzenle(const SepetIslemBaglami &baglam, int sirano)
+{
+    LocalDataset &sepet = baglam.sepet.sepetSatirlari();
+    SepetSatiri satir;
+    if (!sepetSatiriBul(sepet, sirano, satir))
+        return;
+    Tstokayarinti pencere(baglam.sahip, satir.stokno);
+    pencere.Doldur(SepetSatiriKalemi(sepet, baglam.oturum.sbilgi().MusteriTipi));
+    if (pencere.exec() != QDialog::Accepted)
+        return;
+    double miktar = 0;
+    if (!miktarOku(pencere.adetMetni(), miktar))
+        return;
+    guncelle(baglam, satir, miktar, pencere.birimFiyat(), pencere.indirimOrani(0),
+             pencere.indirimOrani(1), pencere.indirimOrani(2), pencere.indirimOrani(3));
+    // Whatever the server answered: the basket shows what it holds now.
+    baglam.sepet.SepetYukle();
+}
+
+SepetSonucu SepetSatiriEkle(const SepetIslemBaglami &baglam, const LocalDataset &set, double miktar,
+                            double fiyat, double ind1, double ind2, double ind3, double ind4)
+{
+    const int r = set.RecNo();
+    if (r < 0)
+        return SepetSonucu::Basarisiz;
+    return ekleGonder(baglam, kaynakSatiri(set, r), miktar, fiyat, ind1, ind2, ind3, ind4);
+}
+
+SepetSonucu SepetSatiriGuncelle(const SepetIslemBaglami &baglam, int sepetsirano, double miktar,
+                                double fiyat, double ind1, double ind2, double ind3, double ind4)
+{
+    SepetSatiri satir;
+    if (!sepetSatiriBul(baglam.sepet.sepetSatirlari(), sepetsirano, satir))
+        return SepetSonucu::Basarisiz;
+    return guncelle(baglam, satir, miktar, fiyat, ind1, ind2, ind3, ind4);
+}
+
+void StokResmiYukle(RemoteConnection &bagc, int stokno, ResimKutusu *picture)
+{
+    if (!picture)
+        return;
+    QByteArray tampon;
+    bool tamam = false;
+    foregroundCall(bagc, BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
+        qint64 boy = 0;
+        ByteStream akis = c.ResimVer5(stokno, boy);
+        tamam = AkisAl(akis, boy, tampon);
+    });
+    if (!tamam)
+        return;
+    QImage resim;
+    if (resim.loadFromData(tampon, "JPEG"))
+        picture->setResim(resim);
+}
+
+} // namespace dorava

@@ -1,0 +1,82 @@
+#pragma once
+// What the main window loads once after the login, beside its header: the ticker text, the
+// banner picture and the counts of five tabs. The window's start-up task calls the three
+// loaders one after the other on its worker; each opens a connection of its own (clones made
+// on the user-interface thread when the loaders are made, so the worker never touches the
+// session) and hands every change of a control to the user-interface thread, waiting for it.
+//
+// When the server cannot be reached, each loader shows the connection message once and leaves
+// its part as it was. Once the window is gone (its ticker or banner destroyed), the loaders
+// still to come do nothing and no message appears. An error of the ticker or count call ends the
+// start-up task (it is shown when the task has ended); anything going wrong with the banner is
+// passed over silently: a missing picture is no reason to bother the user.
+
+#include "feeds/balonsayilari.h"
+#include "feeds/webresimleri.h"
+#include "session/sessionrecord.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace dorava {
+
+class BannerResmi;
+class RemoteConnection;
+class SessionContext;
+class TSmoothTicker;
+
+class BaslangicBeslemeleri {
+public:
+    // Writes the captions of one count row into the tabs (on the user-interface thread).
+    using BalonYazici = std::function<void(const BalonYazilari &)>;
+
+    // On the user-interface thread: the clones and the copy of the record are made here. The
+    // ticker gets its pictures from here from now on (from the web site only, never from a
+    // file the text names).
+    BaslangicBeslemeleri(const SessionContext &oturum, TSmoothTicker *kayanyazi,
+                         BannerResmi *banner, BalonYazici balonlariYaz);
+    ~BaslangicBeslemeleri();
+    BaslangicBeslemeleri(const BaslangicBeslemeleri &) = delete;
+    BaslangicBeslemeleri &operator=(const BaslangicBeslemeleri &) = delete;
+
+    // The ticker text: `KayanYaziGetir`, the pictures it names from the web site, then on the
+    // ticker: stopped, emptied, the whole text as one HTML item unless it is blank, started.
+    void KayanYaziAl();
+    // The banner: `BannerResimVer`; shown when the stream is whole and the picture passes the
+    // banner's checks.
+    void BannerREsimAl();
+    // The counts: `BalonGetir`; every row writes the five captions (the last row wins; no row
+    // changes nothing).
+    void BalonYaz();
+
+private:
+    // Opens `baglanti` with BaglantiAc's retries; when it stays closed, shows the connection
+    // message unless the window has gone meanwhile. False when closed or gone.
+    bool baglan(RemoteConnection &baglanti);
+    bool pencereGitti() const { return m_pencereGitti->load(); }
+
+    struct TickerResimDeposu {
+        std::mutex lock;
+        WebResimleri resimler;
+    };
+
+    std::unique_ptr<RemoteConnection> m_kayanYaziBaglantisi;
+    std::unique_ptr<RemoteConnection> m_bannerBaglantisi;
+    std::unique_ptr<RemoteConnection> m_balonBaglantisi;
+    TSonucBilgisi m_kopya;
+    QUrl m_webRoot;
+    QPointer<TSmoothTicker> m_kayanyazi;
+    QPointer<BannerResmi> m_banner;
+    BalonYazici m_balonlariYaz;
+    // Shared with the ticker's picture handler, which may outlive the loaders.
+    std::shared_ptr<TickerResimDeposu> m_tickerResimleri;
+    // Set on the user-interface thread when the ticker or the banner is destroyed.
+    std::shared_ptr<std::atomic<bool>> m_pencereGitti;
+};
+
+} // namespace dorava

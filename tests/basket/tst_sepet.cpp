@@ -1,0 +1,415 @@
+// The basket tab in the real main window against the demo server: ticking lines, the totals,
+// the checks and the confirmation of "Gönder", the order itself, deleting, and a tick the
+// server does not store. What the server holds is read over a connection of its own.
+
+#include "basket/radyogrubu.h"
+#include "basket/sepetsayfasi.h"
+#include "catalogue/stokayarinti.h"
+#include "catalogue/stoksayfasi.h"
+#include "session/formats.h"
+#include "tests/catalogue/katalogfixture.h"
+#include "tests/support/modalanswer.h"
+#include "tests/support/serverprocess.h"
+#include "tests/support/testmain.h"
+#include "tests/xls/freexlreader.h"
+#include "ui/baglantiac.h"
+#include "ui/style.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+using namespace dorava;
+using namespace dorava::test;
+
+namespace {
+
+const QString kBayi = QStringLiteral("DEMO-PC-0001");
+
+// The five totals as a person would add up the server's ticked lines on paper, rounding each
+// running sum to the cent.
+QStringList kagittaToplam(const LocalDataset &sepet)
+{
+    double t = 0, i = 0;
+    for (int r = 0; r < sepet.RecordCount(); ++r) {
+        if (deger(sepet, r, u"SEC") != 1)
+            continue;
+        t = Yuvarla(t + deger(sepet, r, u"TUTAR"));
+        i = Yuvarla(i + deger(sepet, r, u"INDIRIMTUTAR"));
+    }
+    const double n = Yuvarla(t - i);
+    const double v = Yuvarla(n * 1.2) - n;
+    QStringList out;
+    for (double x : {t, i, n, v, Yuvarla(n + v)})
+        out << FormatFloat(kMoneyFormat, x);
+    return out;
+}
+
+QStringList ekrandakiToplam(QWidget *w)
+{
+    QStringList out;
+    for (const char *n : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
+        out << bul<QLabel>(w, n)->text();
+    return out;
+}
+
+QRadioButton *secenek(QWidget *w, const char *grup, const QString &metin)
+{
+    for (QRadioButton *b : bul(w, grup)->findChildren<QRadioButton *>()) {
+        if (b->text() == metin)
+            return b;
+    }
+    throw std::runtime_error("no such option");
+}
+
+// The marks on the screen against the server's, line by line.
+bool isaretlerAyni(const LocalDataset &ekran, const LocalDataset &sunucu)
+{
+    if (ekran.RecordCount() != sunucu.RecordCount())
+        return false;
+    for (int r = 0; r < sunucu.RecordCount(); ++r) {
+        const int e = satirBul(ekran, u"SIRANO", deger(sunucu, r, u"SIRANO"));
+        if (e < 0 || deger(ekran, e, u"SEC") != deger(sunucu, r, u"SEC"))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestSepet : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        UygulamaStiliniUygula(*qApp);
+        dorava::test::setBaglantiAcInterval(std::chrono::milliseconds(5));
+        QString error;
+        QVERIFY2(m_server.start({}, &error), qPrintable(error));
+    }
+
+    void init()
+    {
+        m_server.control(QStringLiteral("reset"), {});
+        sunucuyaBagla(m_server.port());
+        Sunucu s(m_server.port(), kBayi);
+        QCOMPARE(s->SepetHepsiniSil(KopyaVer(s.kayit)), 1);
+    }
+
+    // Two items go in through the item window; one of them is unticked on the basket tab. The
+    // totals are those of the ticked line as the server holds it; the order takes that line
+    // only, after each missing choice has been asked for in turn.
+    void toplamlarVeSiparis()
+    {
+        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        sepeteKoy(*w, 1, 2);
+        sepeteKoy(*w, 2, 1);
+        auto *sayfa = sepetiAc(*w);
+        Sunucu s(m_server.port(), kBayi);
+        DatasetResult sunucu = s->SepetVer2(1);
+        QCOMPARE(sunucu->RecordCount(), 2);
+        QCOMPARE(sekmeBasligi(*w, "ssepet"), QStringLiteral("2=Sepet"));
+
+        // Untick the second item's line with a double-click on its "Seç" cell.
+        const LocalDataset &sepet = *sayfa->dataset();
+        const int ikinci = satirBul(sepet, u"STOKNO", 2);
+        ciftTikla(sayfa->grid(), ikinci, u"SEC");
+        sunucu = s->SepetVer2(1);
+        QCOMPARE(deger(*sunucu, satirBul(*sunucu, u"STOKNO", 2), u"SEC"), 0.0);
+        QCOMPARE(deger(*sunucu, satirBul(*sunucu, u"STOKNO", 1), u"SEC"), 1.0);
+        QVERIFY(isaretlerAyni(sepet, *sunucu));
+        QCOMPARE(ekrandakiToplam(sayfa), kagittaToplam(*sunucu));
+
+        auto *aciklama = bul<QPlainTextEdit>(sayfa, "aciklamagir");
+        const QString not_ = QStringLiteral("Öğleden önce \"acil\" 🚚");
+        aciklama->setPlainText(not_);
+        auto *gonder = bul<QPushButton>(sayfa, "Button1");
+        auto *teslim = bul<RadyoGrubu>(sayfa, "teslimbox");
+        QCOMPARE(teslim->ItemIndex(), 1); // the second option is preselected
+        teslim->setItemIndex(-1);
+        const auto sor = [&](const QString &beklenen) {
+            ModalAnswer cevap([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+            QTest::mouseClick(gonder, Qt::LeftButton);
+            QVERIFY(cevap.wasAnswered());
+            QCOMPARE(cevap.caption(), QStringLiteral("Uyarı"));
+            QCOMPARE(cevap.text(), beklenen);
+        };
+        sor(QStringLiteral("Lütfen Teslim Durumu Seçiniz !"));
+        QTest::mouseClick(secenek(sayfa, "teslimbox", QStringLiteral("Kargo ile Gönderim")),
+                          Qt::LeftButton);
+        sor(QStringLiteral("Lütfen Kargo Türünü Seçiniz !"));
+        QTest::mouseClick(secenek(sayfa, "boxkargo", QStringLiteral("Alıcı Ödemeli")),
+                          Qt::LeftButton);
+        auto *kargocombo = bul<QComboBox>(sayfa, "kargocombo");
+        QCOMPARE(kargocombo->count(), 4); // the blank, then the three companies of the type
+        sor(QStringLiteral("Lütfen Kargo  Seçiniz !"));
+        QTRY_COMPARE(w->focusWidget(), kargocombo);
+        kargocombo->setCurrentIndex(kargocombo->findText(QStringLiteral("ARAS KARGO")));
+        QCOMPARE(bul<QLabel>(sayfa, "uyarikargo")->text(),
+                 QStringLiteral("Büyük hacimli parçalarda desi ücreti alıcıya aittir."));
+        QVERIFY(w->grab().save(ekranDosyasi(QStringLiteral("sepet.png"))));
+
+        const int oncekiSiparis = s->OncekiSiparisler(1)->RecordCount();
+        QString ozet;
+        ModalAnswer hayir([&](QWidget *d) {
+            ozet = bul<QLabel>(d, "Label2")->text();
+            pressButton(d, QStringLiteral("Hayır"));
+        });
+        QTest::mouseClick(gonder, Qt::LeftButton);
+        QVERIFY(hayir.wasAnswered());
+        QCOMPARE(hayir.caption(), QStringLiteral("Sipariş Onay"));
+        QCOMPARE(ozet.split(QLatin1Char('\n')),
+                 (QStringList{QStringLiteral("Kullanıcı: DEMO"),
+                              QStringLiteral("Cari     : ") + s.kayit.CariAdi,
+                              QStringLiteral("Teslim   : Kargo ile Gönderim"),
+                              QStringLiteral("Kargo    : Alıcı Ödemeli"),
+                              QStringLiteral("Tutar    : ") + kagittaToplam(*sunucu).value(4),
+                              QStringLiteral("Kargo    : ARAS KARGO"),
+                              QStringLiteral("Açıklama : ") + not_}));
+        QCOMPARE(s->OncekiSiparisler(1)->RecordCount(), oncekiSiparis);
+        QCOMPARE(aciklama->toPlainText(), not_);
+
+        // "Evet", pressed twice before the window is gone, sends one order.
+        ModalAnswer evet(
+            [&](QWidget *d) {
+                if (d->objectName() == QLatin1String("ONAYSIP")) {
+                    QVERIFY(d->grab().save(ekranDosyasi(QStringLiteral("onaysip.png"))));
+                    auto *e = bul<QPushButton>(d, "Evet");
+                    e->click();
+                    e->click();
+                } else {
+                    pressButton(d, QStringLiteral("Tamam"));
+                }
+            },
+            10000, 2);
+        QTest::mouseClick(gonder, Qt::LeftButton);
+        QTRY_COMPARE(evet.answeredCount(), 2);
+        QCOMPARE(evet.texts().value(1), QStringLiteral("Siparişiniz Gönderildi !"));
+        QCOMPARE(evet.captions().value(1), QStringLiteral("Bilgi"));
+        QCOMPARE(s->OncekiSiparisler(1)->RecordCount(), oncekiSiparis + 1);
+        sunucu = s->SepetVer2(1);
+        QCOMPARE(sunucu->RecordCount(), 1);
+        QCOMPARE(deger(*sunucu, 0, u"STOKNO"), 2.0);
+        QCOMPARE(sayfa->dataset()->RecordCount(), 1);
+        QVERIFY(aciklama->toPlainText().isEmpty());
+        QVERIFY(gonder->isEnabled());
+
+        // Nothing ticked: nothing to send.
+        ModalAnswer yok([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+        QTest::mouseClick(gonder, Qt::LeftButton);
+        QCOMPARE(yok.text(), QStringLiteral("Gönderilecek Parça Yok "));
+        QCOMPARE(ekrandakiToplam(sayfa), QStringList(5, FormatFloat(kMoneyFormat, 0)));
+    }
+
+    // "Hepsini Sil" answered "Hayır" deletes nothing; "Satır Sil" and "Hepsini Sil" answered
+    // "Evet" say so only when the reloaded basket shows it.
+    void silme()
+    {
+        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        sepeteKoy(*w, 1, 1);
+        sepeteKoy(*w, 2, 1);
+        sepeteKoy(*w, 3, 1);
+        auto *sayfa = sepetiAc(*w);
+        Sunucu s(m_server.port(), kBayi);
+        QAction *hepsiniSil =
+            sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("HepsiniSil1"));
+        QAction *satirSil = sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("SatrSil1"));
+
+        ModalAnswer hayir([](QWidget *d) { pressButton(d, QStringLiteral("Hayır")); });
+        hepsiniSil->trigger();
+        QCOMPARE(hayir.caption(), QStringLiteral("Soru"));
+        QCOMPARE(hayir.text(), QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "));
+        QCOMPARE(hayir.focusedButton(), QStringLiteral("Hayır"));
+        QCOMPARE(s->SepetVer2(1)->RecordCount(), 3);
+
+        const int ikinci = satirBul(*sayfa->dataset(), u"STOKNO", 2);
+        QTest::mouseClick(sayfa->grid()->view()->viewport(), Qt::LeftButton, {},
+                          hucre(sayfa->grid(), ikinci, u"STOKADI"));
+        const auto evet = [](QWidget *d) {
+            if (!pressButton(d, QStringLiteral("Evet")))
+                pressButton(d, QStringLiteral("Tamam"));
+        };
+        ModalAnswer satir(evet, 10000, 2);
+        satirSil->trigger();
+        QTRY_COMPARE(satir.answeredCount(), 2);
+        QCOMPARE(satir.texts(), (QStringList{QStringLiteral("Satırı silmek istiyor musunuz "),
+                                             QStringLiteral("Satır silindi !")}));
+        DatasetResult sunucu = s->SepetVer2(1);
+        QCOMPARE(sunucu->RecordCount(), 2);
+        QCOMPARE(satirBul(*sunucu, u"STOKNO", 2), -1);
+        QCOMPARE(sekmeBasligi(*w, "ssepet"), QStringLiteral("2=Sepet"));
+
+        ModalAnswer hepsi(evet, 10000, 2);
+        hepsiniSil->trigger();
+        QTRY_COMPARE(hepsi.answeredCount(), 2);
+        QCOMPARE(hepsi.texts().value(1), QStringLiteral("Sepet Silindi !"));
+        QCOMPARE(s->SepetVer2(1)->RecordCount(), 0);
+        QCOMPARE(sekmeBasligi(*w, "ssepet"), QStringLiteral("0=Sepet"));
+
+        // An empty basket: not even the question.
+        ModalAnswer hic([](QWidget *d) { pressButton(d, QStringLiteral("Hayır")); }, 300);
+        hepsiniSil->trigger();
+        QTest::qWait(400);
+        QVERIFY(!hic.wasAnswered());
+    }
+
+    // A double-click on any cell but "Seç", and "Satır Değiştir", open the item window for the
+    // line with its quantity; the change reaches the server and the totals follow it.
+    // "Excel Kaydet" writes the lines as they are shown.
+    void satirDegistirVeExcel()
+    {
+        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        sepeteKoy(*w, 4, 2);
+        sepeteKoy(*w, 5, 1);
+        auto *sayfa = sepetiAc(*w);
+        Sunucu s(m_server.port(), kBayi);
+        const int satir = satirBul(*sayfa->dataset(), u"STOKNO", 4);
+        const auto miktarYap = [](const QString &yeni, QString *onceki) {
+            return [yeni, onceki](QWidget *d) {
+                *onceki = bul<QSpinBox>(d, "adet")->text();
+                auto *kutu = bul<QSpinBox>(d, "adet");
+                kutu->setFocus();
+                kutu->selectAll();
+                QTest::keyClicks(kutu, yeni);
+                QTest::keyClick(kutu, Qt::Key_Return);
+            };
+        };
+        QString onceki;
+        ModalAnswer cift(miktarYap(QStringLiteral("6"), &onceki));
+        ciftTikla(sayfa->grid(), satir, u"STOKADI");
+        QVERIFY(cift.wasAnswered());
+        QCOMPARE(onceki, QStringLiteral("2"));
+        DatasetResult sunucu = s->SepetVer2(1);
+        QCOMPARE(sunucu->RecordCount(), 2);
+        QCOMPARE(deger(*sunucu, satirBul(*sunucu, u"STOKNO", 4), u"MIKTAR"), 6.0);
+        QCOMPARE(deger(*sunucu, satirBul(*sunucu, u"STOKNO", 4), u"SEC"), 1.0);
+        QCOMPARE(ekrandakiToplam(sayfa), kagittaToplam(*sunucu));
+
+        ModalAnswer menu(miktarYap(QStringLiteral("7"), &onceki));
+        const int bes = satirBul(*sayfa->dataset(), u"STOKNO", 5);
+        QTest::mouseClick(sayfa->grid()->view()->viewport(), Qt::LeftButton, {},
+                          hucre(sayfa->grid(), bes, u"BARKOD"));
+        sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("Deitir1"))->trigger();
+        QVERIFY(menu.wasAnswered());
+        QCOMPARE(onceki, QStringLiteral("1"));
+        sunucu = s->SepetVer2(1);
+        QCOMPARE(deger(*sunucu, satirBul(*sunucu, u"STOKNO", 5), u"MIKTAR"), 7.0);
+        QCOMPARE(ekrandakiToplam(sayfa), kagittaToplam(*sunucu));
+
+        QTemporaryDir klasor;
+        const QString dosya = klasor.filePath(QStringLiteral("sepet.xls"));
+        ModalAnswer kaydet([&](QWidget *d) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(d)) {
+                dialog->selectFile(dosya);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        QTest::mouseClick(bul<QPushButton>(sayfa, "Button2"), Qt::LeftButton);
+        QVERIFY(kaydet.wasAnswered());
+        FreeXlReader xls(dosya);
+        QVERIFY(xls.ok() && xls.select(0));
+        QCOMPARE(xls.dimensions().first, 3u); // the header and the two lines
+        QCOMPARE(xls.cell(0, 0).value.toString(), QStringLiteral("Seç"));
+    }
+
+    // A mark the server does not store is taken back on the screen, for one line and for
+    // "Hepsini Seç": the screen's marks and totals stay the server's.
+    void secimKaydedilemez_data()
+    {
+        QTest::addColumn<QString>("bozulma");
+        QTest::newRow("server error") << "error";
+        QTest::newRow("unreadable answer") << "malformed";
+    }
+
+    void secimKaydedilemez()
+    {
+        QFETCH(QString, bozulma);
+        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        sepeteKoy(*w, 1, 1);
+        sepeteKoy(*w, 2, 3);
+        auto *sayfa = sepetiAc(*w);
+        Sunucu s(m_server.port(), kBayi);
+        const QStringList once = ekrandakiToplam(sayfa);
+
+        m_server.control(QStringLiteral("fault"), {{"operation", "SepetSecimGuncelle"},
+                                                   {"mode", bozulma},
+                                                   {"message", "Seçim kaydedilemedi"},
+                                                   {"times", 1}});
+        ModalAnswer hata([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 10000);
+        const int ilk = satirBul(*sayfa->dataset(), u"STOKNO", 1);
+        ciftTikla(sayfa->grid(), ilk, u"SEC");
+        QTRY_VERIFY(hata.wasAnswered());
+        DatasetResult sunucu = s->SepetVer2(1);
+        QCOMPARE(deger(*sunucu, satirBul(*sunucu, u"STOKNO", 1), u"SEC"), 1.0);
+        QVERIFY(isaretlerAyni(*sayfa->dataset(), *sunucu));
+        QCOMPARE(ekrandakiToplam(sayfa), once);
+
+        // "Seçimleri Kaldır" whose first call fails: nothing is unticked anywhere.
+        m_server.control(QStringLiteral("fault"), {{"operation", "SepetSecimGuncelle"},
+                                                   {"mode", bozulma},
+                                                   {"message", "Seçim kaydedilemedi"},
+                                                   {"times", 1}});
+        ModalAnswer hata2([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 10000);
+        QTest::mouseClick(bul<QPushButton>(sayfa, "Button5"), Qt::LeftButton);
+        QTRY_VERIFY(hata2.wasAnswered());
+        sunucu = s->SepetVer2(1);
+        QVERIFY(isaretlerAyni(*sayfa->dataset(), *sunucu));
+        QCOMPARE(ekrandakiToplam(sayfa), kagittaToplam(*sunucu));
+
+        // Without a fault it goes through for every line, and focus returns to the search box.
+        QTest::mouseClick(bul<QPushButton>(sayfa, "Button5"), Qt::LeftButton);
+        sunucu = s->SepetVer2(1);
+        QCOMPARE(deger(*sunucu, 0, u"SEC") + deger(*sunucu, 1, u"SEC"), 0.0);
+        QVERIFY(isaretlerAyni(*sayfa->dataset(), *sunucu));
+        QCOMPARE(ekrandakiToplam(sayfa), QStringList(5, FormatFloat(kMoneyFormat, 0)));
+        QTRY_COMPARE(w->focusWidget(), bul(&*w, "araedit"));
+    }
+
+private:
+    // Puts `adet` of the item `stokno` into the basket through the stock tab and the item
+    // window, as the dealer does.
+    void sepeteKoy(TForm1 &w, int stokno, int adet)
+    {
+        auto *stok = bul<StokSayfasi>(&w, "sstoklistesi");
+        bul<QTabWidget>(&w, "sPageControl1")->setCurrentWidget(stok);
+        aramaYap(bul(&w, "araedit"), QStringLiteral("DRV-%1").arg(stokno, 6, 10, QLatin1Char('0')));
+        QTRY_VERIFY(!stok->isLoading() && bul(&w, "araedit")->isEnabled());
+        const int satir = satirBul(*stok->dataset(), u"STOK_STOKNO", stokno);
+        QVERIFY(satir >= 0);
+        ModalAnswer pencere([&](QWidget *d) {
+            auto *kutu = bul<QSpinBox>(d, "adet");
+            kutu->setFocus();
+            kutu->selectAll();
+            QTest::keyClicks(kutu, QString::number(adet));
+            QTest::keyClick(kutu, Qt::Key_Return);
+        });
+        ciftTikla(stok->grid(), satir, u"ADI");
+        QVERIFY(pencere.wasAnswered());
+    }
+
+    SepetSayfasi *sepetiAc(TForm1 &w)
+    {
+        auto *sayfa = bul<SepetSayfasi>(&w, "ssepet");
+        bul<QTabWidget>(&w, "sPageControl1")->setCurrentWidget(sayfa);
+        // Shown: the basket and the delivery and cargo lists are loaded.
+        if (!QTest::qWaitFor([&] { return bul<RadyoGrubu>(sayfa, "boxkargo")->sayi() > 0; }))
+            qWarning("the basket tab did not load its lists");
+        return sayfa;
+    }
+
+    ServerProcess m_server;
+};
+
+DORAVA_TEST_MAIN(TestSepet)
+#include "tst_sepet.moc"

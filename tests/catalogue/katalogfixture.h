@@ -1,0 +1,135 @@
+#pragma once
+// The real main window logged in against the demo server, and what the catalogue and basket
+// tests do with it as a user would: type into the search box, double-click a row. The server's
+// state is checked over a connection of its own (Sunucu), never through the window.
+
+#include "app/mainwindow.h"
+#include "dataset/localdataset.h"
+#include "grid/datagrid.h"
+#include "grid/gridmodel.h"
+#include "remote/connection.h"
+#include "remote/servermethods.h"
+#include "tests/support/findchild.h"
+#include "tests/support/mainwindowfixture.h"
+#include "tests/support/recordingplatform.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+
+namespace dorava::test {
+
+// The main window of one user, logged in through the login window on the demo server at
+// `port`, shown at 1300 x 800 (the wide layout). The computers of the demo users are known to
+// the server under their own names (DEMO-PC-0001, SATICI-PC-0001, ...).
+struct GirisliPencere {
+    GirisliPencere(const QString &bilgisayar, const QString &kullanici,
+                   std::function<bool(QWidget *, SessionContext &)> cariSecimi = {})
+    {
+        platform.serial = bilgisayar;
+        w = std::make_unique<TForm1>();
+        if (cariSecimi)
+            w->setIlkCariSecimi(std::move(cariSecimi));
+        girdi = girisYap(*w, kullanici, QStringLiteral("1234"), &hata);
+        w->resize(1300, 800);
+        w->show();
+        girdi = girdi && QTest::qWaitForWindowExposed(w.get());
+    }
+    TForm1 &operator*() { return *w; }
+    TForm1 *operator->() { return w.get(); }
+
+    RecordingPlatform platform;
+    std::unique_ptr<TForm1> w;
+    bool girdi = false;
+    QString hata;
+};
+
+// A salesperson's choice of the dealer account `carino` at login.
+inline std::function<bool(QWidget *, SessionContext &)> cariSec(int carino)
+{
+    return [carino](QWidget *, SessionContext &oturum) {
+        TSonucBilgisi r = oturum.snapshot();
+        r.CARINO = carino;
+        oturum.setRecord(r);
+        return true;
+    };
+}
+
+// A second program of the user: its own connection to the demo server, for looking at what the
+// server holds.
+struct Sunucu {
+    Sunucu(int port, const QString &bilgisayar)
+        : baglanti(ayriBaglanti(port, QStringLiteral("DEMO"), QStringLiteral("1234")))
+    {
+        baglanti->Open();
+        istemci = std::make_unique<TServerMethods1Client>(*baglanti);
+        kayit = istemci->BuyukGetir(bilgisayar).value_or(TSonucBilgisi::Create());
+    }
+    TServerMethods1Client &operator*() { return *istemci; }
+    TServerMethods1Client *operator->() { return istemci.get(); }
+
+    std::unique_ptr<RemoteConnection> baglanti;
+    std::unique_ptr<TServerMethods1Client> istemci;
+    TSonucBilgisi kayit;
+};
+
+// The row of `ds` whose `field` holds `value`; -1 when none does.
+inline int satirBul(const LocalDataset &ds, QStringView field, double value)
+{
+    const int f = ds.fieldIndex(field);
+    for (int r = 0; f >= 0 && r < ds.RecordCount(); ++r) {
+        if (ds.number(r, f) == value)
+            return r;
+    }
+    return -1;
+}
+
+inline double deger(const LocalDataset &ds, int row, QStringView field)
+{
+    return ds.number(row, ds.fieldIndex(field));
+}
+
+// Types `text` into `box` key by key (Turkish letters too) and presses Enter.
+inline void aramaYap(QWidget *box, const QString &text)
+{
+    box->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(box))
+        edit->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, c, Qt::NoModifier);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Where the cell of dataset row `row` in the column `column` is on the grid's viewport.
+inline QPoint hucre(DataGrid *grid, int row, QStringView column)
+{
+    const QModelIndex index = grid->model()->indexOfSourceRow(row, grid->columnIndex(column));
+    grid->view()->scrollTo(index);
+    return grid->view()->visualRect(index).center();
+}
+
+// A user's double-click on that cell (the click before it focuses the row and column).
+inline void ciftTikla(DataGrid *grid, int row, QStringView column)
+{
+    const QPoint p = hucre(grid, row, column);
+    QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, p);
+}
+
+inline QString sekmeBasligi(TForm1 &w, const char *sayfa)
+{
+    auto *tabs = bul<QTabWidget>(&w, "sPageControl1");
+    return tabs->tabText(tabs->indexOf(bul(&w, sayfa)));
+}
+
+inline QString ekranDosyasi(const QString &ad)
+{
+    return qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) + QLatin1Char('/') + ad;
+}
+
+} // namespace dorava::test
