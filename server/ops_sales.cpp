@@ -86,6 +86,8 @@ QJsonArray accountList(const Store &store, const User &u, const QString &extraWh
     const QSqlRecord rec = q.record();
     while (q.next()) {
         auto v = [&](const char *n) { return q.value(rec.indexOf(QLatin1String(n))); };
+        // An account without any balance yet (no opening balance recorded) has none to show.
+        const bool bakiyeYok = v("bakiye").isNull();
         const double bakiye = v("bakiye").toDouble();
         const double ind[4] = {v("ind1").toDouble(), v("ind2").toDouble(), v("ind3").toDouble(),
                                v("ind4").toDouble()};
@@ -93,7 +95,7 @@ QJsonArray accountList(const Store &store, const User &u, const QString &extraWh
                   v("carikod"),
                   v("cariadi"),
                   v("saticisi"),
-                  bakiye,
+                  bakiyeYok ? QVariant() : QVariant(bakiye),
                   bakiye > 0   ? QStringLiteral("(B)")
                   : bakiye < 0 ? QStringLiteral("(A)")
                                : QString(),
