@@ -138,7 +138,11 @@ Tseccari::Tseccari(SessionContext &oturum, QWidget *owner)
     setTabOrder(Button1, Button2);
 }
 
-Tseccari::~Tseccari() = default;
+Tseccari::~Tseccari()
+{
+    // The grid reports its focus once more while the children go; the card is gone by then.
+    disconnect(m_liste->grid(), nullptr, this, nullptr);
+}
 
 QToolButton *Tseccari::durumDugmesi(const char *name, const QString &icon, const QString &hint)
 {
@@ -448,6 +452,11 @@ void Tseccari::cxGrid1DBTableView1FocusedRecordChanged(int row)
         auto *label = CariBilgileri->findChild<QLabel *>(QString::fromLatin1(d.etiket));
         label->setText(d.deger);
         label->setAccessibleName(d.deger);
+    }
+    // A second line of the address, phone or fax takes room only when the account has one.
+    for (const char *ikinci : {"adres2", "telefon2", "fax2"}) {
+        auto *label = CariBilgileri->findChild<QLabel *>(QString::fromLatin1(ikinci));
+        label->setVisible(!label->text().isEmpty());
     }
     CariBilgileri->setVisible(true);
 }
