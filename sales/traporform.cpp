@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeView>
 
 namespace dorava {
 
@@ -32,6 +33,27 @@ void gridAyarla(DataGrid &grid, const char *name, const QList<GridColumn> &kolon
     grid.setRowIndicatorVisible(true);
 }
 
+// Each column as wide as its content and header, and its totals: a sum is often longer than
+// any of the amounts it adds up.
+void kolonlariSigdir(DataGrid &grid)
+{
+    grid.bestFit();
+    const QFontMetrics fm(grid.view()->font());
+    const QList<int> kolonlar = grid.visibleColumns();
+    for (int c : kolonlar) {
+        const QString toplam = grid.footerText(grid.column(c).name);
+        if (!toplam.isEmpty())
+            grid.setColumnWidth(c, qMax(grid.columnWidth(c), fm.horizontalAdvance(toplam) + 24));
+    }
+    // The rows of a group stand indented in the first column: one step for every grouping
+    // level, and one more for the open/close mark of the outermost group.
+    if (!kolonlar.isEmpty() && !grid.groupColumns().isEmpty()) {
+        const int adim = int(grid.groupColumns().size()) + (grid.view()->rootIsDecorated() ? 1 : 0);
+        grid.setColumnWidth(kolonlar.first(),
+                            grid.columnWidth(kolonlar.first()) + grid.view()->indentation() * adim);
+    }
+}
+
 // The totals of the received orders, under the grid and under every salesperson's group: the
 // amount and the number of orders.
 QList<GridSummary> siparisToplamlari()
@@ -51,23 +73,17 @@ QList<GridColumn> alinanSiparisKolonlari()
     auto sayi = [](const char *alan, ColumnVisibility v = Shown) {
         return GridColumn::number(QString::fromLatin1(alan), {}, 1, v);
     };
-    return {metin("SATICIADI"),
-            metin("TARIH"),
-            sayi("VERGI"),
-            sayi("NETTUTAR"),
-            sayi("TUTAR"),
-            metin("KARGO"),
-            metin("TESLIM"),
-            metin("VEREN"),
-            metin("CARIKOD"),
-            metin("CARIADI"),
-            metin("DURUM"),
-            metin("KARGOADI"),
-            sayi("IDNO", Hidden),
-            sayi("CARINO", Hidden),
-            metin("KUR", Hidden),
-            sayi("KURTL", Hidden),
-            sayi("VERENIDNO", Hidden)};
+    // The salesperson heads the groups; it stands last, as a group row is drawn from the first
+    // column on and would vanish with a first column taken out for grouping.
+    return {metin("TARIH"),         sayi("VERGI"),
+            sayi("NETTUTAR"),       sayi("TUTAR"),
+            metin("KARGO"),         metin("TESLIM"),
+            metin("VEREN"),         metin("CARIKOD"),
+            metin("CARIADI"),       metin("DURUM"),
+            metin("KARGOADI"),      sayi("IDNO", Hidden),
+            sayi("CARINO", Hidden), metin("KUR", Hidden),
+            sayi("KURTL", Hidden),  sayi("VERENIDNO", Hidden),
+            metin("SATICIADI")};
 }
 
 QList<GridColumn> satilanStokKolonlari()
@@ -162,8 +178,10 @@ bool Traporform::yukle(ListPage *page, const QList<FieldDef> &alanlar,
         const DatasetResult satirlar = cagri(c, KopyaVer(k), gun1, gun2);
         return TanimliTabloyaAktar(alanlar, *satirlar);
     });
-    if (alindi)
+    if (alindi) {
+        kolonlariSigdir(*page->grid());
         page->grid()->collapseAll();
+    }
     return alindi;
 }
 
