@@ -15,6 +15,8 @@
 #include "feeds/ticker/smoothticker.h"
 #include "feeds/yenilersayfasi.h"
 #include "platform/platform.h"
+#include "sales/traporform.h"
+#include "sales/tseccari.h"
 #include "session/errorreport.h"
 #include "session/mesajgoster.h"
 #include "session/pencere.h"
@@ -120,6 +122,13 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
     sstoklistesi->setAramaKontrolleri(araedit, SpeedButton2, SpeedButton1);
     sstoklistesi->setSepet(ssepet);
     ssepet->setAramaKutusu(araedit);
+
+    // Salespersons choose the dealer account at login and may change it later.
+    m_ilkCariSecimi = [this](QWidget *owner, SessionContext &oturum) {
+        return Tseccari::SecimYap(owner, oturum, m_bakiyeGosterici);
+    };
+    connect(musteritus, &QPushButton::clicked, this, &TForm1::CariSecimiAc);
+    connect(R1, &QAction::triggered, this, &TForm1::R1Click);
 }
 
 TForm1::~TForm1() = default;
@@ -422,6 +431,11 @@ void TForm1::setIlkCariSecimi(std::function<bool(QWidget *, SessionContext &)> s
     m_ilkCariSecimi = std::move(secim);
 }
 
+void TForm1::setBakiyeGosterici(BakiyeGosterici gosterici)
+{
+    m_bakiyeGosterici = std::move(gosterici);
+}
+
 bool TForm1::GirisGoster()
 {
     {
@@ -497,6 +511,23 @@ void TForm1::N4Click()
 void TForm1::WebSiteMenuItemClick()
 {
     platform().openUrl(QUrl(programSettings().webRoot));
+    aramaKutusunaDon();
+}
+
+void TForm1::R1Click()
+{
+    Traporform raporlar(m_oturum.clone(), m_oturum.snapshot(), this);
+    raporlar.exec();
+}
+
+void TForm1::CariSecimiAc()
+{
+    // Whatever the chooser ended with, the window shows the session's account as it is now.
+    Tseccari::SecimYap(this, m_oturum, m_bakiyeGosterici);
+    AnaBilgiAl();
+    ssepet->SepetYukle();
+    sstoklistesi->listeyiBosalt();
+    sPageControl1->setCurrentWidget(sstoklistesi);
     aramaKutusunaDon();
 }
 

@@ -9,6 +9,7 @@
 // and windows get copies and clones from it. Tests reach the controls with findChild by their
 // object names, which are the names the program's design gives them.
 
+#include "sales/tseccari.h"
 #include "ui/sessioncontext.h"
 
 #include <QMainWindow>
@@ -57,8 +58,11 @@ public:
     bool FormCreate();
     // Shows the login window; false when it did not end with OK.
     bool GirisGoster();
-    // The account choice of salespersons at login, plugged in by its own module.
+    // The account choice of salespersons at login; the account chooser unless replaced.
     void setIlkCariSecimi(std::function<bool(QWidget *, SessionContext &)> secim);
+    // The window that shows an account's back-order balances from the account chooser
+    // ("Bakiyelerini Göster"); while none is set the chooser does not offer it.
+    void setBakiyeGosterici(BakiyeGosterici gosterici);
 
     // Writes the three header labels from the live record; from any thread, on the
     // user-interface thread, waiting until it is done.
@@ -88,9 +92,15 @@ private:
     void M1Click();
     void N4Click();
     void WebSiteMenuItemClick();
+    // "Raporlar": the reports window on a connection of its own.
+    void R1Click();
+    // "Başka Cari Seç": the account chooser, then the header, the emptied stock list and the
+    // search box follow the (possibly new) account.
+    void CariSecimiAc();
 
     SessionContext m_oturum;
     std::function<bool(QWidget *, SessionContext &)> m_ilkCariSecimi;
+    BakiyeGosterici m_bakiyeGosterici;
 
     // Header.
     QLabel *kullanicilbl = nullptr;

@@ -86,6 +86,8 @@ QJsonArray accountList(const Store &store, const User &u, const QString &extraWh
     const QSqlRecord rec = q.record();
     while (q.next()) {
         auto v = [&](const char *n) { return q.value(rec.indexOf(QLatin1String(n))); };
+        // An account without any balance yet (no opening balance recorded) has none to show.
+        const bool bakiyeYok = v("bakiye").isNull();
         const double bakiye = v("bakiye").toDouble();
         const double ind[4] = {v("ind1").toDouble(), v("ind2").toDouble(), v("ind3").toDouble(),
                                v("ind4").toDouble()};
@@ -93,7 +95,7 @@ QJsonArray accountList(const Store &store, const User &u, const QString &extraWh
                   v("carikod"),
                   v("cariadi"),
                   v("saticisi"),
-                  bakiye,
+                  bakiyeYok ? QVariant() : QVariant(bakiye),
                   bakiye > 0   ? QStringLiteral("(B)")
                   : bakiye < 0 ? QStringLiteral("(A)")
                                : QString(),
@@ -294,8 +296,10 @@ QByteArray dueDatesReport(const Store &store, const QDate &day, const QString &s
     return renderPdf(doc);
 }
 
-QByteArray purchaseSalesReport(const Store &store, int carino, const QDate &from, const QDate &to,
-                               const QString &satici)
+// `saticino` > 0 keeps to that salesperson's accounts (a salesperson of type 1 asking for no
+// account in particular).
+QByteArray purchaseSalesReport(const Store &store, int carino, int saticino, const QDate &from,
+                               const QDate &to, const QString &satici)
 {
     QSqlQuery c =
         store.exec(QStringLiteral("SELECT carikod, cariadi FROM cari WHERE carino=?"), {carino});
@@ -305,7 +309,8 @@ QByteArray purchaseSalesReport(const Store &store, int carino, const QDate &from
     doc.subtitle = dateRangeText(from, to);
     doc.info = {{QStringLiteral("Cari:"),
                  known ? c.value(0).toString() + QStringLiteral(" - ") + c.value(1).toString()
-                       : QStringLiteral("Tüm cariler")},
+                 : saticino > 0 ? QStringLiteral("Satıcının tüm carileri")
+                                : QStringLiteral("Tüm cariler")},
                 {QStringLiteral("Satıcı:"), satici}};
     doc.headers = {QStringLiteral("Ay"), QStringLiteral("Satış"), QStringLiteral("İade"),
                    QStringLiteral("Tahsilat"), QStringLiteral("Net")};
@@ -317,13 +322,14 @@ QByteArray purchaseSalesReport(const Store &store, int carino, const QDate &from
             " SELECT substr(f.tarih,1,7) AS ay, CASE WHEN f.tur='İade Faturası' THEN 0 ELSE"
             "  fs.nettutar + fs.vergi END AS satis, CASE WHEN f.tur='İade Faturası' THEN"
             "  fs.nettutar + fs.vergi ELSE 0 END AS iade, 0 AS tahsil FROM fatura f JOIN"
-            "  faturasatir fs ON fs.idno=f.idno WHERE (?=0 OR f.carino=?) AND date(f.tarih)"
-            "  BETWEEN ? AND ?"
+            "  faturasatir fs ON fs.idno=f.idno WHERE (?=0 OR f.carino=?) AND (?=0 OR f.carino IN"
+            "  (SELECT carino FROM cari WHERE saticino=?)) AND date(f.tarih) BETWEEN ? AND ?"
             " UNION ALL SELECT substr(tarih,1,7), 0, 0, tutar FROM tahsilat WHERE (?=0 OR"
-            "  carino=?) AND tur='Tahsilat' AND date(tarih) BETWEEN ? AND ?"
+            "  carino=?) AND (?=0 OR carino IN (SELECT carino FROM cari WHERE saticino=?)) AND"
+            "  tur='Tahsilat' AND date(tarih) BETWEEN ? AND ?"
             ") GROUP BY ay ORDER BY ay"),
-        {carino, carino, from.toString(Qt::ISODate), to.toString(Qt::ISODate), carino, carino,
-         from.toString(Qt::ISODate), to.toString(Qt::ISODate)});
+        {carino, carino, saticino, saticino, from.toString(Qt::ISODate), to.toString(Qt::ISODate),
+         carino, carino, saticino, saticino, from.toString(Qt::ISODate), to.toString(Qt::ISODate)});
     while (q.next()) {
         const double s = q.value(1).toDouble(), i = q.value(2).toDouble(),
                      t = q.value(3).toDouble();
@@ -341,8 +347,14 @@ QJsonArray RaporGetir(const OperationContext &ctx, const Call &call)
     const int carino = call.integer(3);
     QString satici = call.text(4);
     const User &u = caller(ctx);
+    // A salesperson of type 1 who names no account gets the accounts assigned to them.
+    int saticino = 0;
     if (carino != 0) {
         requireAccount(ctx, carino);
+    } else if (u.type == 1 && raporno == 7) {
+        saticino = u.saticino;
+        if (saticino <= 0)
+            throw ForbiddenError(QString::fromUtf8(kCariYetkiYok));
     } else if (u.type == 1 && raporno == 6) {
         // All receivables of a salesperson of type 1: only the accounts assigned to them.
         satici = ctx.store
@@ -361,7 +373,7 @@ QJsonArray RaporGetir(const OperationContext &ctx, const Call &call)
         pdf = carino > 0 ? accountSummaryReport(ctx.store, carino, from, satici)
                          : dueDatesReport(ctx.store, from, satici);
     else if (raporno == 7)
-        pdf = purchaseSalesReport(ctx.store, carino, from, to, satici);
+        pdf = purchaseSalesReport(ctx.store, carino, saticino, from, to, satici);
     return resultStream(pdf);
 }
 

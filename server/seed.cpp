@@ -618,6 +618,57 @@ void seedOrdersAndDocuments(const Store &store, SeedRandom &r, int items, int ac
     }
 }
 
+// Salesperson demo: a salesperson whose name carries quotes and Turkish letters, with an
+// account that has orders in several states (the reports group by that name), and an account
+// of the salesperson demo user that was opened without any details yet (every card cell empty,
+// no balance). Added after everything else, so the rest of the data stays as it was.
+void seedSalesExtras(const Store &store, SeedRandom &r, int items, int accounts)
+{
+    const int saticino = 5;
+    store.exec(QStringLiteral("INSERT INTO satici VALUES(?,?,?,?)"),
+               {saticino, QString::fromUtf8("HÜSEYİN \"HÜSO\" GÜNEŞ"),
+                QStringLiteral("0544 815 10 20"),
+                QStringLiteral("huseyin.gunes@dorava-demo.com.tr")});
+
+    const int bos = accounts + 1;
+    const QString bosAdi = QString::fromUtf8("YENİ AÇILAN CARİ");
+    const QString bosKod = QStringLiteral("120.000.%1").arg(bos, 4, 10, QLatin1Char('0'));
+    store.exec(QStringLiteral("INSERT INTO cari(carino, carikod, cariadi, ara, saticino, devir)"
+                              " VALUES(?,?,?,?,1,NULL)"),
+               {bos, bosKod, bosAdi, foldForSearch(bosAdi + QLatin1Char(' ') + bosKod)});
+
+    const int carino = accounts + 2;
+    const QString adi = QString::fromUtf8("ÖZGÜNEŞ \"ÇİFTÇİ\" OTO YEDEK PARÇA");
+    const QString kod = QStringLiteral("120.324.%1").arg(carino, 4, 10, QLatin1Char('0'));
+    store.exec(
+        QStringLiteral("INSERT INTO cari(carino, carikod, cariadi, ara, yetkili, ozelkod,"
+                       " anagrup, altgrup, adres1, adres2, ilce, il, vergidairesi, vergino,"
+                       " tel1, gsm, email, ind1, ind2, ind3, ind4, vade, vadekontrolgun,"
+                       " vadekontrolay, saticino, devir)"
+                       " VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,30,5,0,0,60,15,1,?,4250)"),
+        {carino, kod, adi, foldForSearch(adi + QLatin1Char(' ') + kod + QStringLiteral(" MERSİN")),
+         QString::fromUtf8("Şükrü Çiftçi"), QString::fromUtf8("BAYİ-A"),
+         QString::fromUtf8("YEDEK PARÇA"), QString::fromUtf8("MERSİN"),
+         QString::fromUtf8("Atatürk Cad. NO:12"), QString::fromUtf8("ÇAMLIBEL MAH."),
+         QString::fromUtf8("YENİŞEHİR"), QString::fromUtf8("MERSİN"), QString::fromUtf8("İSTİKLAL"),
+         QStringLiteral("6543210987"), QStringLiteral("0324 555 12 34"),
+         QStringLiteral("0533 555 12 34"), QStringLiteral("info@ozgunesoto.com.tr"), saticino});
+    const double ind[4] = {30, 5, 0, 0};
+    for (const auto &[status, daysAgo] : {std::pair{2, 1}, {4, 6}, {5, 9}, {7, 15}}) {
+        store.exec(QStringLiteral("INSERT INTO siparis(carino, tarih, teslimid, kargoturid,"
+                                  " kargofirmaid, aciklama, verenid, durum, bizimmesaj,"
+                                  " saticinotu) VALUES(?,?,1,1,1,?,3,?,'',NULL)"),
+                   {carino, dayText(daysAgo, 11, 20), QString::fromUtf8("Müşteri \"acil\" dedi."),
+                    status});
+        const int idno = store.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+        for (int l = 0; l < 3; ++l) {
+            const double miktar = r.range(1, 8);
+            insertOrderLine(store, idno, pickItem(store, r, items), miktar, ind,
+                            status == 7 ? miktar : 0);
+        }
+    }
+}
+
 void seedFeeds(const Store &store)
 {
     const char *const news[][2] = {
@@ -697,6 +748,7 @@ void seedDatabase(const Store &store, int items)
     seedCatalogue(store, r, items);
     seedOrdersAndDocuments(store, r, items, accounts);
     seedFeeds(store);
+    seedSalesExtras(store, r, items, accounts);
 }
 
 } // namespace dorava::server

@@ -703,6 +703,12 @@ private slots:
         const QJsonArray allDue = server.result(
             QStringLiteral("RaporGetir"), {6, 6, 1, 0, QStringLiteral("."), today, today}, seller);
         QVERIFY(streamBytes(allDue).startsWith("%PDF"));
+        // The purchase and sales table of no account in particular: a salesperson of type 1
+        // gets their own accounts' table.
+        const QJsonArray ownTable = server.result(
+            QStringLiteral("RaporGetir"),
+            {7, 7, salesperson.Sirano, 0, salesperson.SaticiAdi, today - 200, today}, seller);
+        QVERIFY(streamBytes(ownTable).startsWith("%PDF"));
         QCOMPARE(
             server.result(QStringLiteral("RaporGetir"), {99, 99, 1, 1, QString(), today, today})
                 .at(0)

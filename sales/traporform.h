@@ -1,0 +1,46 @@
+#pragma once
+// Traporform, "Raporlar": two tabular reports of a salesperson over a range of days, the orders
+// received ("Alınan Siparişler", grouped by salesperson with group and grid totals) and the
+// stock items sold ("Satılan Stoklar"). "Göster" loads the report of the tab in front only.
+//
+// The window works on a connection of its own (a clone of the main one) and a copy of the
+// session record; every load opens the connection with retries and closes it again.
+
+#include "grid/gridcolumn.h"
+#include "ui/detailwindow.h"
+
+class QDateEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace dorava {
+
+// The grids' columns, in their order.
+QList<GridColumn> alinanSiparisKolonlari();
+QList<GridColumn> satilanStokKolonlari();
+
+class Traporform : public DetailWindow {
+    Q_OBJECT
+public:
+    Traporform(std::unique_ptr<RemoteConnection> baglanti, const TSonucBilgisi &bilgi,
+               QWidget *owner);
+    ~Traporform() override;
+
+    // "Göster": loads the report of the tab in front between the two days as picked (they are
+    // sent as they are, also when the end lies before the start). A failed load is shown and
+    // the tab keeps the rows it had.
+    void Button1Click();
+
+private:
+    bool yukle(ListPage *page, const QList<FieldDef> &alanlar,
+               DatasetResult (*cagri)(TServerMethods1Client &, SessionArg, double, double));
+
+    QDateEdit *tarih1 = nullptr;
+    QDateEdit *tarih2 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    ListPage *tabsiparis = nullptr;
+    ListPage *tabstok = nullptr;
+};
+
+} // namespace dorava

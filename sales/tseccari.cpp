@@ -1,0 +1,605 @@
+#include "sales/tseccari.h"
+
+#include "dataset/localdataset.h"
+#include "grid/datagrid.h"
+#include "platform/platform.h"
+#include "sales/carikarti.h"
+#include "sales/raporlar.h"
+#include "sales/ttarihsec.h"
+#include "session/mesajgoster.h"
+#include "session/pencere.h"
+#include "ui/sessioncontext.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+// Resources of static libraries are registered by hand.
+static void satisKaynaklariniYukle()
+{
+    Q_INIT_RESOURCE(sales);
+}
+
+namespace dorava {
+
+namespace {
+
+const QColor kKartRengi(67, 76, 88);
+
+QFont tahoma(int pixelSize, bool bold = false)
+{
+    return pikselYaziTipi(QStringLiteral("Tahoma"), pixelSize, bold);
+}
+
+// A tooltip's line breaks as the user reads them; the accessible name on one line.
+QString tekSatir(const QString &hint)
+{
+    return hint.simplified();
+}
+
+} // namespace
+
+QList<GridColumn> cariKolonlari()
+{
+    using enum ColumnVisibility;
+    auto metin = [](const char *alan, ColumnVisibility v = Shown) {
+        return GridColumn::field(QString::fromLatin1(alan), {}, 1, v);
+    };
+    auto sayi = [](const char *alan, ColumnVisibility v = Shown) {
+        return GridColumn::number(QString::fromLatin1(alan), {}, 1, v);
+    };
+    QList<GridColumn> kolonlar{
+        metin("CARIKOD"),
+        metin("CARIADI"),
+        metin("SATICISI"),
+        sayi("TLBAKIYE"),
+        metin("DURUM"),
+        sayi("SEPET"),
+        sayi("ALINDI"),
+        sayi("ONAYLANDI"),
+        sayi("GORULDU"),
+        sayi("HAZIRLANDI"),
+        sayi("PARCALIHAZIRLANDI"),
+    };
+    for (const char *alan : {"CARINO",        "OZELKOD",      "KOD1",    "KOD2",
+                             "KOD3",          "KOD4",         "KOD5",    "TEL1",
+                             "TEL2",          "ILCE",         "IL",      "GSM",
+                             "YETKILI",       "INDIRIM",      "VADE",    "VADEKONTROLGUN",
+                             "VADEKONTROLAY", "VERGIDAIRESI", "VERGINO", "ADRES1",
+                             "ADRES2",        "ANAGRUP",      "ALTGRUP", "FAX1",
+                             "FAX2",          "EMAIL"})
+        kolonlar << metin(alan, Hidden);
+    return kolonlar;
+}
+
+Tseccari::Tseccari(SessionContext &oturum, QWidget *owner)
+    : DetailWindow(oturum.bagc(), BaglantiAcilisi::Duz, oturum.snapshot(), owner), m_oturum(oturum)
+{
+    satisKaynaklariniYukle();
+    setObjectName(QStringLiteral("seccari"));
+    setWindowTitle(QStringLiteral("Cari Seçimi"));
+    // The designed size; showing the window fits it to the screen.
+    resize(1350, 775);
+
+    govde()->addWidget(ustPaneliKur());
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    m_liste = new ListPage(QStringLiteral("Cari Seçimi"), Splitter1);
+    m_liste->setObjectName(QStringLiteral("cariler"));
+    CARILER = m_liste->dataset();
+    CARILER->setObjectName(QStringLiteral("CARILER"));
+    m_liste->busyIndicator()->setAccessibleName(QStringLiteral("Cariler aranıyor"));
+    DataGrid &grid = *m_liste->grid();
+    grid.setObjectName(QStringLiteral("cxGrid1"));
+    grid.setColumns(cariKolonlari());
+    grid.setGridStyle(GridStyle::vs2010());
+    grid.setGridFont(tahoma(15));
+    grid.setRowHeight(26);
+    grid.setIncrementalSearch(true);
+    grid.setGroupPanelVisible(false);
+    grid.setFooterVisible(true);
+    grid.setFooterSummaries({{QStringLiteral("CARIKOD"), SummaryKind::Count, {}}});
+    Splitter1->addWidget(m_liste);
+    Splitter1->addWidget(kartiKur());
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    govde()->addWidget(Splitter1, 1);
+    govde()->addWidget(altPaneliKur());
+    menuyuKur();
+
+    connect(&grid, &DataGrid::focusedRowChanged, this,
+            &Tseccari::cxGrid1DBTableView1FocusedRecordChanged);
+    connect(&grid, &DataGrid::rowDoubleClicked, this, [this] { CariSec(); });
+    // Enter on a row chooses it, as a double-click does.
+    auto *secim = new QAction(this);
+    secim->setObjectName(QStringLiteral("SatirSec"));
+    secim->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    secim->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    grid.addAction(secim);
+    connect(secim, &QAction::triggered, this, &Tseccari::CariSec);
+
+    setTabOrder(NEdit1, &grid);
+    setTabOrder(&grid, Button1);
+    setTabOrder(Button1, Button2);
+}
+
+Tseccari::~Tseccari()
+{
+    // The grid reports its focus once more while the children go; the card is gone by then.
+    disconnect(m_liste->grid(), nullptr, this, nullptr);
+}
+
+QToolButton *Tseccari::durumDugmesi(const char *name, const QString &icon, const QString &hint)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFixedSize(155, 60);
+    b->setIcon(QIcon(QStringLiteral(":/sales/icons/%1.svg").arg(icon)));
+    b->setIconSize(QSize(40, 40));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setFont(tahoma(27, true));
+    b->setStyleSheet(QStringLiteral("QToolButton { color: rgb(220, 0, 0); }"));
+    b->setToolTip(hint);
+    b->setAccessibleName(tekSatir(hint));
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+void Tseccari::sayacYaz(QToolButton *button, const QString &sayi)
+{
+    button->setText(sayi);
+    const QString hint = tekSatir(button->toolTip());
+    button->setAccessibleName(sayi.isEmpty() ? hint : hint + QStringLiteral(": ") + sayi);
+}
+
+QWidget *Tseccari::ustPaneliKur()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("UstPanel"));
+    auto *dikey = new QVBoxLayout(panel);
+    dikey->setContentsMargins(2, 2, 2, 2);
+    dikey->setSpacing(6);
+
+    auto *satir = new QHBoxLayout;
+    satir->setSpacing(6);
+    sBitBtn2 =
+        durumDugmesi("sBitBtn2", QStringLiteral("tumu"), QStringLiteral("Tüm Carileri Listeler"));
+    sepettus = durumDugmesi("sepettus", QStringLiteral("sepet"),
+                            QStringLiteral("Sipariş sepetinde \nstok olan carileri listeler."));
+    alinditus = durumDugmesi("alinditus", QStringLiteral("alindi"),
+                             QStringLiteral("Yeni Alınan \nSiparişleri Listeler"));
+    onaylanditus = durumDugmesi("onaylanditus", QStringLiteral("onaylandi"),
+                                QStringLiteral("Onaylanan Siparişler"));
+    goruldutus =
+        durumDugmesi("goruldutus", QStringLiteral("goruldu"), QStringLiteral("Görülen Siparişler"));
+    parcalihazirlandi = durumDugmesi("parcalihazirlandi", QStringLiteral("parcali"),
+                                     QStringLiteral("Eksik Hazırlanan siparişler"));
+    hazirlanditus = durumDugmesi("hazirlanditus", QStringLiteral("hazirlandi"),
+                                 QStringLiteral("Hazırlanan Siparişler"));
+    sevktus =
+        durumDugmesi("sevktus", QStringLiteral("sevk"), QStringLiteral("Sevk Edilen Siparişler"));
+    for (QToolButton *b : {sBitBtn2, sepettus, alinditus, onaylanditus, goruldutus,
+                           parcalihazirlandi, hazirlanditus, sevktus})
+        satir->addWidget(b);
+    satir->addStretch(1);
+    dikey->addLayout(satir);
+
+    connect(sBitBtn2, &QToolButton::clicked, this, [this] {
+        NEdit1->clear();
+        CarileriAra();
+        aramaKutusunaDon();
+    });
+    connect(sepettus, &QToolButton::clicked, this, [this] {
+        CariSepetListele(1);
+        aramaKutusunaDon();
+    });
+    const QList<QPair<QToolButton *, int>> durumlar{{alinditus, 2},     {onaylanditus, 3},
+                                                    {goruldutus, 4},    {parcalihazirlandi, 5},
+                                                    {hazirlanditus, 6}, {sevktus, 7}};
+    for (const auto &[dugme, n] : durumlar)
+        connect(dugme, &QToolButton::clicked, this, [this, n = n] { CariSepetListele(n); });
+
+    NEdit1 = new QLineEdit(panel);
+    NEdit1->setObjectName(QStringLiteral("NEdit1"));
+    NEdit1->setAccessibleName(QStringLiteral("Cari Ara"));
+    NEdit1->setPlaceholderText(QStringLiteral("Cari adı, kodu, ili ya da yetkilisi"));
+    NEdit1->setFixedWidth(620);
+    NEdit1->setFont(tahoma(20));
+    NEdit1->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(246, 249, 251); }"));
+    buyukHarfliYap(NEdit1);
+    NEdit1->installEventFilter(this);
+    auto *arama = new QHBoxLayout;
+    arama->addWidget(NEdit1);
+    arama->addStretch(1);
+    dikey->addLayout(arama);
+    return panel;
+}
+
+QWidget *Tseccari::kartiKur()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("SagPanel"));
+    panel->setFixedWidth(380);
+    auto *dikey = new QVBoxLayout(panel);
+    dikey->setContentsMargins(4, 0, 0, 0);
+
+    CariBilgileri = new QGroupBox(QStringLiteral("Cari Bilgileri"), panel);
+    CariBilgileri->setObjectName(QStringLiteral("CariBilgileri"));
+    CariBilgileri->setVisible(false);
+    auto *izgara = new QGridLayout(CariBilgileri);
+    izgara->setHorizontalSpacing(8);
+    izgara->setVerticalSpacing(4);
+    izgara->setColumnStretch(1, 1);
+
+    QPalette renk = palette();
+    renk.setColor(QPalette::WindowText, kKartRengi);
+    int satir = 0;
+    auto cizgi = [&] {
+        auto *line = new QFrame(CariBilgileri);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        izgara->addWidget(line, satir++, 0, 1, 2);
+    };
+    auto alan = [&](const QString &baslik, std::initializer_list<const char *> etiketler,
+                    bool sagaYasli = false) {
+        auto *b = new QLabel(baslik, CariBilgileri);
+        b->setFont(tahoma(13, true));
+        b->setPalette(renk);
+        b->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        izgara->addWidget(b, satir, 0);
+        for (const char *ad : etiketler) {
+            auto *l = new QLabel(CariBilgileri);
+            l->setObjectName(QString::fromLatin1(ad));
+            l->setFont(tahoma(13));
+            l->setPalette(renk);
+            l->setWordWrap(true);
+            l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            l->setAccessibleDescription(baslik);
+            if (sagaYasli) {
+                l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                l->setMinimumWidth(100);
+                izgara->addWidget(l, satir++, 1, Qt::AlignLeft);
+            } else {
+                izgara->addWidget(l, satir++, 1);
+            }
+        }
+    };
+    alan(QStringLiteral("CariKod:"), {"carikod"});
+    alan(QStringLiteral("Cari Adı:"), {"cariadi"});
+    cizgi();
+    alan(QStringLiteral("Yetkili:"), {"yetkili"});
+    alan(QStringLiteral("Özel Kod:"), {"ozelkod"});
+    alan(QStringLiteral("Ana Grup:"), {"anagrup"});
+    alan(QStringLiteral("Alt Grup:"), {"altgrup"});
+    cizgi();
+    alan(QStringLiteral("Adres:"), {"adres1", "adres2", "ilce"});
+    alan(QStringLiteral("Vergi D.:"), {"vergi"});
+    alan(QStringLiteral("Telefon:"), {"telefon1", "telefon2"});
+    alan(QStringLiteral("Fax:"), {"fax1", "fax2"});
+    alan(QStringLiteral("Gsm:"), {"gsm"});
+    alan(QStringLiteral("E-mail:"), {"email"});
+    cizgi();
+    alan(QStringLiteral("İndirim %:"), {"indirim"});
+    alan(QStringLiteral("Vade (Gün):"), {"vade"});
+    cizgi();
+    alan(QStringLiteral("Bakiye:"), {"bakiye"}, true);
+
+    dikey->addWidget(CariBilgileri);
+    dikey->addStretch(1);
+    return panel;
+}
+
+QWidget *Tseccari::altPaneliKur()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("AltPanel"));
+    auto *satir = new QHBoxLayout(panel);
+    satir->setContentsMargins(2, 4, 2, 2);
+    Button1 = new QPushButton(QStringLiteral("Seç"), panel);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Vazgeç"), panel);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {Button1, Button2}) {
+        b->setMinimumSize(140, 40);
+        b->setFont(tahoma(15, true));
+        // Enter belongs to the search box and the list, never to a button of the dialog.
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    satir->addWidget(Button1);
+    satir->addStretch(1);
+    satir->addWidget(Button2);
+    connect(Button1, &QPushButton::clicked, this, &Tseccari::CariSec);
+    connect(Button2, &QPushButton::clicked, this, &Tseccari::Button2Click);
+    return panel;
+}
+
+void Tseccari::menuyuKur()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    C1 = PopupMenu1->addAction(QStringLiteral("Cari Özeti Göster"));
+    C1->setObjectName(QStringLiteral("C1"));
+    PopupMenu1->addSeparator();
+    B1 = PopupMenu1->addAction(QStringLiteral("Bakiyelerini Göster"));
+    B1->setObjectName(QStringLiteral("B1"));
+    B1->setVisible(false);
+    PopupMenu1->addSeparator();
+    CariAlSatTablosuSatcl1 =
+        PopupMenu1->addAction(QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"));
+    CariAlSatTablosuSatcl1->setObjectName(QStringLiteral("CariAlSatTablosuSatcl1"));
+    CariTopluAlacakVadeleri1 = PopupMenu1->addAction(QStringLiteral("Cari Toplu Alacak Vadeleri"));
+    CariTopluAlacakVadeleri1->setObjectName(QStringLiteral("CariTopluAlacakVadeleri1"));
+    m_liste->grid()->setPopupMenu(PopupMenu1);
+
+    // What needs an account shows as unavailable while none is focused.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        const bool cari = odaktakiCariNo() > 0;
+        C1->setEnabled(cari);
+        CariAlSatTablosuSatcl1->setEnabled(cari);
+        B1->setEnabled(m_liste->grid()->focusedRow() >= 0);
+    });
+    connect(C1, &QAction::triggered, this, &Tseccari::C1Click);
+    connect(B1, &QAction::triggered, this, &Tseccari::B1Click);
+    connect(CariAlSatTablosuSatcl1, &QAction::triggered, this,
+            &Tseccari::CariAlSatTablosuSatcl1Click);
+    connect(CariTopluAlacakVadeleri1, &QAction::triggered, this,
+            &Tseccari::CariTopluAlacakVadeleri1Click);
+}
+
+bool Tseccari::SecimYap(QWidget *owner, SessionContext &oturum, BakiyeGosterici bakiye)
+{
+    Tseccari pencere(oturum, owner);
+    pencere.setBakiyeGosterici(std::move(bakiye));
+    pencere.SepetSayisiYaz();
+    pencere.TusSonuclari();
+    return pencere.exec() == QDialog::Accepted;
+}
+
+void Tseccari::setBakiyeGosterici(BakiyeGosterici bakiye)
+{
+    m_bakiyeGosterici = std::move(bakiye);
+    B1->setVisible(bool(m_bakiyeGosterici));
+}
+
+bool Tseccari::SepetSayisiYaz()
+{
+    int sayi = 0;
+    if (cagir([&](TServerMethods1Client &c) { sayi = c.SepetSayisi(KopyaVer(bilgi())); }))
+        return false;
+    sayacYaz(sepettus, SepetSayisiYazisi(sayi));
+    return true;
+}
+
+bool Tseccari::TusSonuclari()
+{
+    std::optional<TTusSonuclari> sonuc;
+    // The counters are asked with a blank record: the server counts what the user may see.
+    if (cagir([&](TServerMethods1Client &c) {
+            sonuc = c.TusSonuclariVer(std::make_unique<TSonucBilgisi>(TSonucBilgisi::Create()));
+        }))
+        return false;
+    TTusSonuclari sayac = TTusSonuclari::Create();
+    if (sonuc)
+        sayac.Kopyala(*sonuc);
+    sayacYaz(alinditus, QString::number(sayac.Alindi));
+    sayacYaz(onaylanditus, QString::number(sayac.Onaylandi));
+    sayacYaz(goruldutus, QString::number(sayac.Goruldu));
+    sayacYaz(parcalihazirlandi, QString::number(sayac.ParcaliHazirlandi));
+    sayacYaz(hazirlanditus, QString::number(sayac.Hazirlandi));
+    sayacYaz(sevktus, QString::number(sayac.SevkEdildi));
+    return true;
+}
+
+void Tseccari::listele(const ListPage::Fetch &fetch)
+{
+    const bool alindi =
+        sayfayiDoldur(m_liste, [fetch](TServerMethods1Client &c, const TSonucBilgisi &kopya) {
+            DatasetResult satirlar = fetch(c, kopya);
+            FloatAlanlariBicimle(*satirlar);
+            return satirlar;
+        });
+    DataGrid &grid = *m_liste->grid();
+    if (alindi) {
+        grid.bestFit();
+        const QList<int> satirlar = grid.displayRows();
+        if (!satirlar.isEmpty())
+            grid.setFocusedRow(satirlar.first());
+    }
+    // The card follows the list as it is now, also when the focused row number stayed the same.
+    cxGrid1DBTableView1FocusedRecordChanged(grid.focusedRow());
+}
+
+void Tseccari::CarileriAra()
+{
+    const QString aranan = NEdit1->text();
+    listele([aranan](TServerMethods1Client &c, const TSonucBilgisi &kopya) {
+        return c.CariAra(KopyaVer(kopya), aranan);
+    });
+}
+
+void Tseccari::CariSepetListele(int n)
+{
+    listele([n](TServerMethods1Client &c, const TSonucBilgisi &kopya) {
+        return c.CariSepetVer(KopyaVer(kopya), n);
+    });
+}
+
+void Tseccari::cxGrid1DBTableView1FocusedRecordChanged(int row)
+{
+    if (m_liste->isLoading())
+        return;
+    if (row < 0 || row >= CARILER->RecordCount()) {
+        CariBilgileri->setVisible(false);
+        return;
+    }
+    for (const KartDegeri &d : CariKarti(*CARILER, row)) {
+        auto *label = CariBilgileri->findChild<QLabel *>(QString::fromLatin1(d.etiket));
+        label->setText(d.deger);
+        label->setAccessibleName(d.deger);
+    }
+    // A second line of the address, phone or fax takes room only when the account has one.
+    for (const char *ikinci : {"adres2", "telefon2", "fax2"}) {
+        auto *label = CariBilgileri->findChild<QLabel *>(QString::fromLatin1(ikinci));
+        label->setVisible(!label->text().isEmpty());
+    }
+    CariBilgileri->setVisible(true);
+}
+
+int Tseccari::odaktakiCariNo() const
+{
+    const int row = m_liste->grid()->focusedRow();
+    return row < 0 ? 0 : SatirCariNo(*CARILER, row);
+}
+
+void Tseccari::CariSec()
+{
+    const int row = m_liste->grid()->focusedRow();
+    if (row < 0)
+        return;
+    const int carino = SatirCariNo(*CARILER, row);
+    if (carino <= 0)
+        return;
+    TSonucBilgisi secilen = m_oturum.snapshot();
+    secilen.CARINO = carino;
+    secilen.carikod = CARILER->text(row, CARILER->fieldIndex(u"CARIKOD"));
+    secilen.CariAdi = CARILER->text(row, CARILER->fieldIndex(u"CARIADI"));
+    m_oturum.setRecord(secilen);
+    accept();
+}
+
+void Tseccari::Button2Click()
+{
+    platform().exitProcess(0);
+    // Where the platform only records the exit (tests), the window still has to go.
+    reject();
+}
+
+bool Tseccari::tarihSor(bool ikiTarih, QDate &tarih1, QDate &tarih2)
+{
+    Ttarihsec tarihsec(this);
+    if (!ikiTarih)
+        tarihsec.ikinciTarihiGizle();
+    if (tarihsec.exec() != QDialog::Accepted)
+        return false;
+    tarih1 = tarihsec.tarih1();
+    tarih2 = ikiTarih ? tarihsec.tarih2() : tarih1;
+    return true;
+}
+
+void Tseccari::C1Click()
+{
+    const int carino = odaktakiCariNo();
+    if (carino <= 0)
+        return;
+    const QString satici =
+        CARILER->text(m_liste->grid()->focusedRow(), CARILER->fieldIndex(u"SATICISI"));
+    QDate tarih1, tarih2;
+    if (tarihSor(false, tarih1, tarih2))
+        RaporAl(kCariOzeti, carino, tarih1, tarih2, satici);
+}
+
+void Tseccari::CariAlSatTablosuSatcl1Click()
+{
+    if (odaktakiCariNo() <= 0)
+        return;
+    const QString satici =
+        CARILER->text(m_liste->grid()->focusedRow(), CARILER->fieldIndex(u"SATICISI"));
+    QDate tarih1, tarih2;
+    // The table is asked for the session's account, with the focused row's salesperson.
+    if (tarihSor(true, tarih1, tarih2))
+        RaporAl(kAlisSatisTablosu, m_oturum.sbilgi().CARINO, tarih1, tarih2, satici);
+}
+
+void Tseccari::CariTopluAlacakVadeleri1Click()
+{
+    const QString satici = TopluAlacakSaticisi(m_oturum.sbilgi());
+    QDate tarih1, tarih2;
+    if (tarihSor(false, tarih1, tarih2))
+        RaporAl(kCariOzeti, 0, tarih1, tarih2, satici);
+}
+
+void Tseccari::B1Click()
+{
+    const int row = m_liste->grid()->focusedRow();
+    if (row < 0 || !m_bakiyeGosterici)
+        return;
+    TSonucBilgisi kopya = m_oturum.snapshot();
+    kopya.CARINO = int(CARILER->integer(row, CARILER->fieldIndex(u"CARINO")));
+    m_bakiyeGosterici(this, baglanti(), kopya, kopya.MusteriTipi);
+}
+
+void Tseccari::RaporAl(int raporno, int carino, const QDate &tarih1, const QDate &tarih2,
+                       const QString &saticiadi)
+{
+    const QString klasor = platform().documentsFolder();
+    if (klasor.isEmpty() || !QDir().mkpath(klasor)) {
+        MesajGoster(QStringLiteral("Belgelerim klasörü bulunamadı; rapor kaydedilemedi.\r\n") +
+                        QDir::toNativeSeparators(klasor),
+                    mtError, {mbOK}, mbOK);
+        return;
+    }
+    const QString dosya = RaporDosyasi(klasor, raporno, carino);
+    const int idno = m_oturum.sbilgi().Sirano;
+    ByteStream akis;
+    qint64 boy = 0;
+    if (cagir([&](TServerMethods1Client &c) {
+            akis = c.RaporGetir(raporno, raporno, idno, carino, saticiadi, GunNumarasi(tarih1),
+                                GunNumarasi(tarih2), boy);
+        }))
+        return;
+    const RaporSonucu sonuc = RaporKaydet(akis, boy, dosya);
+    if (!sonuc.kaydedildi) {
+        MesajGoster(sonuc.hata, mtWarning, {mbOK}, mbOK);
+        return;
+    }
+    platform().openUrl(QUrl::fromLocalFile(dosya));
+}
+
+void Tseccari::aramaKutusunaDon()
+{
+    NEdit1->selectAll();
+    NEdit1->setFocus();
+}
+
+void Tseccari::showEvent(QShowEvent *event)
+{
+    DetailWindow::showEvent(event);
+    // The screen's free area less 100 pixels each way, 50 pixels in from its corner.
+    if (const QScreen *ekran = screen()) {
+        const QRect alan = ekran->availableGeometry();
+        resize(alan.width() - 100, alan.height() - 100);
+        move(alan.left() + 50, alan.top() + 50);
+    }
+    NEdit1->setFocus();
+}
+
+bool Tseccari::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == NEdit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            CarileriAra();
+            aramaKutusunaDon();
+            return true;
+        }
+    }
+    return DetailWindow::eventFilter(watched, event);
+}
+
+} // namespace dorava
