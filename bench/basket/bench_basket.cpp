@@ -70,6 +70,8 @@ int main(int argc, char **argv)
     ConnectionSettings ayar;
     ayar.HostName = QStringLiteral("127.0.0.1");
     ayar.Port = server.port();
+    ayar.UserName = QStringLiteral("DEMO");
+    ayar.Password = QStringLiteral("1234");
 
     // The demo dealer's basket: 500 lines.
     TSonucBilgisi kayit;
@@ -100,6 +102,7 @@ int main(int argc, char **argv)
     ayarlar.serverHost = ayar.HostName;
     ayarlar.serverPort = ayar.Port;
     SessionContext oturum(ayarlar);
+    oturum.setCredentials(ayar.UserName, ayar.Password);
     oturum.setRecord(kayit);
     SepetSayfasi sayfa;
     sayfa.setContext(&oturum);
