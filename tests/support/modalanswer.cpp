@@ -9,11 +9,14 @@
 namespace dorava::test {
 
 ModalAnswer::ModalAnswer(std::function<void(QWidget *)> handler, int timeoutMs, int count)
-    : m_handler(std::move(handler)), m_remaining(timeoutMs), m_count(count)
+    : m_handler(std::move(handler)), m_limitMs(timeoutMs), m_count(count)
 {
+    // The limit is wall-clock time, not a count of ticks: on a busy machine the ticks come late,
+    // and an answer that counted them would outlive its limit and take the next test step's
+    // dialog.
+    m_clock.start();
     m_timer.setInterval(10);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
-        m_remaining -= m_timer.interval();
         QWidget *dialog = QApplication::activeModalWidget();
         // A dialog that was answered may still be on its way out; it is not answered twice.
         if (dialog && dialog->isVisible() && !m_seen.contains(dialog)) {
@@ -24,7 +27,7 @@ ModalAnswer::ModalAnswer(std::function<void(QWidget *)> handler, int timeoutMs, 
             if (int(m_captions.size()) >= m_count)
                 m_timer.stop();
             m_handler(dialog);
-        } else if (m_remaining <= 0) {
+        } else if (m_clock.hasExpired(m_limitMs)) {
             m_timer.stop();
         }
     });

@@ -11,6 +11,7 @@
 // When no dialog shows up within the time limit, nothing is pressed and wasAnswered() stays
 // false.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -39,7 +40,8 @@ public:
 private:
     std::function<void(QWidget *)> m_handler;
     QTimer m_timer;
-    int m_remaining;
+    QElapsedTimer m_clock;
+    int m_limitMs; // the time limit in milliseconds
     int m_count;
     QList<QPointer<QWidget>> m_seen;
     QStringList m_captions, m_texts, m_focused;
