@@ -179,6 +179,8 @@ int main(int argc, char **argv)
     ConnectionSettings settings;
     settings.HostName = QStringLiteral("127.0.0.1");
     settings.Port = server.port();
+    settings.UserName = QStringLiteral("DEMO");
+    settings.Password = QStringLiteral("1234");
 
     struct Olcum {
         double ready = 0, bare = 0;
