@@ -218,7 +218,8 @@ ListeDosyasi XlsxOku(const QString &dosyaAdi)
     if (!zip)
         return hatali(QStringLiteral("Dosya bir Excel (.xlsx) dosyası değil ya da bozuk."));
     if (zip_get_num_entries(zip.get(), 0) > 10000)
-        return hatali(QStringLiteral("Dosya bir Excel (.xlsx) dosyası değil: çok fazla parça var."));
+        return hatali(
+            QStringLiteral("Dosya bir Excel (.xlsx) dosyası değil: çok fazla parça var."));
 
     QString hata;
     QByteArray veri;
@@ -230,9 +231,10 @@ ListeDosyasi XlsxOku(const QString &dosyaAdi)
         return hatali(hata);
     const QString sayfa = ilkSayfa(zip.get());
     if (!parcaOku(zip.get(), QFile::encodeName(sayfa).constData(), &veri, &hata))
-        return hatali(hata.isEmpty()
-                          ? QStringLiteral("Dosya bir Excel (.xlsx) dosyası değil: sayfa bulunamadı.")
-                          : hata);
+        return hatali(
+            hata.isEmpty()
+                ? QStringLiteral("Dosya bir Excel (.xlsx) dosyası değil: sayfa bulunamadı.")
+                : hata);
     zip.reset();
 
     ListeDosyasi d;
@@ -308,12 +310,12 @@ ListeDosyasi XlsOku(const QString &dosyaAdi)
         if (h)
             freexl_close(h);
         if (acildi == FREEXL_BIFF_PASSWORD)
-            return hatali(QStringLiteral("Excel dosyası parolalı; parolasız kaydedip yeniden açın."));
+            return hatali(
+                QStringLiteral("Excel dosyası parolalı; parolasız kaydedip yeniden açın."));
         return hatali(QStringLiteral("Dosya bir Excel (.xls) dosyası değil ya da bozuk."));
     }
-    std::unique_ptr<const void, void (*)(const void *)> kapat(h, [](const void *p) {
-        freexl_close(p);
-    });
+    std::unique_ptr<const void, void (*)(const void *)> kapat(
+        h, [](const void *p) { freexl_close(p); });
     if (freexl_select_active_worksheet(h, 0) != FREEXL_OK)
         return hatali(QStringLiteral("Excel dosyasında sayfa yok."));
     unsigned int satirlar = 0;
@@ -395,8 +397,7 @@ ListeDosyasi ListeDosyasiOku(const QString &dosyaAdi)
     const QString metin = MetinDosyasiCoz(f.readAll(), &ikili);
     if (ikili)
         return hatali(QStringLiteral("Dosya bir metin dosyası değil (.%1 uzantılı ama içi ikili "
-                                     "veri)."
-                                     )
+                                     "veri).")
                           .arg(uzanti));
     ListeDosyasi d;
     d.satirlar = MetniBol(metin);

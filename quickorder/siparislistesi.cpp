@@ -85,12 +85,12 @@ QString kucukHarf(const QString &s)
 bool kodBasligi(const QString &hucre)
 {
     static const QStringList kelimeler{
-        QStringLiteral("kod"),      QStringLiteral("kodu"),    QStringLiteral("code"),
-        QStringLiteral("barkod"),   QStringLiteral("barcode"), QStringLiteral("parcano"),
-        QStringLiteral("parcakodu"), QStringLiteral("parca"),  QStringLiteral("partno"),
-        QStringLiteral("partnumber"), QStringLiteral("part"),  QStringLiteral("oem"),
-        QStringLiteral("oemno"),    QStringLiteral("stokkodu"), QStringLiteral("stokkod"),
-        QStringLiteral("urunkodu"), QStringLiteral("malzemekodu"), QStringLiteral("referans"),
+        QStringLiteral("kod"),        QStringLiteral("kodu"),        QStringLiteral("code"),
+        QStringLiteral("barkod"),     QStringLiteral("barcode"),     QStringLiteral("parcano"),
+        QStringLiteral("parcakodu"),  QStringLiteral("parca"),       QStringLiteral("partno"),
+        QStringLiteral("partnumber"), QStringLiteral("part"),        QStringLiteral("oem"),
+        QStringLiteral("oemno"),      QStringLiteral("stokkodu"),    QStringLiteral("stokkod"),
+        QStringLiteral("urunkodu"),   QStringLiteral("malzemekodu"), QStringLiteral("referans"),
         QStringLiteral("sku"),
     };
     return kelimeler.contains(kucukHarf(hucre));
@@ -99,8 +99,8 @@ bool kodBasligi(const QString &hucre)
 bool miktarBasligi(const QString &hucre)
 {
     static const QStringList kelimeler{
-        QStringLiteral("miktar"), QStringLiteral("miktari"), QStringLiteral("adet"),
-        QStringLiteral("adedi"),  QStringLiteral("qty"),     QStringLiteral("quantity"),
+        QStringLiteral("miktar"), QStringLiteral("miktari"),      QStringLiteral("adet"),
+        QStringLiteral("adedi"),  QStringLiteral("qty"),          QStringLiteral("quantity"),
         QStringLiteral("sayi"),   QStringLiteral("siparisadedi"), QStringLiteral("siparismiktari"),
     };
     return kelimeler.contains(kucukHarf(hucre));
@@ -231,7 +231,8 @@ QList<QVariantList> MetniBol(const QString &metin)
             } else if (parcalar.size() >= 2) {
                 // Not a quantity, but meant as one ("ABC -2", "ABC 2,5x"): kept for its message.
                 static const QRegularExpression sayiyaBenzer(QStringLiteral("^[+-]?[\\d.,]+\\S*$"));
-                if (sayiyaBenzer.match(parcalar.last()).hasMatch() || miktarBasligi(parcalar.last()))
+                if (sayiyaBenzer.match(parcalar.last()).hasMatch() ||
+                    miktarBasligi(parcalar.last()))
                     hucreler << parcalar.mid(0, parcalar.size() - 1).join(u' ') << parcalar.last();
                 else
                     hucreler << parcalar.join(u' ');

@@ -36,7 +36,8 @@ bool uyar(const QStringList &gercek, const QStringList &beklenen)
     if (gercek.size() != beklenen.size())
         return false;
     for (int i = 0; i < gercek.size(); ++i) {
-        if (beklenen[i].contains(u'!') ? !gercek[i].startsWith(beklenen[i]) : gercek[i] != beklenen[i])
+        if (beklenen[i].contains(u'!') ? !gercek[i].startsWith(beklenen[i])
+                                       : gercek[i] != beklenen[i])
             return false;
     }
     return true;
@@ -46,11 +47,10 @@ bool uyar(const QStringList &gercek, const QStringList &beklenen)
 std::unique_ptr<LocalDataset> stokCevabi()
 {
     auto ds = std::make_unique<LocalDataset>();
-    const QStringList alanlar{QStringLiteral("STOK_STOKNO"), QStringLiteral("BARKOD"),
-                              QStringLiteral("ADI"),         QStringLiteral("OEM1"),
-                              QStringLiteral("OEM2"),        QStringLiteral("OEM3"),
-                              QStringLiteral("OEM4"),        QStringLiteral("OEMNO"),
-                              QStringLiteral("URETICIKODU")};
+    const QStringList alanlar{
+        QStringLiteral("STOK_STOKNO"), QStringLiteral("BARKOD"), QStringLiteral("ADI"),
+        QStringLiteral("OEM1"),        QStringLiteral("OEM2"),   QStringLiteral("OEM3"),
+        QStringLiteral("OEM4"),        QStringLiteral("OEMNO"),  QStringLiteral("URETICIKODU")};
     QList<FieldDef> defs;
     for (const QString &a : alanlar)
         defs << FieldDef(a, a == u"STOK_STOKNO" ? FieldType::Integer : FieldType::Text, 100);
@@ -88,37 +88,39 @@ private slots:
         QTest::addColumn<QStringList>("beklenen");
         QTest::addColumn<bool>("baslik");
 
-        QTest::newRow("sekme") << QStringLiteral("ABC123\t2\nDEF456\t3") << QStringList{"ABC123=2", "DEF456=3"} << false;
+        QTest::newRow("sekme") << QStringLiteral("ABC123\t2\nDEF456\t3")
+                               << QStringList{"ABC123=2", "DEF456=3"} << false;
         QTest::newRow("noktalı virgül ve başlık")
             << QStringLiteral("Parça No;Adet\nABC123;2\n") << QStringList{"ABC123=2"} << true;
-        QTest::newRow("virgül ve başlık")
-            << QStringLiteral("Kod,Miktar\nABC123,2\nDEF-456,10")
-            << QStringList{"ABC123=2", "DEF-456=10"} << true;
+        QTest::newRow("virgül ve başlık") << QStringLiteral("Kod,Miktar\nABC123,2\nDEF-456,10")
+                                          << QStringList{"ABC123=2", "DEF-456=10"} << true;
         QTest::newRow("boşluklar; kodda boşluk")
             << QStringLiteral("ABC123 2\n04152 YZZA1   4")
             << QStringList{"ABC123=2", "04152 YZZA1=4"} << false;
-        QTest::newRow("boşlukla başlık") << QStringLiteral("Kod Miktar\nABC123 2")
-                                         << QStringList{"ABC123=2"} << true;
+        QTest::newRow("boşlukla başlık")
+            << QStringLiteral("Kod Miktar\nABC123 2") << QStringList{"ABC123=2"} << true;
         QTest::newRow("Türkçe ondalık virgül, boşlukla")
             << QStringLiteral("ABC123 3,0\nDEF456 2,5")
             << QStringList{"ABC123=3", "DEF456!Miktar tam sayı olmalı"} << false;
         QTest::newRow("virgül ayırıcıda tırnaksız ondalık")
             << QStringLiteral("ABC123,2\nDEF456,2,5\nGHI789,4")
             << QStringList{"ABC123=2", "DEF456!Miktar tam sayı olmalı", "GHI789=4"} << false;
-        QTest::newRow("tırnaklı alanlar")
-            << QStringLiteral("\"ABC;1\";\"3,0\"\n\"DE\"\"F\";2")
-            << QStringList{"ABC;1=3", "DE\"F=2"} << false;
+        QTest::newRow("tırnaklı alanlar") << QStringLiteral("\"ABC;1\";\"3,0\"\n\"DE\"\"F\";2")
+                                          << QStringList{"ABC;1=3", "DE\"F=2"} << false;
         QTest::newRow("başlık sütunları söyler")
             << QStringLiteral("Sıra;Açıklama;MİKTAR;ÜRÜN KODU\n1;Filtre;2;ABC123\n2;Balata;5;XYZ-9")
             << QStringList{"ABC123=2", "XYZ-9=5"} << true;
         QTest::newRow("boş satırlar ve CRLF")
             << QStringLiteral("\r\n\r\nABC123;2\r\n   \r\nDEF456;1\r\n")
             << QStringList{"ABC123=2", "DEF456=1"} << false;
-        QTest::newRow("yalnız kod: 1 adet") << QStringLiteral("ABC123\nDEF456;") << QStringList{"ABC123=1", "DEF456=1"} << false;
+        QTest::newRow("yalnız kod: 1 adet")
+            << QStringLiteral("ABC123\nDEF456;") << QStringList{"ABC123=1", "DEF456=1"} << false;
         QTest::newRow("kötü miktarlar")
-            << QStringLiteral("AAA111;0\nBBB222;-2\nCCC333;iki\nDDD444;1.000\nEEE555;12.000\nFFF666;1,5")
-            << QStringList{"AAA111!Miktar sıfır", "BBB222!Miktar eksi", "CCC333!Miktar sayı değil",
-                           "DDD444=1000", "EEE555!Miktar en çok", "FFF666!Miktar tam sayı"}
+            << QStringLiteral(
+                   "AAA111;0\nBBB222;-2\nCCC333;iki\nDDD444;1.000\nEEE555;12.000\nFFF666;1,5")
+            << QStringList{"AAA111!Miktar sıfır",      "BBB222!Miktar eksi",
+                           "CCC333!Miktar sayı değil", "DDD444=1000",
+                           "EEE555!Miktar en çok",     "FFF666!Miktar tam sayı"}
             << false;
         QTest::newRow("aynı kod üç yazılışla: miktarlar toplanır")
             << QStringLiteral("abc-123;2\nXYZ999;1\nABC 123;3\nABC.123;1")
@@ -179,11 +181,16 @@ private slots:
     {
         QTest::addColumn<QString>("kod");
         QTest::addColumn<QString>("beklenen");
-        QTest::newRow("ayırıcılar") << "04152-yzza1" << "04152YZZA1";
-        QTest::newRow("nokta ve boşluk") << " a.b c-d " << "ABCD";
-        QTest::newRow("Türkçe harfler") << "şöğüçı" << "SOGUCI";
-        QTest::newRow("büyük Türkçe harfler") << "ŞÖĞÜÇİI" << "SOGUCII";
-        QTest::newRow("küçük i") << "filtre" << "FILTRE";
+        QTest::newRow("ayırıcılar") << "04152-yzza1"
+                                    << "04152YZZA1";
+        QTest::newRow("nokta ve boşluk") << " a.b c-d "
+                                         << "ABCD";
+        QTest::newRow("Türkçe harfler") << "şöğüçı"
+                                        << "SOGUCI";
+        QTest::newRow("büyük Türkçe harfler") << "ŞÖĞÜÇİI"
+                                              << "SOGUCII";
+        QTest::newRow("küçük i") << "filtre"
+                                 << "FILTRE";
     }
     void normallestir()
     {
@@ -247,8 +254,9 @@ private slots:
                      {QStringLiteral("ŞİM-7"), 3.0},
                      {8691234567890.0, 1}});
         const QString xlsx = klasor.filePath(QStringLiteral("liste.xlsx"));
-        const QString pyHata = xlsxYaz(xlsx, QStringLiteral("[['Parça No', 'Adet'], ['04152-YZZA1', 2],"
-                                                            " ['ŞİM-7', 3], [8691234567890, 1]]"));
+        const QString pyHata =
+            xlsxYaz(xlsx, QStringLiteral("[['Parça No', 'Adet'], ['04152-YZZA1', 2],"
+                                         " ['ŞİM-7', 3], [8691234567890, 1]]"));
         QVERIFY2(pyHata.isEmpty(), qPrintable(pyHata));
 
         for (const QString &dosya : {csv, txt, xls, xlsx}) {
@@ -264,25 +272,28 @@ private slots:
         QTest::addColumn<QString>("ad");
         QTest::addColumn<QString>("hazirla"); // python that writes sys.argv[1]
         QTest::addColumn<QString>("hata");
-        QTest::newRow("metin ama .xlsx")
-            << "liste.xlsx" << "open(sys.argv[1], 'w').write('ABC;1\\n')"
-            << "Dosyanın adı .xlsx diyor ama içi bir metin dosyası";
-        QTest::newRow("xlsx ama .xls")
-            << "liste.xls"
-            << "import openpyxl; wb = openpyxl.Workbook(); wb.active.append(['A', 1]); wb.save('%1')"
-            << "Dosyanın adı .xls diyor ama içi bir sıkıştırılmış";
+        QTest::newRow("metin ama .xlsx") << "liste.xlsx"
+                                         << "open(sys.argv[1], 'w').write('ABC;1\\n')"
+                                         << "Dosyanın adı .xlsx diyor ama içi bir metin dosyası";
+        QTest::newRow("xlsx ama .xls") << "liste.xls"
+                                       << "import openpyxl; wb = openpyxl.Workbook(); "
+                                          "wb.active.append(['A', 1]); wb.save('%1')"
+                                       << "Dosyanın adı .xls diyor ama içi bir sıkıştırılmış";
         QTest::newRow("ikili veri ama .csv")
-            << "liste.csv" << "open(sys.argv[1], 'wb').write(bytes(range(256)) * 4)"
+            << "liste.csv"
+            << "open(sys.argv[1], 'wb').write(bytes(range(256)) * 4)"
             << "Dosya bir metin dosyası değil";
         QTest::newRow("bozuk zip")
-            << "liste.xlsx" << "open(sys.argv[1], 'wb').write(b'PK\\x03\\x04' + b'\\x00' * 200)"
+            << "liste.xlsx"
+            << "open(sys.argv[1], 'wb').write(b'PK\\x03\\x04' + b'\\x00' * 200)"
             << "Dosya bir Excel (.xlsx) dosyası değil";
         QTest::newRow("sıkıştırma bombası")
             << "bomba.xlsx"
             << "import zipfile\n"
                "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
                "z.writestr('[Content_Types].xml', '<Types/>')\n"
-               "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>' + ' ' * (200 * 1024 * 1024) + '</sheetData></worksheet>')\n"
+               "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>' + ' ' * (200 * "
+               "1024 * 1024) + '</sheetData></worksheet>')\n"
                "z.close()"
             << "Excel dosyası açıldığında 50 MB'ı geçiyor";
         QTest::newRow("çok satırlı xlsx")
@@ -292,7 +303,8 @@ private slots:
                "for i in range(20000): ws.append(['K%05d' % i, 1])\n"
                "wb.save(sys.argv[1])"
             << "Dosya çok uzun";
-        QTest::newRow("desteklenmeyen tür") << "liste.pdf" << "open(sys.argv[1], 'w').write('%PDF')"
+        QTest::newRow("desteklenmeyen tür") << "liste.pdf"
+                                            << "open(sys.argv[1], 'w').write('%PDF')"
                                             << "Bu dosya türü okunmaz";
     }
     void kotuDosyalar()
