@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    const int turlar = argc > 1 ? std::max(2, atoi(argv[1])) : 4;
+    const int turlar = argc > 1 ? std::max(2, atoi(argv[1])) : 6;
 
     test::ServerProcess server;
     QString error;
