@@ -399,6 +399,9 @@ ListeDosyasi ListeDosyasiOku(const QString &dosyaAdi)
         return hatali(QStringLiteral("Dosya bir metin dosyası değil (.%1 uzantılı ama içi ikili "
                                      "veri).")
                           .arg(uzanti));
+    const int n = DoluSatirSayisi(metin);
+    if (n > kEnFazlaListeSatiri + 1)
+        return hatali(cokUzun(n));
     ListeDosyasi d;
     d.satirlar = MetniBol(metin);
     return d;

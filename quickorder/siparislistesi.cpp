@@ -272,8 +272,31 @@ QList<QVariantList> MetniBol(const QString &metin)
     return out;
 }
 
+int DoluSatirSayisi(QStringView metin)
+{
+    int n = 0;
+    bool dolu = false;
+    for (QChar c : metin) {
+        if (c == u'\n' || c == u'\r') {
+            n += dolu ? 1 : 0;
+            dolu = false;
+        } else if (!c.isSpace()) {
+            dolu = true;
+        }
+    }
+    return n + (dolu ? 1 : 0);
+}
+
 ListeSonucu MetniCoz(const QString &metin)
 {
+    // One header line besides the data lines.
+    const int n = DoluSatirSayisi(metin);
+    if (n > kEnFazlaListeSatiri + 1) {
+        ListeSonucu sonuc;
+        sonuc.hata = QStringLiteral("Liste çok uzun: %1 satır var, en çok %2 satır okunur.")
+                         .arg(sayiMetni(n), sayiMetni(kEnFazlaListeSatiri));
+        return sonuc;
+    }
     return HucreleriCoz(MetniBol(metin));
 }
 

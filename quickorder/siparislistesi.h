@@ -47,6 +47,10 @@ ListeSonucu MetniCoz(const QString &metin);
 // Reads rows of cells (QString, or a number as double) as a sheet gives them.
 ListeSonucu HucreleriCoz(const QList<QVariantList> &satirlar);
 
+// The lines of a text that are not blank, counted without splitting it: a text far above the
+// limit is refused before it takes memory.
+int DoluSatirSayisi(QStringView metin);
+
 // Splits a text into rows of cells by the rule above (exposed for tests).
 QList<QVariantList> MetniBol(const QString &metin);
 

@@ -11,6 +11,7 @@
 #include "tests/support/modalanswer.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
+#include "tests/xls/freexlreader.h"
 #include "ui/baglantiac.h"
 #include "ui/style.h"
 
@@ -405,6 +406,31 @@ private slots:
             QCOMPARE(p->satirDurumu(0), Durum::Eklendi);
             QCOMPARE(sunucudakiSepet(m_server.port()),
                      (QMap<int, double>{{41, 2}, {42, 1}, {43, 4}}));
+
+            // The preview with its results goes out like every grid.
+            QTemporaryDir klasor;
+            const QString xls = klasor.filePath(QStringLiteral("onizleme.xls"));
+            kutuyaCevap([&] { QTest::mouseClick(bul<QPushButton>(p, "exceltus"), Qt::LeftButton); },
+                        [&](QWidget *d) {
+                            auto *dialog = qobject_cast<QFileDialog *>(d);
+                            dialog->selectFile(xls);
+                            QMetaObject::invokeMethod(dialog, "accept");
+                        });
+            FreeXlReader oku(xls);
+            QVERIFY(oku.ok() && oku.select(0));
+            QCOMPARE(oku.dimensions().first, 4u);
+            int sonuc = -1, kod = -1;
+            for (unsigned short c = 0; c < oku.dimensions().second; ++c) {
+                if (oku.text(0, c) == QStringLiteral("Sonuç"))
+                    sonuc = c;
+                if (oku.text(0, c) == QStringLiteral("Kod"))
+                    kod = c;
+            }
+            QVERIFY(sonuc >= 0 && kod >= 0);
+            for (unsigned r = 1; r <= 3; ++r) {
+                QCOMPARE(oku.text(r, (unsigned short)sonuc), QStringLiteral("Sepete eklendi"));
+                QCOMPARE(oku.text(r, (unsigned short)kod), QStringLiteral("DRV-00004%1").arg(r));
+            }
         });
     }
 

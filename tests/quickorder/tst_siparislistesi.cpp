@@ -303,6 +303,10 @@ private slots:
                "for i in range(20000): ws.append(['K%05d' % i, 1])\n"
                "wb.save(sys.argv[1])"
             << "Dosya çok uzun";
+        QTest::newRow("bir milyon satırlı csv")
+            << "uzun.csv"
+            << "open(sys.argv[1], 'w').write('Kod;Adet\\n' + 'K12345;1\\n' * 1000000)"
+            << "Dosya çok uzun: 1.000.001 satır var";
         QTest::newRow("desteklenmeyen tür") << "liste.pdf"
                                             << "open(sys.argv[1], 'w').write('%PDF')"
                                             << "Bu dosya türü okunmaz";
