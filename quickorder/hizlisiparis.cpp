@@ -74,24 +74,24 @@ QList<FieldDef> alanlar()
 
 QList<GridColumn> sutunlar()
 {
-    GridColumn ekle = GridColumn::field(QStringLiteral("EKLE"), QStringLiteral("Ekle"), 1);
+    GridColumn ekle = GridColumn::field(QStringLiteral("EKLE"), QStringLiteral("Ekle"), 2);
     ekle.presentation = ColumnPresentation::CheckBox;
     ekle.alignment = Qt::AlignCenter;
     return {
-        GridColumn::number(QStringLiteral("SATIR"), QStringLiteral("Satır"), 1),
+        GridColumn::number(QStringLiteral("SATIR"), QStringLiteral("Satır"), 2),
         ekle,
         GridColumn::field(QStringLiteral("KOD"), QStringLiteral("Kod"), 3).wrapped(),
-        GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), 1),
+        GridColumn::number(QStringLiteral("MIKTAR"), QStringLiteral("Miktar"), 2),
         GridColumn::field(QStringLiteral("SONUC"), QStringLiteral("Sonuç"), 3).wrapped(),
-        GridColumn::icons(QStringLiteral("DURUM"), QStringLiteral("Stok"), 1, durumValueList())
+        GridColumn::icons(QStringLiteral("DURUM"), QStringLiteral("Stok"), 2, durumValueList())
             .centred(),
         GridColumn::field(QStringLiteral("BARKOD"), QStringLiteral("Barkod"), 3,
                           ColumnVisibility::Hidden),
-        GridColumn::field(QStringLiteral("ADI"), QStringLiteral("Açıklama"), 5).wrapped(),
+        GridColumn::field(QStringLiteral("ADI"), QStringLiteral("Açıklama"), 4).wrapped(),
         GridColumn::field(QStringLiteral("MARKA"), QStringLiteral("Marka"), 2).wrapped(),
         GridColumn::number(QStringLiteral("NETFIYAT"), QStringLiteral("Net Fiyat"), 2),
         GridColumn::number(QStringLiteral("TUTAR"), QStringLiteral("Tutar"), 2),
-        GridColumn::field(QStringLiteral("NOT"), QStringLiteral("Not"), 6).wrapped(),
+        GridColumn::field(QStringLiteral("NOT"), QStringLiteral("Not"), 5).wrapped(),
     };
 }
 
@@ -199,7 +199,7 @@ Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const T
     grid->setColumns(sutunlar());
     grid->setDataset(m_onizleme->dataset());
     grid->setRowSelect(true);
-    grid->setAutoWidth(true);
+    grid->setHeaderHeight(40);
     grid->setAutoRowHeight(true);
     grid->setFilterButtonsVisible(true);
     m_onizleme->dataset()->beginFill(alanlar(), 0);
@@ -207,6 +207,8 @@ Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const T
     grid->view()->installEventFilter(this);
     connect(grid, &DataGrid::focusedRowChanged, this, &Thizlisiparis::odakDegisti);
     connect(grid, &DataGrid::rowDoubleClicked, this, &Thizlisiparis::satirCiftTiklandi);
+    // The columns share the width by their weights: the notes get room, the line number little.
+    connect(grid, &DataGrid::resized, grid, [grid] { grid->fitProportional(grid->width()); });
 
     auto *satir2 = new QHBoxLayout;
     auto *eslesmeBaslik = new QLabel(QStringLiteral("&Eşleşen ürün:"), this);
@@ -362,6 +364,10 @@ void Thizlisiparis::listeyiKur(const ListeSonucu &liste)
         m_kalemler << k;
     }
     LocalDataset *ds = m_onizleme->dataset();
+    // Rows as tall as their notes while the list is short; a long list keeps one height, which
+    // costs nothing to lay out.
+    m_onizleme->grid()->setAutoRowHeight(m_kalemler.size() <= 500);
+    m_onizleme->grid()->setRowHeight(40);
     ds->DisableControls();
     ds->beginFill(alanlar(), int(m_kalemler.size()));
     ds->endFill();

@@ -166,6 +166,7 @@ private slots:
         }
         GirisliPencere w(kBayi, QStringLiteral("DEMO"));
         QVERIFY2(w.girdi, qPrintable(w.hata));
+        QVERIFY(w->grab().save(ekranDosyasi(QStringLiteral("hizlisiparis-arama.png"))));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
             yapistirVeOku(p, QStringLiteral("Parça No;Adet\n"
                                             "DRV-000001;2\n"
