@@ -233,7 +233,9 @@ private slots:
             // The basket tab was reloaded.
             QTRY_COMPARE(sekmeBasligi(*w, "ssepet"), QStringLiteral("5=Sepet"));
 
-            // Pressed again: there is nothing left to send.
+            // A line that is in cannot be ticked again; pressed again, nothing is left to send.
+            ciftTikla(grid, kodSatiri(p, QStringLiteral("DRV-000001")), u"EKLE");
+            QCOMPARE(hucre(p, QStringLiteral("DRV-000001"), u"EKLE"), QStringLiteral("0"));
             const QString ikinci = kutuyaCevap(
                 [&] { QTest::mouseClick(bul<QPushButton>(p, "sepeteekletus"), Qt::LeftButton); },
                 [](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
@@ -278,6 +280,13 @@ private slots:
             QVERIFY2(hata.isEmpty(), qPrintable(hata));
         }
 
+        {
+            // In the basket already: its line is changed to the file's quantity.
+            Sunucu s(m_server.port(), kBayi);
+            QCOMPARE(s->SepetEkle2(KopyaVer(s.kayit), 1, 11, QStringLiteral("DRV-000011"),
+                                   QString(), 3, 20, 10, 0, s.kayit.Sirano, 0, 0, 0, 0),
+                     1);
+        }
         GirisliPencere w(kBayi, QStringLiteral("DEMO"));
         QVERIFY2(w.girdi, qPrintable(w.hata));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
@@ -289,6 +298,8 @@ private slots:
                         });
             QTRY_VERIFY_WITH_TIMEOUT(!p->mesgul() && p->satirSayisi() == 5, 20000);
             QCOMPARE(hucre(p, QStringLiteral("DRV-000010"), u"SONUC"), QStringLiteral("Bulundu"));
+            QCOMPARE(hucre(p, QStringLiteral("drv-000011"), u"SONUC"),
+                     QStringLiteral("Sepette var"));
             QCOMPARE(hucre(p, QStringLiteral("YOK-1234"), u"SONUC"), QStringLiteral("Bulunamadı"));
             QCOMPARE(hucre(p, QStringLiteral("04152 YZZA1"), u"SONUC"),
                      QStringLiteral("Birden fazla eşleşme"));
