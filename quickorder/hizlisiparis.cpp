@@ -133,12 +133,12 @@ QString Thizlisiparis::durumMetni(Durum d)
     return {};
 }
 
-int Thizlisiparis::aramaZamanAsimi()
+int Thizlisiparis::cevapZamanAsimi()
 {
     return g_zamanAsimi.load();
 }
 
-void Thizlisiparis::setAramaZamanAsimi(int ms)
+void Thizlisiparis::setCevapZamanAsimi(int ms)
 {
     g_zamanAsimi.store(ms);
 }
@@ -400,7 +400,7 @@ void Thizlisiparis::cozumuBaslat()
     ozetlbl->setText(QStringLiteral("Sepet okunuyor..."));
     auto sepet = std::make_shared<DatasetResult>();
     std::shared_ptr<RemoteConnection> baglanti(DetailWindow::baglanti().Clone().release());
-    baglanti->Params.CommunicationTimeout = aramaZamanAsimi();
+    baglanti->Params.CommunicationTimeout = cevapZamanAsimi();
     const int carino = bilgi().CARINO;
     const int nesil = m_nesil;
     QPointer<Thizlisiparis> self(this);
@@ -431,7 +431,7 @@ void Thizlisiparis::cozumuBaslat()
         for (int i : self->m_arananlar)
             kodlar << self->m_kalemler[i].satir.kod;
         self->m_cozucu =
-            std::make_unique<KodCozucu>(self->baglanti(), self->bilgi(), kodlar, aramaZamanAsimi());
+            std::make_unique<KodCozucu>(self->baglanti(), self->bilgi(), kodlar, cevapZamanAsimi());
         self->m_cozucu->baslat();
         self->m_zamanlayici->start();
         self->ozetlbl->setText(QStringLiteral("Kodlar aranıyor..."));
@@ -739,9 +739,10 @@ struct Gonderim {
     // Outcome.
     int cevap = 0;
     std::optional<CallFailure> hata;
-    bool gonderilmedi = true; // cancelled before its turn
-    bool dogrulandi = false;  // the unanswered call turned out to be stored
-    bool dogrulanamadi = false;
+    bool gonderilmedi = true;   // cancelled before its turn
+    bool dogrulandi = false;    // the unanswered call turned out to be stored
+    bool dogrulanamadi = false; // may be stored: not sent again unless ticked anew
+    bool sepetOkunamadi = false;
 };
 
 } // namespace
@@ -795,6 +796,7 @@ void Thizlisiparis::SepeteEkle()
     ozetlbl->setText(QStringLiteral("Sepete ekleniyor..."));
     dugmeleriAyarla();
     std::shared_ptr<RemoteConnection> baglanti(DetailWindow::baglanti().Clone().release());
+    baglanti->Params.CommunicationTimeout = cevapZamanAsimi();
     const TSonucBilgisi kayit = bilgi();
     auto iptal = m_eklemeIptal;
     auto ilerlemeSayisi = std::make_shared<std::atomic<int>>(0);
@@ -852,11 +854,15 @@ void Thizlisiparis::SepeteEkle()
                         break;
                     }
                 }
+                // Not there yet does not mean never: the server may still be working on it.
+                g.dogrulanamadi = !g.dogrulandi;
             }
         } catch (...) {
             for (Gonderim &g : *gonderimler) {
-                if (g.hata && yapilmisOlabilir(*g.hata))
+                if (g.hata && yapilmisOlabilir(*g.hata)) {
                     g.dogrulanamadi = true;
+                    g.sepetOkunamadi = true;
+                }
             }
         }
         baglanti->Close();
@@ -884,9 +890,13 @@ void Thizlisiparis::SepeteEkle()
                 // Neither stored nor refused for sure: not sent again unless ticked anew.
                 k.durum = Durum::Belirsiz;
                 k.ekle = false;
-                k.mesaj = QStringLiteral("Cevap gelmedi, sepet de okunamadı: sepeti kontrol "
-                                         "edin (%1)")
-                              .arg(g.hata->text);
+                k.mesaj =
+                    (g.sepetOkunamadi ? QStringLiteral("Cevap gelmedi, sepet de okunamadı")
+                                      : QStringLiteral("Cevap gelmedi ve satır sepette henüz yok; "
+                                                       "sunucu yine de ekleyebilir")) +
+                    QStringLiteral(". Sepeti kontrol edin; gerekirse satırı yeniden "
+                                   "işaretleyin (%1)")
+                        .arg(g.hata->text);
                 degisti = true;
                 ++olmadi;
             } else {

@@ -21,8 +21,9 @@
 // (SepetEkle2 / SepetGuncelle2: the dealer's own prices and rates), in the background, and the
 // basket is reloaded once (sepetDegisti). Each line shows its result; a line the server did not
 // take stays ticked to try again, and a line that was stored is never sent again, however often
-// the button is pressed. A call that got no answer is checked against the basket before it is
-// called failed, so a retry cannot add a line twice. "Excel Kaydet" exports the preview.
+// the button is pressed. A call that got no answer in time is looked for in the basket: found,
+// it counts as done; not found, the line is "Belirsiz" (the server may still carry it out) and
+// is not sent again unless the dealer ticks it anew. "Excel Kaydet" exports the preview.
 //
 // The window works on a connection of its own (a clone of the main connection) and a copy of the
 // session record, like every detail window; each lookup worker clones it again.
@@ -99,9 +100,11 @@ public:
     Durum satirDurumu(int i) const;
     ListPage *onizleme() const { return m_onizleme; }
 
-    // How long one search may take before its line is called unanswered (ms).
-    static int aramaZamanAsimi();
-    static void setAramaZamanAsimi(int ms);
+    // How long one call (a search, a line sent) may take before its line is called unanswered
+    // (ms). An unanswered line that was sent is checked against the basket and, when it is not
+    // there, left "Belirsiz": never sent again unless the dealer ticks it anew.
+    static int cevapZamanAsimi();
+    static void setCevapZamanAsimi(int ms);
 
 signals:
     // The basket on the server changed (or may have): the basket tab reloads once.
@@ -135,7 +138,7 @@ private:
         {
             return !gonderildi && aday() &&
                    (durum == Durum::Bulundu || durum == Durum::SepetteVar ||
-                    durum == Durum::Eklenemedi);
+                    durum == Durum::Eklenemedi || durum == Durum::Belirsiz);
         }
     };
 

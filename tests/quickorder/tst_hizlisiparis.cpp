@@ -147,7 +147,7 @@ private slots:
     void init()
     {
         m_server.control(QStringLiteral("reset"), {});
-        Thizlisiparis::setAramaZamanAsimi(20000);
+        Thizlisiparis::setCevapZamanAsimi(20000);
         sunucuyaBagla(m_server.port());
         Sunucu s(m_server.port(), kBayi);
         QCOMPARE(s->SepetHepsiniSil(KopyaVer(s.kayit)), 1);
@@ -337,7 +337,7 @@ private slots:
     // only what was found.
     void sunucuCevapVermiyor()
     {
-        Thizlisiparis::setAramaZamanAsimi(1500);
+        Thizlisiparis::setCevapZamanAsimi(1500);
         GirisliPencere w(kBayi, QStringLiteral("DEMO"));
         QVERIFY2(w.girdi, qPrintable(w.hata));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
@@ -444,6 +444,32 @@ private slots:
                 QCOMPARE(oku.text(r, (unsigned short)kod), QStringLiteral("DRV-00004%1").arg(r));
             }
         });
+    }
+
+    // A line sent without an answer in time: the server may still store it, so it is left
+    // "Belirsiz" and not sent again by a second press; the basket ends with it once.
+    void cevapsizSatirIkiKezGonderilmez()
+    {
+        Thizlisiparis::setCevapZamanAsimi(800);
+        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        pencereyleCalis(*w, [&](Thizlisiparis *p) {
+            yapistirVeOku(p, QStringLiteral("DRV-000051\t2\nDRV-000052\t1\n"));
+            m_server.control(
+                QStringLiteral("fault"),
+                {{"operation", "SepetEkle2"}, {"mode", "delay"}, {"delayMs", 2500}, {"times", 1}});
+            ekleVeOnayla(p);
+            QCOMPARE(p->satirDurumu(0), Durum::Belirsiz);
+            QCOMPARE(hucre(p, QStringLiteral("DRV-000051"), u"EKLE"), QStringLiteral("0"));
+            QCOMPARE(p->satirDurumu(1), Durum::Eklendi);
+            const QString mesaj = kutuyaCevap(
+                [&] { QTest::mouseClick(bul<QPushButton>(p, "sepeteekletus"), Qt::LeftButton); },
+                [](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+            QVERIFY(mesaj.contains(QStringLiteral("eklenecek satır yok")));
+        });
+        // The late call is carried out after all: once.
+        QTRY_COMPARE_WITH_TIMEOUT(sunucudakiSepet(m_server.port()),
+                                  (QMap<int, double>{{51, 2}, {52, 1}}), 6000);
     }
 
     // The lines of a past order go into the preview with their codes and quantities; the menu
