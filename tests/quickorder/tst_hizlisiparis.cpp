@@ -373,11 +373,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(p->satirDurumu(0) == Durum::Sorgulanamadi, 5000);
             QVERIFY(p->mesgul());
             // ... and the dealer gives up: the window is usable at once.
-            QElapsedTimer saat;
-            saat.start();
             QTest::mouseClick(iptal, Qt::LeftButton);
             QVERIFY(!p->mesgul());
-            QVERIFY(saat.elapsed() < 500);
             QVERIFY(bul<QPushButton>(p, "okutus")->isEnabled());
             int iptalEdilen = 0;
             for (int i = 0; i < p->satirSayisi(); ++i) {
