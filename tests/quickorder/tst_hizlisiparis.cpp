@@ -469,6 +469,31 @@ private slots:
                                   (QMap<int, double>{{51, 2}, {52, 1}}), 6000);
     }
 
+    // A salesperson acting for account 1: the line goes with the price and rates the item
+    // window would start with for that item (the account's own), as the server stores them.
+    void saticininListesi()
+    {
+        GirisliPencere w(QStringLiteral("SATICI-PC-0001"), QStringLiteral("SATICI"), cariSec(1));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        pencereyleCalis(*w, [&](Thizlisiparis *p) {
+            yapistirVeOku(p, QStringLiteral("DRV-000002 2"));
+            QCOMPARE(p->satirDurumu(0), Durum::Bulundu);
+            ekleVeOnayla(p);
+            QCOMPARE(p->satirDurumu(0), Durum::Eklendi);
+        });
+        Sunucu s(m_server.port(), kBayi);
+        DatasetResult stok = s->StokAraGetir(QStringLiteral("DRV000002"), KopyaVer(s.kayit));
+        const int r = satirBul(*stok, u"STOK_STOKNO", 2);
+        QVERIFY(r >= 0);
+        DatasetResult sepet = s->SepetVer2(1);
+        QCOMPARE(sepet->RecordCount(), 1);
+        QCOMPARE(deger(*sepet, 0, u"MIKTAR"), 2.0);
+        QCOMPARE(deger(*sepet, 0, u"BIRIMFIYAT"), deger(*stok, r, u"FIYAT"));
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(deger(*sepet, 0, QStringLiteral("INDIRIMORANI%1").arg(i)),
+                     deger(*stok, r, QStringLiteral("IND%1").arg(i)));
+    }
+
     // The lines of a past order go into the preview with their codes and quantities; the menu
     // opens the same window.
     void gecmisSiparisSatirlari()
