@@ -15,6 +15,7 @@
 #include "feeds/ticker/smoothticker.h"
 #include "feeds/yenilersayfasi.h"
 #include "platform/platform.h"
+#include "quickorder/hizlisiparis.h"
 #include "sales/traporform.h"
 #include "sales/tseccari.h"
 #include "session/errorreport.h"
@@ -172,6 +173,10 @@ QWidget *TForm1::basligiKur()
 
     Genelmenu = new QMenu(this);
     name(Genelmenu, "Genelmenu", QStringLiteral("Menü"));
+    HizliSiparisMenuItem = Genelmenu->addAction(QStringLiteral("Hızlı Sipariş"));
+    name(HizliSiparisMenuItem, "HizliSiparisMenuItem");
+    connect(HizliSiparisMenuItem, &QAction::triggered, this, &TForm1::HizliSiparisClick);
+    Genelmenu->addSeparator();
     M1 = Genelmenu->addAction(QStringLiteral("Mail Gönder"));
     name(M1, "M1");
     Genelmenu->addSeparator();
@@ -243,6 +248,13 @@ QWidget *TForm1::aramaCubugunuKur()
     SpeedButton1->setIcon(QIcon(QStringLiteral(":/app/icons/temizle.svg")));
     SpeedButton1->setAutoRaise(true);
     row->addWidget(SpeedButton1);
+
+    hizlisiparistus = new QPushButton(QStringLiteral("Hızlı Sipariş"), bar);
+    name(hizlisiparistus, "hizlisiparistus");
+    hizlisiparistus->setToolTip(
+        QStringLiteral("Bir parça listesini (kod ve miktar) yapıştırın ya da dosyadan açın"));
+    connect(hizlisiparistus, &QPushButton::clicked, this, &TForm1::HizliSiparisClick);
+    row->addWidget(hizlisiparistus);
 
     musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"), bar);
     name(musteritus, "musteritus");
@@ -494,6 +506,16 @@ void TForm1::aramaKutusunaDon()
 {
     araedit->selectAll();
     araedit->setFocus();
+}
+
+void TForm1::HizliSiparisClick()
+{
+    // A window of its own connection and a copy of the record; the basket tab reloads once
+    // after it added lines.
+    Thizlisiparis pencere(m_oturum.clone(), m_oturum.snapshot(), this);
+    connect(&pencere, &Thizlisiparis::sepetDegisti, ssepet, &SepetSayfasi::SepetYukle);
+    pencere.exec();
+    aramaKutusunaDon();
 }
 
 void TForm1::M1Click()

@@ -89,6 +89,7 @@ private:
     void aramaKutusunaDon();
     void baslangicGoreviniBaslat();
 
+    void HizliSiparisClick();
     void M1Click();
     void N4Click();
     void WebSiteMenuItemClick();
@@ -109,6 +110,7 @@ private:
     BannerResmi *RxGIFAnimator1 = nullptr; // the banner, 409 x 73
     QToolButton *Button3 = nullptr;
     QMenu *Genelmenu = nullptr;
+    QAction *HizliSiparisMenuItem = nullptr;
     QAction *M1 = nullptr;
     QAction *N4 = nullptr;
     QAction *WebSiteMenuItem = nullptr;
@@ -117,9 +119,10 @@ private:
 
     // Search bar.
     AramaKutusu *araedit = nullptr;
-    QToolButton *SpeedButton2 = nullptr; // "Ara"
-    QToolButton *SpeedButton1 = nullptr; // "Temizle"
-    QPushButton *musteritus = nullptr;   // "Başka Cari Seç"
+    QToolButton *SpeedButton2 = nullptr;    // "Ara"
+    QToolButton *SpeedButton1 = nullptr;    // "Temizle"
+    QPushButton *hizlisiparistus = nullptr; // "Hızlı Sipariş"
+    QPushButton *musteritus = nullptr;      // "Başka Cari Seç"
 
     // Tab pages.
     QTabWidget *sPageControl1 = nullptr;

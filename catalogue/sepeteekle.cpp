@@ -59,25 +59,12 @@ bool miktarOku(const QString &text, double &miktar)
     return true;
 }
 
-// The basket line `sirano` as the change sends it, read before the window opens so that
-// nothing done meanwhile can change what is sent.
-struct SepetSatiri {
-    int sirano = 0;
-    int stokno = 0;
-    QString barkod, stokadi;
-    int kdv = 0;
-};
-
 bool sepetSatiriBul(LocalDataset &sepet, int sirano, SepetSatiri &satir)
 {
     if (!sepet.Locate(u"SIRANO", sirano))
         return false;
-    const int r = sepet.RecNo();
+    satir = SepetSatiriAl(sepet, sepet.RecNo());
     satir.sirano = sirano;
-    satir.stokno = tamsayi(sepet, r, u"STOKNO");
-    satir.barkod = metin(sepet, r, u"BARKOD");
-    satir.stokadi = metin(sepet, r, u"STOKADI");
-    satir.kdv = tamsayi(sepet, r, u"KDV");
     return true;
 }
 
@@ -89,9 +76,8 @@ SepetSonucu guncelle(const SepetIslemBaglami &baglam, const SepetSatiri &satir, 
     int sonuc = 0;
     const CallOutcome outcome =
         foregroundCall(oturum.bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
-            sonuc = c.SepetGuncelle2(KopyaVer(bilgi), bilgi.CARINO, 0, satir.barkod, satir.stokadi,
-                                     miktar, satir.kdv, fiyat, ind1, bilgi.Sirano, satir.sirano,
-                                     ind2, ind3, ind4);
+            const double ind[4] = {ind1, ind2, ind3, ind4};
+            sonuc = SepetGuncelle2Gonder(c, bilgi, satir, miktar, fiyat, ind);
         });
     if (outcome)
         return SepetSonucu::Basarisiz;
@@ -102,21 +88,6 @@ SepetSonucu guncelle(const SepetIslemBaglami &baglam, const SepetSatiri &satir, 
     return SepetSonucu::Tamam;
 }
 
-// An item as SepetEkle2 sends it, read from its source row before the window opens, so that
-// nothing done meanwhile changes what is sent.
-struct KaynakSatiri {
-    int stokno = 0;
-    QString barkod, stokadi;
-    int kdv = 0;
-    int k = 0;
-};
-
-KaynakSatiri kaynakSatiri(const LocalDataset &set, int r)
-{
-    return {tamsayi(set, r, u"STOK_STOKNO"), metin(set, r, u"BARKOD"), metin(set, r, u"ADI"),
-            tamsayi(set, r, u"KDV"), tamsayi(set, r, u"K")};
-}
-
 SepetSonucu ekleGonder(const SepetIslemBaglami &baglam, const KaynakSatiri &satir, double miktar,
                        double fiyat, double ind1, double ind2, double ind3, double ind4)
 {
@@ -125,9 +96,8 @@ SepetSonucu ekleGonder(const SepetIslemBaglami &baglam, const KaynakSatiri &sati
     int sonuc = 0;
     const CallOutcome outcome =
         foregroundCall(oturum.bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
-            sonuc = c.SepetEkle2(KopyaVer(bilgi), bilgi.CARINO, satir.stokno, satir.barkod,
-                                 satir.stokadi, miktar, satir.kdv, fiyat, ind1, bilgi.Sirano,
-                                 satir.k, ind2, ind3, ind4);
+            const double ind[4] = {ind1, ind2, ind3, ind4};
+            sonuc = SepetEkle2Gonder(c, bilgi, satir, miktar, fiyat, ind);
         });
     if (outcome) {
         // The line may be in the basket all the same: show what the server holds.
@@ -150,7 +120,8 @@ void ekle(const SepetIslemBaglami &baglam, LocalDataset &set, SepetKaynagi tur, 
     const int r = set.RecNo();
     if (r < 0)
         return;
-    const KaynakSatiri satir = kaynakSatiri(set, r);
+    // Read before the window opens, so that nothing done meanwhile changes what is sent.
+    const KaynakSatiri satir = KaynakSatiriAl(set, r);
     const StokKalemi kalem = KaynakKalemi(set, tur, baglam.oturum.sbilgi().MusteriTipi);
     Tstokayarinti pencere(baglam.sahip, stokno);
     StokResmiYukle(baglam.oturum.bagc(), stokno, pencere.Image1());
@@ -165,6 +136,36 @@ void ekle(const SepetIslemBaglami &baglam, LocalDataset &set, SepetKaynagi tur, 
 }
 
 } // namespace
+
+KaynakSatiri KaynakSatiriAl(const LocalDataset &set, int r)
+{
+    return {tamsayi(set, r, u"STOK_STOKNO"), metin(set, r, u"BARKOD"), metin(set, r, u"ADI"),
+            tamsayi(set, r, u"KDV"), tamsayi(set, r, u"K")};
+}
+
+SepetSatiri SepetSatiriAl(const LocalDataset &sepet, int r)
+{
+    return {tamsayi(sepet, r, u"SIRANO"), tamsayi(sepet, r, u"STOKNO"), metin(sepet, r, u"BARKOD"),
+            metin(sepet, r, u"STOKADI"), tamsayi(sepet, r, u"KDV")};
+}
+
+int SepetEkle2Gonder(TServerMethods1Client &c, const TSonucBilgisi &bilgi,
+                     const KaynakSatiri &satir, double miktar, double fiyat, const double (&ind)[4])
+{
+    return c.SepetEkle2(KopyaVer(bilgi), bilgi.CARINO, satir.stokno, satir.barkod, satir.stokadi,
+                        miktar, satir.kdv, fiyat, ind[0], bilgi.Sirano, satir.k, ind[1], ind[2],
+                        ind[3]);
+}
+
+int SepetGuncelle2Gonder(TServerMethods1Client &c, const TSonucBilgisi &bilgi,
+                         const SepetSatiri &satir, double miktar, double fiyat,
+                         const double (&ind)[4])
+{
+    // The line is named by its SIRANO; the stock number goes as 0.
+    return c.SepetGuncelle2(KopyaVer(bilgi), bilgi.CARINO, 0, satir.barkod, satir.stokadi, miktar,
+                            satir.kdv, fiyat, ind[0], bilgi.Sirano, satir.sirano, ind[1], ind[2],
+                            ind[3]);
+}
 
 bool yapilmisOlabilir(const CallFailure &failure)
 {
@@ -329,7 +330,7 @@ SepetSonucu SepetSatiriEkle(const SepetIslemBaglami &baglam, const LocalDataset 
     const int r = set.RecNo();
     if (r < 0)
         return SepetSonucu::Basarisiz;
-    return ekleGonder(baglam, kaynakSatiri(set, r), miktar, fiyat, ind1, ind2, ind3, ind4);
+    return ekleGonder(baglam, KaynakSatiriAl(set, r), miktar, fiyat, ind1, ind2, ind3, ind4);
 }
 
 SepetSonucu SepetSatiriGuncelle(const SepetIslemBaglami &baglam, int sepetsirano, double miktar,

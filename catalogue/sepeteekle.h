@@ -14,6 +14,7 @@
 //     SepeteEkleVeyaDegistir(baglam, *yeniler->dataset(), SepetKaynagi::Yeniler, stokno);
 
 #include "catalogue/stokayarinti.h"
+#include "session/sessionrecord.h"
 #include "ui/callfailure.h"
 
 namespace dorava {
@@ -22,6 +23,7 @@ class LocalDataset;
 class RemoteConnection;
 class ResimKutusu;
 class SessionContext;
+class TServerMethods1Client;
 
 // What the add-to-basket needs of the basket tab: its lines and their reload.
 class SepetHedefi {
@@ -93,6 +95,35 @@ SepetSonucu SepetSatiriGuncelle(const SepetIslemBaglami &baglam, int sepetsirano
 // main connection). A picture whose length does not match what the server announced, or that
 // does not decode, leaves the control as it was; a failed call is shown.
 void StokResmiYukle(RemoteConnection &bagc, int stokno, ResimKutusu *picture);
+
+// An item as SepetEkle2 sends it, read from its source row (STOK_STOKNO, BARKOD, ADI, KDV and K,
+// the numbers read as integers).
+struct KaynakSatiri {
+    int stokno = 0;
+    QString barkod, stokadi;
+    int kdv = 0;
+    int k = 0;
+};
+KaynakSatiri KaynakSatiriAl(const LocalDataset &set, int row);
+
+// A basket line as SepetGuncelle2 names it (SIRANO, STOKNO, BARKOD, STOKADI, KDV).
+struct SepetSatiri {
+    int sirano = 0;
+    int stokno = 0;
+    QString barkod, stokadi;
+    int kdv = 0;
+};
+SepetSatiri SepetSatiriAl(const LocalDataset &sepet, int row);
+
+// The two calls with the values a window decided, on a client the caller has made on an open
+// connection: every opener (the item window, a list of parts) sends the same parameters. Return
+// the server's answer (1: stored or changed); what the call throws goes to the caller.
+int SepetEkle2Gonder(TServerMethods1Client &c, const TSonucBilgisi &bilgi,
+                     const KaynakSatiri &satir, double miktar, double fiyat,
+                     const double (&ind)[4]);
+int SepetGuncelle2Gonder(TServerMethods1Client &c, const TSonucBilgisi &bilgi,
+                         const SepetSatiri &satir, double miktar, double fiyat,
+                         const double (&ind)[4]);
 
 // A change that failed this way may have been carried out by the server all the same (the
 // request went out, the answer did not come back readable).

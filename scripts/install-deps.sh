@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-webengine-dev qt6-webengine-dev-tools qt6-httpserver-dev qt6-websockets-dev
   qt6-image-formats-plugins qt6-translations-l10n libgl-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
-  libfreexl-dev qt6-pdf-dev
+  libfreexl-dev libzip-dev python3-openpyxl qt6-pdf-dev
   fonts-dejavu-core fonts-liberation2 xvfb xauth openbox libxcb1-dev
   clang clang-format libclang-rt-14-dev
 )

@@ -305,6 +305,14 @@ void seedCatalogue(const Store &store, SeedRandom &r, int items)
                 throw OpError(QStringLiteral("Resim yazılamadı"));
         }
     }
+    // The last two items share an OEM number (one part sold under two brands), so that a code
+    // can name more than one item, as real catalogues have it.
+    if (items >= 2) {
+        const QString oem = QStringLiteral("04152-YZZA1");
+        store.exec(QStringLiteral("UPDATE stok SET oem4=?, ara=ara || ' ' || ?,"
+                                  " arakod=arakod || ' ' || ? WHERE stokno IN (?, ?)"),
+                   {oem, foldForSearch(oem), codeForSearch(oem), items - 1, items});
+    }
 }
 
 void seedPeople(const Store &store, SeedRandom &r, int accounts)
