@@ -27,11 +27,13 @@ namespace dorava {
 
 class AramaKutusu;
 class BadgeTabBar;
+class BakiyelerSayfasi;
 class BannerResmi;
 class CariEkstreSayfasi;
 class DuyurularSayfasi;
 class KampanyaliSayfasi;
 class ListPage;
+class OncekiSiparislerSayfasi;
 class SanalposSayfasi;
 class SepetSayfasi;
 class StokSayfasi;
@@ -116,12 +118,12 @@ private:
     BadgeTabBar *m_tabBar = nullptr;
     StokSayfasi *sstoklistesi = nullptr;
     SepetSayfasi *ssepet = nullptr;
-    ListPage *sonceki = nullptr;
+    OncekiSiparislerSayfasi *sonceki = nullptr;
     CariEkstreSayfasi *sccariekstre = nullptr;
     YenilerSayfasi *syeniler = nullptr;
     KampanyaliSayfasi *skampanyali = nullptr;
     DuyurularSayfasi *sTabSheetduyuru = nullptr;
-    QWidget *sTabbakiyeler = nullptr;
+    BakiyelerSayfasi *sTabbakiyeler = nullptr;
     SanalposSayfasi *sanalpos = nullptr;
 
     // The ticker in the 40-pixel strip at the bottom.
