@@ -148,6 +148,8 @@ private slots:
     void orderThatIsGoneOrHalfThere_data();
     void orderThatIsGoneOrHalfThere();
     void backOrderTabListsTheOpenLines();
+    void backOrderWindowFromTheMenus_data();
+    void backOrderWindowFromTheMenus();
     void balanceChangeReachesTheServer();
     void decliningChangesNothing_data();
     void decliningChangesNothing();
@@ -483,12 +485,55 @@ void TestSiparisler::backOrderTabListsTheOpenLines()
     }
     const QStringList adsiz = adsizKontroller(w);
     QVERIFY2(adsiz.isEmpty(), qPrintable(adsiz.join('\n')));
+    QCoreApplication::processEvents();
     QVERIFY(m_w->grab().save(pngPath(QStringLiteral("orders_backorders_tab.png"))));
 
     // Hidden, the tab frees its window; shown again, it builds a new one.
     QPointer<Tbakiyesiparisler> eski = w;
     sekmeyeTikla(m_onceki);
     QTRY_VERIFY(eski.isNull());
+}
+
+void TestSiparisler::backOrderWindowFromTheMenus_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("\"Sipariş Bakiyeleriniz\" of the previous orders") << "sonceki"
+                                                                      << "SipariBakiyeleriniz1";
+    QTest::newRow("\"Sipariş Bakiyeleriniz\" of the stock list") << "sstoklistesi"
+                                                                 << "B1";
+}
+
+void TestSiparisler::backOrderWindowFromTheMenus()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, action);
+    auto con = ayri();
+    TServerMethods1Client client(*con);
+    const DatasetResult server = client.BakiyelerVer2(kCari);
+    QString caption;
+    int satir = -1;
+    bool kapat = false, fiyat = true;
+    Beklenen ekran;
+    ModalAnswer answer([&](QWidget *d) {
+        auto *w = qobject_cast<Tbakiyesiparisler *>(d);
+        if (!w)
+            return;
+        caption = w->windowTitle();
+        satir = bul<DataGrid>(w, "cxGrid2")->displayRowCount();
+        kapat = bul<QPushButton>(w, "Button1")->isVisible();
+        fiyat = bul<QAction>(w, "F1")->isVisible();
+        ekran = ekrandakiToplamlar(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    QWidget *sayfa = bul(m_w.get(), page.toLatin1().constData());
+    sayfa->findChild<QAction *>(action)->trigger();
+    QVERIFY(answer.wasAnswered());
+    QCOMPARE(caption, QStringLiteral("Bakiye Siparişler"));
+    QCOMPARE(satir, server->RecordCount());
+    QVERIFY(kapat);
+    QVERIFY(!fiyat);
+    toplamlariKarsilastir(ekran, toplamlar(*server));
 }
 
 void TestSiparisler::balanceChangeReachesTheServer()
