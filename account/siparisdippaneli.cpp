@@ -49,6 +49,8 @@ SiparisDipPaneli::SiparisDipPaneli(QWidget *parent) : QWidget(parent)
     auto *bilgiSatirlari = new QFormLayout(bilgiler);
     auto bilgiSatiri = [&](const QString &caption, QLabel *&label, const char *name) {
         label = degerEtiketi(bilgiler, name, caption);
+        // The server's words, shown as written: markup in them is not drawn.
+        label->setTextFormat(Qt::PlainText);
         label->setMinimumWidth(160);
         auto *baslik = new QLabel(caption, bilgiler);
         baslik->setBuddy(label);

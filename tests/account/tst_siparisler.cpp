@@ -34,6 +34,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTreeView>
 
 #include <cmath>
@@ -402,46 +403,62 @@ void TestSiparisler::orderWindowShowsLinesTotalsAndFooter()
 
 void TestSiparisler::orderThatIsGoneOrHalfThere_data()
 {
-    QTest::addColumn<bool>("gone");
-    QTest::newRow("order deleted since the list came") << true;
-    QTest::newRow("footer answered as null") << false;
+    QTest::addColumn<QString>("durum");
+    QTest::newRow("order deleted since the list came") << "gone";
+    QTest::newRow("footer answered as null") << "null footer";
+    QTest::newRow("server unreachable") << "unreachable";
 }
 
 void TestSiparisler::orderThatIsGoneOrHalfThere()
 {
-    QFETCH(bool, gone);
+    QFETCH(QString, durum);
     oncekileriYukle();
     if (QTest::currentTestFailed())
         return;
     int idno = tamOf(*m_ONCEKILER, 0, "IDNO");
-    if (gone)
+    if (durum == "gone")
         idno = 987654; // no such order
-    else
-        m_server.control(QStringLiteral("fault"),
-                         {{"operation", "SiparisAytintisiDip"}, {"mode", "null"}, {"times", 1}});
-    QString acilan;
+    else if (durum == "null footer")
+        m_server.control(QStringLiteral("fault"), {{"operation", "SiparisAytintisiDip"},
+                                                   {"mode", "null"},
+                                                   {"times", 1}});
+    ConnectionSettings &ayar = m_w->oturum().bagc().Params;
+    const int port = ayar.Port;
+    QTcpServer kapali;
+    if (durum == "unreachable") {
+        QVERIFY(kapali.listen(QHostAddress::LocalHost));
+        ayar.Port = kapali.serverPort();
+        kapali.close(); // nobody listens there now
+    }
     QStringList etiketler;
-    ModalAnswer answer([&](QWidget *d) {
-        acilan = d->windowTitle();
-        if (auto *w = qobject_cast<Tayrinti_siparis *>(d)) {
-            for (const char *n : {"_sipdurun", "_veren", "_kargo"})
-                etiketler << bul<QLabel>(w, n)->text();
-            etiketler << bul<QPlainTextEdit>(w, "_bizim")->toPlainText();
-            QTest::mouseClick(bul<QPushButton>(w, "Button1"), Qt::LeftButton);
-        } else {
-            pressButton(d, QStringLiteral("Tamam"));
-        }
-    });
+    // Every dialog is answered and counted: one message, or the window.
+    ModalAnswer answer(
+        [&](QWidget *d) {
+            if (auto *w = qobject_cast<Tayrinti_siparis *>(d)) {
+                for (const char *n : {"_sipdurun", "_veren", "_kargo"})
+                    etiketler << bul<QLabel>(w, n)->text();
+                etiketler << bul<QPlainTextEdit>(w, "_bizim")->toPlainText();
+                QTest::mouseClick(bul<QPushButton>(w, "Button1"), Qt::LeftButton);
+            } else {
+                pressButton(d, QStringLiteral("Tamam"));
+            }
+        },
+        10000, 3);
     m_onceki->SiparisGoster(idno);
-    QVERIFY(answer.wasAnswered());
-    if (gone) {
+    ayar.Port = port;
+    QCOMPARE(answer.answeredCount(), 1);
+    if (durum == "gone") {
         // A warning instead of an empty window that looks like an order without lines.
-        QCOMPARE(acilan, QStringLiteral("Uyarı"));
+        QCOMPARE(answer.caption(), QStringLiteral("Uyarı"));
         QVERIFY2(answer.text().contains(QStringLiteral("Sipariş bulunamadı")),
                  qPrintable(answer.text()));
+    } else if (durum == "unreachable") {
+        // Said once; the footer is not asked for in vain after the lines could not come.
+        QCOMPARE(answer.caption(), QStringLiteral("Hata"));
+        QVERIFY2(answer.text().startsWith(kBaglantiKurulamiyor), qPrintable(answer.text()));
     } else {
         // The lines are there; the footer the server did not give stays empty.
-        QCOMPARE(acilan, QStringLiteral("Sipariş Ayrıntısı"));
+        QCOMPARE(answer.caption(), QStringLiteral("Sipariş Ayrıntısı"));
         QCOMPARE(etiketler, QStringList({"", "", "", ""}));
     }
 }
@@ -475,6 +492,9 @@ void TestSiparisler::backOrderTabListsTheOpenLines()
     QVERIFY(!grid->isColumnVisible(grid->columnIndex(u"DURUM")));
     QVERIFY(!grid->column(grid->columnIndex(u"DURUM")).offered());
     QVERIFY(bul(m_w.get(), "DurumAciklamasi")->isVisible());
+    // Esc in the tab leaves the list where it is.
+    QTest::keyClick(bul<DataGrid>(w, "cxGrid2")->view(), Qt::Key_Escape);
+    QVERIFY(w->isVisible());
 
     // The footer follows the focused line.
     const int r = ayriDipliKomsu(ds, client);
