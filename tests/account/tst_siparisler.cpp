@@ -319,14 +319,16 @@ void TestSiparisler::placedOrderIsListed()
 void TestSiparisler::orderWindowShowsLinesTotalsAndFooter_data()
 {
     QTest::addColumn<QString>("saticiNotu");
+    QTest::addColumn<bool>("klavyeyle"); // Enter on the row instead of a double click
     // The seed gives the demo dealer one order with a seller's note and one with blanks only.
-    QTest::newRow("seller's note") << "note";
-    QTest::newRow("seller's note of blanks") << "blanks";
+    QTest::newRow("seller's note") << "note" << false;
+    QTest::newRow("seller's note of blanks, by Enter") << "blanks" << true;
 }
 
 void TestSiparisler::orderWindowShowsLinesTotalsAndFooter()
 {
     QFETCH(QString, saticiNotu);
+    QFETCH(bool, klavyeyle);
     oncekileriYukle();
     if (QTest::currentTestFailed())
         return;
@@ -381,8 +383,13 @@ void TestSiparisler::orderWindowShowsLinesTotalsAndFooter()
     });
     m_grid->setFocusedRow(row);
     QTreeView *view = m_grid->view();
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
-                       view->visualRect(view->currentIndex()).center());
+    if (klavyeyle) {
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Return);
+    } else {
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                           view->visualRect(view->currentIndex()).center());
+    }
     QVERIFY(answer.wasAnswered());
     QVERIFY(dipUyuyor);
 
@@ -419,9 +426,8 @@ void TestSiparisler::orderThatIsGoneOrHalfThere()
     if (durum == "gone")
         idno = 987654; // no such order
     else if (durum == "null footer")
-        m_server.control(QStringLiteral("fault"), {{"operation", "SiparisAytintisiDip"},
-                                                   {"mode", "null"},
-                                                   {"times", 1}});
+        m_server.control(QStringLiteral("fault"),
+                         {{"operation", "SiparisAytintisiDip"}, {"mode", "null"}, {"times", 1}});
     ConnectionSettings &ayar = m_w->oturum().bagc().Params;
     const int port = ayar.Port;
     QTcpServer kapali;
