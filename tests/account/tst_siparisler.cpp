@@ -159,6 +159,7 @@ private slots:
     void columnsByUserTypeAndOpener_data();
     void columnsByUserTypeAndOpener();
     void salespersonChangesPriceForChosenAccount();
+    void refusedPriceChangeIsNotReportedAsDone();
     void movementsOfAllItemsAndOfOne_data();
     void movementsOfAllItemsAndOfOne();
 
@@ -832,6 +833,42 @@ void TestSiparisler::salespersonChangesPriceForChosenAccount()
     QVERIFY(row >= 0);
     QCOMPARE(sayiOf(*server, row, "BIRIMFIYAT"), fiyat);
     QCOMPARE(sayiOf(*server, row, "INDIRIMORANI1"), 12.5);
+}
+
+void TestSiparisler::refusedPriceChangeIsNotReportedAsDone()
+{
+    // A record that claims a manager's type, on a dealer's login: the server answers the price
+    // change without making it.
+    TSonucBilgisi b = m_w->oturum().snapshot();
+    b.MusteriTipi = 2;
+    Tbakiyesiparisler w(m_w->oturum().bagc(), b, m_w.get());
+    w.KullanimaGoreAyarla(BakiyeKullanimi::Pencere);
+    QVERIFY(w.BakiyeAlalim());
+    const LocalDataset &ds = w.bakiyeler();
+    bul<DataGrid>(&w, "cxGrid2")->setFocusedRow(0);
+    const int sirano = tamOf(ds, 0, "SIRANO");
+    const double fiyat = sayiOf(ds, 0, "BIRIMFIYAT");
+    ModalAnswer answer(
+        [&](QWidget *d) {
+            if (auto *f = qobject_cast<Tfiyatdegistir *>(d)) {
+                f->setFiyat(fiyat + 100);
+                pressButton(d, QStringLiteral("Değiştir"));
+            } else {
+                pressButton(d, QStringLiteral("Tamam"));
+            }
+        },
+        10000, 2);
+    bul<QAction>(&w, "F1")->trigger();
+    QCOMPARE(answer.answeredCount(), 2);
+    QCOMPARE(answer.captions().value(1), QStringLiteral("Uyarı"));
+    QVERIFY2(answer.texts().value(1).contains(QStringLiteral("Fiyat değiştirilemedi")),
+             qPrintable(answer.texts().value(1)));
+    auto con = ayri();
+    TServerMethods1Client client(*con);
+    const DatasetResult server = client.BakiyelerVer2(kCari);
+    for (int r = 0; r < server->RecordCount(); ++r)
+        if (tamOf(*server, r, "SIRANO") == sirano)
+            QCOMPARE(sayiOf(*server, r, "BIRIMFIYAT"), fiyat);
 }
 
 void TestSiparisler::movementsOfAllItemsAndOfOne_data()
