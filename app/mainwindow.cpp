@@ -1,7 +1,11 @@
 #include "app/mainwindow.h"
 
+#include "account/bakiyelersayfasi.h"
+#include "account/bakiyesiparisler.h"
 #include "account/cariekstresayfasi.h"
+#include "account/oncekisiparisler.h"
 #include "account/sanalpossayfasi.h"
+#include "account/tumsiparisler.h"
 #include "app/girisformu.h"
 #include "auxwin/webformwindows.h"
 #include "basket/sepetsayfasi.h"
@@ -26,6 +30,7 @@
 #include "ui/async.h"
 #include "ui/badgetabbar.h"
 #include "ui/busyindicator.h"
+#include "ui/durumaciklamasi.h"
 #include "ui/erisilebilirlik.h"
 #include "ui/listpage.h"
 #include "ui/showfailure.h"
@@ -80,17 +85,6 @@ QFont tahoma(int pixelSize, bool bold)
     return pikselYaziTipi(QStringLiteral("Tahoma"), pixelSize, bold);
 }
 
-// A list tab whose own page class comes with its feature: its name, its title and its busy
-// indicator's name.
-ListPage *listeSekmesi(const char *objectName, const QString &title, const char *busyName,
-                       QWidget *parent)
-{
-    auto *page = new ListPage(title, parent);
-    page->setObjectName(QString::fromLatin1(objectName));
-    page->busyIndicator()->setObjectName(QString::fromLatin1(busyName));
-    return page;
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings())
@@ -115,8 +109,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
     auto *row = static_cast<QHBoxLayout *>(aramaCubugu->layout());
     for (ListPage *page :
          {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(syeniler),
-          static_cast<ListPage *>(skampanyali), static_cast<ListPage *>(sTabSheetduyuru), sonceki,
-          static_cast<ListPage *>(sccariekstre)})
+          static_cast<ListPage *>(skampanyali), static_cast<ListPage *>(sTabSheetduyuru),
+          static_cast<ListPage *>(sonceki), static_cast<ListPage *>(sccariekstre)})
         row->addWidget(page->takeBusyIndicator());
     row->addStretch(1);
 
@@ -125,6 +119,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
     ssepet->setAramaKutusu(araedit);
 
     // Salespersons choose the dealer account at login and may change it later.
+    m_bakiyeGosterici = bakiyePenceresi();
     m_ilkCariSecimi = [this](QWidget *owner, SessionContext &oturum) {
         return Tseccari::SecimYap(owner, oturum, m_bakiyeGosterici);
     };
@@ -282,14 +277,12 @@ QWidget *TForm1::sekmeleriKur()
 
     sstoklistesi = new StokSayfasi(sPageControl1);
     ssepet = new SepetSayfasi(sPageControl1);
-    sonceki =
-        listeSekmesi("sonceki", QStringLiteral("Önceki Siparişler"), "gifoncekiler", sPageControl1);
+    sonceki = new OncekiSiparislerSayfasi(sPageControl1);
     sccariekstre = new CariEkstreSayfasi(sPageControl1);
     syeniler = new YenilerSayfasi(sPageControl1);
     skampanyali = new KampanyaliSayfasi(sPageControl1);
     sTabSheetduyuru = new DuyurularSayfasi(sPageControl1);
-    sTabbakiyeler = new QWidget(sPageControl1);
-    sTabbakiyeler->setObjectName(QStringLiteral("sTabbakiyeler"));
+    sTabbakiyeler = new BakiyelerSayfasi(sPageControl1);
     sanalpos = new SanalposSayfasi(sPageControl1);
 
     sayfaEkle(sstoklistesi, QStringLiteral("Stok Listesi"), QStringLiteral("stok"));
@@ -303,12 +296,22 @@ QWidget *TForm1::sekmeleriKur()
     sayfaEkle(sanalpos, QStringLiteral("sanalpos"), QStringLiteral("sanalpos"));
     sPageControl1->setCurrentIndex(0);
 
-    for (ListPage *page :
-         {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet), sonceki,
-          static_cast<ListPage *>(sccariekstre), static_cast<ListPage *>(syeniler),
-          static_cast<ListPage *>(skampanyali), static_cast<ListPage *>(sTabSheetduyuru)})
+    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet),
+                           static_cast<ListPage *>(sonceki), static_cast<ListPage *>(sccariekstre),
+                           static_cast<ListPage *>(syeniler), static_cast<ListPage *>(skampanyali),
+                           static_cast<ListPage *>(sTabSheetduyuru)})
         page->setContext(&m_oturum);
     sanalpos->setContext(&m_oturum);
+    sTabbakiyeler->setContext(&m_oturum);
+    // The back-order and order-movement windows, asked for by the previous orders and the
+    // stock list.
+    auto bakiyeler = [this] { BakiyeSiparisleriGoster(m_oturum, this); };
+    auto hareketler = [this](int stokno) { SiparisHareketleriGoster(m_oturum, stokno, this); };
+    connect(sonceki, &OncekiSiparislerSayfasi::siparisBakiyeleriIstendi, this, bakiyeler);
+    connect(sonceki, &OncekiSiparislerSayfasi::siparisHareketleriIstendi, this, hareketler);
+    connect(sonceki, &OncekiSiparislerSayfasi::tekrarSiparisIstendi, this, &TForm1::HizliSiparisAc);
+    connect(sstoklistesi, &StokSayfasi::siparisBakiyeleriIstendi, this, bakiyeler);
+    connect(sstoklistesi, &StokSayfasi::siparisHareketleriIstendi, this, hareketler);
     connect(sanalpos, &SanalposSayfasi::stokListesineDon, this,
             [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
     // A double-click on a new or a campaign item puts it into the basket, or opens its line.
@@ -336,30 +339,7 @@ void TForm1::sayiyiBasligaBagla(ListPage *page)
 
 QWidget *TForm1::durumAciklamasiniKur()
 {
-    auto *bar = new QWidget(this);
-    name(bar, "DurumAciklamasi", QStringLiteral("Durum Açıklaması"));
-    bar->setFixedHeight(27);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 0, 6, 0);
-    row->setSpacing(4);
-    row->addWidget(new QLabel(QStringLiteral("Durum Açıklaması:    "), bar));
-    // In the legend's order; the numbers are the availability codes whose icons they explain.
-    const QList<QPair<int, QString>> entries{
-        {1, QStringLiteral("Stok mevcut")},  {2, QStringLiteral("Telefon Açınız")},
-        {3, QStringLiteral("Yolda")},        {5, QStringLiteral("Tedarik Sürecinde")},
-        {4, QStringLiteral("Özel Sipariş")}, {0, QStringLiteral("Yok")},
-    };
-    for (const auto &[code, text] : entries) {
-        auto *icon = new QLabel(bar);
-        icon->setPixmap(QIcon(QStringLiteral(":/grid/icons/durum%1.svg").arg(code)).pixmap(20, 20));
-        simgeyiAdlandir(icon, text);
-        row->addWidget(icon);
-        auto *label = new QLabel(text, bar);
-        row->addWidget(label);
-        row->addSpacing(12);
-    }
-    row->addStretch(1);
-    return bar;
+    return new DurumAciklamasi(this);
 }
 
 QWidget *TForm1::kayanYaziSeridiniKur()
@@ -448,6 +428,13 @@ void TForm1::setBakiyeGosterici(BakiyeGosterici gosterici)
     m_bakiyeGosterici = std::move(gosterici);
 }
 
+BakiyeGosterici TForm1::bakiyePenceresi()
+{
+    return [](QWidget *owner, RemoteConnection &baglanti, const TSonucBilgisi &kopya, int) {
+        Tbakiyesiparisler::CariBakiyeleriniGoster(baglanti, kopya, kopya.CARINO, owner);
+    };
+}
+
 bool TForm1::GirisGoster()
 {
     {
@@ -510,10 +497,21 @@ void TForm1::aramaKutusunaDon()
 
 void TForm1::HizliSiparisClick()
 {
+    HizliSiparisAc({});
+}
+
+void TForm1::HizliSiparisAc(const QList<QPair<QString, double>> &satirlar)
+{
     // A window of its own connection and a copy of the record; the basket tab reloads once
     // after it added lines.
     Thizlisiparis pencere(m_oturum.clone(), m_oturum.snapshot(), this);
     connect(&pencere, &Thizlisiparis::sepetDegisti, ssepet, &SepetSayfasi::SepetYukle);
+    if (!satirlar.isEmpty()) {
+        QList<HizliSiparisSatiri> liste;
+        for (const auto &[kod, miktar] : satirlar)
+            liste.append({kod, miktar});
+        pencere.SiparisSatirlariniYukle(liste);
+    }
     pencere.exec();
     aramaKutusunaDon();
 }

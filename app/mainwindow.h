@@ -28,11 +28,13 @@ namespace dorava {
 
 class AramaKutusu;
 class BadgeTabBar;
+class BakiyelerSayfasi;
 class BannerResmi;
 class CariEkstreSayfasi;
 class DuyurularSayfasi;
 class KampanyaliSayfasi;
 class ListPage;
+class OncekiSiparislerSayfasi;
 class SanalposSayfasi;
 class SepetSayfasi;
 class StokSayfasi;
@@ -63,6 +65,9 @@ public:
     // The window that shows an account's back-order balances from the account chooser
     // ("Bakiyelerini Göster"); while none is set the chooser does not offer it.
     void setBakiyeGosterici(BakiyeGosterici gosterici);
+    // What the chooser's "Bakiyelerini Göster" opens unless told otherwise: the back-order
+    // window of the account, modal and maximised.
+    static BakiyeGosterici bakiyePenceresi();
 
     // Writes the three header labels from the live record; from any thread, on the
     // user-interface thread, waiting until it is done.
@@ -85,11 +90,12 @@ private:
     void sayiyiBasligaBagla(ListPage *page);
     void setTabCaption(QWidget *page, const QString &caption);
     void removeTab(QWidget *page);
-    // A tab became the shown one: the pages that load when shown are told so.
     void aramaKutusunaDon();
     void baslangicGoreviniBaslat();
 
     void HizliSiparisClick();
+    // The quick order window, its list filled with `satirlar` (code, quantity) when given.
+    void HizliSiparisAc(const QList<QPair<QString, double>> &satirlar);
     void M1Click();
     void N4Click();
     void WebSiteMenuItemClick();
@@ -129,12 +135,12 @@ private:
     BadgeTabBar *m_tabBar = nullptr;
     StokSayfasi *sstoklistesi = nullptr;
     SepetSayfasi *ssepet = nullptr;
-    ListPage *sonceki = nullptr;
+    OncekiSiparislerSayfasi *sonceki = nullptr;
     CariEkstreSayfasi *sccariekstre = nullptr;
     YenilerSayfasi *syeniler = nullptr;
     KampanyaliSayfasi *skampanyali = nullptr;
     DuyurularSayfasi *sTabSheetduyuru = nullptr;
-    QWidget *sTabbakiyeler = nullptr;
+    BakiyelerSayfasi *sTabbakiyeler = nullptr;
     SanalposSayfasi *sanalpos = nullptr;
 
     // The ticker in the 40-pixel strip at the bottom.

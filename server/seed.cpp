@@ -469,6 +469,18 @@ void insertOrderLine(const Store &store, int idno, const ItemRow &item, double m
          a.vergiTutari});
 }
 
+// The salesperson's note of an order. The demo dealer always has one order with a note of two
+// lines and one whose note is blanks only (which the order window leaves out), whatever the
+// random sequence gives.
+QString saticiNotu(int carino, int order, bool notlu)
+{
+    if (carino == 1 && order == 0)
+        return QStringLiteral("Fiyatlar kampanya dönemine göredir.\nSevkiyattan önce aranacak.");
+    if (carino == 1 && order == 1)
+        return QStringLiteral("   ");
+    return notlu ? QStringLiteral("Bayiye vade farkı uygulanmayacak.") : QString();
+}
+
 void seedOrdersAndDocuments(const Store &store, SeedRandom &r, int items, int accounts)
 {
     const char *const notes[] = {"Acil gönderim rica ederiz.", "Faturayı şirket adına kesiniz.", "",
@@ -494,14 +506,13 @@ void seedOrdersAndDocuments(const Store &store, SeedRandom &r, int items, int ac
         for (int o = 0; o < orders; ++o) {
             const int status = 2 + (o + carino) % 6;
             const int daysAgo = (7 - status) * 4 + r.range(0, 20);
-            store.exec(
-                QStringLiteral("INSERT INTO siparis(carino, tarih, teslimid, kargoturid,"
-                               " kargofirmaid, aciklama, verenid, durum, bizimmesaj,"
-                               " saticinotu) VALUES(?,?,?,?,?,?,?,?,?,?)"),
-                {carino, dayText(daysAgo, r.range(8, 18), r.range(0, 59)), r.range(1, 3),
-                 r.range(1, 3), r.range(1, 7), QString::fromUtf8(notes[r.range(0, 4)]), placer,
-                 status, QString::fromUtf8(ourNotes[r.range(0, 3)]),
-                 r.chance(30) ? QStringLiteral("Bayiye vade farkı uygulanmayacak.") : QString()});
+            store.exec(QStringLiteral("INSERT INTO siparis(carino, tarih, teslimid, kargoturid,"
+                                      " kargofirmaid, aciklama, verenid, durum, bizimmesaj,"
+                                      " saticinotu) VALUES(?,?,?,?,?,?,?,?,?,?)"),
+                       {carino, dayText(daysAgo, r.range(8, 18), r.range(0, 59)), r.range(1, 3),
+                        r.range(1, 3), r.range(1, 7), QString::fromUtf8(notes[r.range(0, 4)]),
+                        placer, status, QString::fromUtf8(ourNotes[r.range(0, 3)]),
+                        saticiNotu(carino, o, r.chance(30))});
             const int idno = store.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
             const int lines = r.range(2, 6);
             for (int l = 0; l < lines; ++l) {

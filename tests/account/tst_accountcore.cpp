@@ -1,9 +1,11 @@
 // The account's arithmetic and texts without a window: the running balance and its marks, which
-// window a statement row opens, the payment page's address, and the receipt file.
+// window a statement row opens, the payment page's address, the receipt file, and the notes and
+// quantities under an order.
 #include "account/dekont.h"
 #include "account/ekstre.h"
 #include "account/genislikpayi.h"
 #include "account/sanalposadresi.h"
+#include "account/siparisdip.h"
 #include "dataset/localdataset.h"
 #include "remote/akisal.h"
 #include "session/webhelpers.h"
@@ -91,6 +93,10 @@ private slots:
     void receiptFolderNotWritable();
     void columnWidths_data();
     void columnWidths();
+    void distributorNoteWithSellerNote_data();
+    void distributorNoteWithSellerNote();
+    void quantityText_data();
+    void quantityText();
 };
 
 void TestAccountCore::runningBalance_data()
@@ -374,6 +380,67 @@ void TestAccountCore::columnWidths()
     QFETCH(int, alan);
     QFETCH(QList<int>, genislik);
     QCOMPARE(GenislikleriPaylastir(enIyi, alan), genislik);
+}
+
+void TestAccountCore::distributorNoteWithSellerNote_data()
+{
+    QTest::addColumn<QString>("bizim");
+    QTest::addColumn<QString>("satici");
+    QTest::addColumn<QString>("beklenen");
+    const QString blok = QStringLiteral("----------------------\nSatıcı Notu:\n");
+    QTest::newRow("no seller note") << "Sevkiyat planlandı."
+                                    << ""
+                                    << "Sevkiyat planlandı.";
+    QTest::newRow("blanks and line breaks only") << "Sevkiyat planlandı."
+                                                 << " \t\r\n  "
+                                                 << "Sevkiyat planlandı.";
+    QTest::newRow("seller note under the note")
+        << "Sevkiyat planlandı."
+        << "Vade farkı yok"
+        << "Sevkiyat planlandı.\n" + blok + "Vade farkı yok";
+    // The note keeps its own spaces: only the test for "anything there" trims.
+    QTest::newRow("seller note kept as written")
+        << ""
+        << "  iki satır\nnot  " << blok + "  iki satır\nnot  ";
+    QTest::newRow("note ending in a line break") << "Birinci satır\n"
+                                                 << "x"
+                                                 << "Birinci satır\n" + blok + "x";
+    // Markup is text: the memo shows it as it is.
+    QTest::newRow("markup stays text") << "<b>kalın</b>"
+                                       << "<script>x</script>"
+                                       << "<b>kalın</b>\n" + blok + "<script>x</script>";
+}
+
+void TestAccountCore::distributorNoteWithSellerNote()
+{
+    QFETCH(QString, bizim);
+    QFETCH(QString, satici);
+    QFETCH(QString, beklenen);
+    TSiparisDipAyrinti dip = TSiparisDipAyrinti::Create();
+    dip.BizimMesaj = bizim;
+    dip.SaticiNotu = satici;
+    QCOMPARE(BizimMesajMetni(dip), beklenen);
+}
+
+void TestAccountCore::quantityText_data()
+{
+    QTest::addColumn<double>("sayi");
+    QTest::addColumn<QString>("metin");
+    QTest::newRow("whole") << 12.0 << "12";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("fraction in the locale's separator") << 2.5 << "2,5";
+    QTest::newRow("no grouping") << 12500.0 << "12500";
+}
+
+void TestAccountCore::quantityText()
+{
+    QFETCH(double, sayi);
+    QFETCH(QString, metin);
+    const QLocale onceki;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const QString yazilan = SayiMetni(sayi);
+    QLocale::setDefault(onceki);
+    QCOMPARE(yazilan, metin);
 }
 
 QTEST_GUILESS_MAIN(TestAccountCore)

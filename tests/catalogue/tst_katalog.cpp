@@ -481,7 +481,11 @@ private slots:
         const int satir = satirBul(*sayfa->dataset(), u"STOK_STOKNO", 1);
         QTest::mouseClick(sayfa->grid()->view()->viewport(), Qt::LeftButton, {},
                           hucre(sayfa->grid(), satir, u"ADI"));
+        // The main window opens the item's order movements for it.
+        ModalAnswer hareketler([](QWidget *d) { pressButton(d, QStringLiteral("Kapat")); });
         s3->trigger();
+        QVERIFY(hareketler.wasAnswered());
+        QCOMPARE(hareketler.caption(), QStringLiteral("Sipariş Hareketleri"));
         QCOMPARE(istenen, QList<int>{1});
     }
 

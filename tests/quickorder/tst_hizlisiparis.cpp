@@ -13,6 +13,7 @@
 #include "tests/support/testmain.h"
 #include "tests/xls/freexlreader.h"
 #include "ui/baglantiac.h"
+#include "ui/listpage.h"
 #include "ui/style.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -525,6 +527,68 @@ private slots:
         });
         bul<QAction>(&*w, "HizliSiparisMenuItem")->trigger();
         QVERIFY(acilan.wasAnswered());
+    }
+
+    // "Tekrar Sipariş" in the detail window of a past order on the "Önceki Siparişler" tab:
+    // the detail closes, the quick order window opens with the order's codes and quantities,
+    // and what the dealer confirms lands in the basket at today's prices.
+    void tekrarSiparis()
+    {
+        Sunucu s(m_server.port(), kBayi);
+        QCOMPARE(s->SepetHepsiniSil(KopyaVer(s.kayit)), 1);
+        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        auto *onceki = bul<ListPage>(&*w, "sonceki");
+        bul<QTabWidget>(&*w, "sPageControl1")->setCurrentWidget(onceki);
+        QTRY_VERIFY_WITH_TIMEOUT(!onceki->isLoading() && onceki->dataset()->RecordCount() > 0,
+                                 10000);
+        const int idno = int(deger(*onceki->dataset(), 0, u"IDNO"));
+        DatasetResult satirlar = s->SiparisAyrintisi2(1, idno);
+        QVERIFY(satirlar->RecordCount() > 0);
+        QMap<QString, double> beklenen; // code -> quantity
+        for (int r = 0; r < satirlar->RecordCount(); ++r)
+            beklenen[satirlar->text(r, satirlar->fieldIndex(u"BARKOD"))] +=
+                deger(*satirlar, r, u"MIKTAR");
+
+        bool ayrintidaydi = false;
+        QMap<QString, double> onizleme;
+        ModalAnswer pencereler(
+            [&](QWidget *d) {
+                if (d->inherits("dorava::Tayrinti_siparis")) {
+                    ayrintidaydi = true;
+                    bul<QPushButton>(d, "TekrarSiparis")->click();
+                    return;
+                }
+                auto *p = qobject_cast<Thizlisiparis *>(d);
+                QVERIFY(p);
+                QTRY_VERIFY_WITH_TIMEOUT(!p->mesgul(), 20000);
+                for (auto it = beklenen.cbegin(); it != beklenen.cend(); ++it) {
+                    const int r = kodSatiri(p, it.key());
+                    QVERIFY2(r >= 0, qPrintable(it.key()));
+                    QCOMPARE(p->satirDurumu(r), Durum::Bulundu);
+                    onizleme[it.key()] = it.value();
+                }
+                const QString soru = kutuyaCevap(
+                    [&] {
+                        QTest::mouseClick(bul<QPushButton>(p, "sepeteekletus"), Qt::LeftButton);
+                    },
+                    [](QWidget *b) { pressButton(b, QStringLiteral("Evet")); });
+                QVERIFY(!soru.isEmpty());
+                QTRY_VERIFY_WITH_TIMEOUT(!p->mesgul(), 20000);
+                bul<QPushButton>(p, "kapattus")->click();
+            },
+            20000, 2);
+        ciftTikla(onceki->grid(), 0, u"TARIH");
+        QCOMPARE(pencereler.answeredCount(), 2);
+        QVERIFY(ayrintidaydi);
+        QCOMPARE(onizleme, beklenen);
+
+        DatasetResult sepet = s->SepetVer2(1);
+        QMap<QString, double> sepettekiler;
+        for (int r = 0; r < sepet->RecordCount(); ++r)
+            sepettekiler[sepet->text(r, sepet->fieldIndex(u"BARKOD"))] +=
+                deger(*sepet, r, u"MIKTAR");
+        QCOMPARE(sepettekiler, beklenen);
     }
 
 private:

@@ -128,6 +128,7 @@ private slots:
     void reportThatDoesNotArrive();
     void reportsThatNeedNoRow();
     void backOrderBalancesAreHandedOver();
+    void backOrderWindowOfTheFocusedAccount();
     void vazgecEndsTheProgram();
 
 private:
@@ -750,6 +751,50 @@ void TestCariSecimi::backOrderBalancesAreHandedOver()
     TSonucBilgisi beklenen = once;
     beklenen.CARINO = kBosCari;
     QCOMPARE(devir.kopya, beklenen);
+    QCOMPARE(m_w->oturum().sbilgi(), once);
+}
+
+// The real back-order window behind "Bakiyelerini Göster": maximised over the chooser, with the
+// back-order lines of the focused account as the server has them, the session's account kept.
+void TestCariSecimi::backOrderWindowOfTheFocusedAccount()
+{
+    m_w->setBakiyeGosterici(TForm1::bakiyePenceresi());
+    const TSonucBilgisi once = m_w->oturum().snapshot();
+    const int carino = kIlkCari;
+    int satirSayisi = -1;
+    bool buyuk = false;
+    bool acildi = false;
+    ModalAnswer cevap(
+        [&](QWidget *d) {
+            auto *w = qobject_cast<Tseccari *>(d);
+            if (!w)
+                return;
+            tumunuListele(*w);
+            bul<DataGrid>(w, "cxGrid1")
+                ->setFocusedRow(satiri(*bul<LocalDataset>(w, "CARILER"), carino));
+            // A dialog over a dialog: its own answer, as the first one waits inside this one.
+            ModalAnswer pencere(
+                [&](QWidget *b) {
+                    if (!b->inherits("dorava::Tbakiyesiparisler"))
+                        return;
+                    buyuk = b->isMaximized();
+                    satirSayisi = b->findChild<DataGrid *>()->dataset()->RecordCount();
+                    QTest::keyClick(b, Qt::Key_Escape);
+                },
+                20000);
+            bul<QAction>(w, "B1")->trigger();
+            acildi = pencere.wasAnswered();
+            w->reject();
+        },
+        20000);
+    QTest::mouseClick(bul<QPushButton>(m_w.get(), "musteritus"), Qt::LeftButton);
+    QVERIFY(cevap.wasAnswered());
+    QVERIFY(acildi);
+    QVERIFY(buyuk);
+    auto c = ayri();
+    const DatasetResult bakiyeler = TServerMethods1Client(*c).BakiyelerVer2(carino);
+    QVERIFY(bakiyeler->RecordCount() > 0);
+    QCOMPARE(satirSayisi, bakiyeler->RecordCount());
     QCOMPARE(m_w->oturum().sbilgi(), once);
 }
 

@@ -1,0 +1,122 @@
+#include "account/ayrinti_siparis.h"
+
+#include "account/ayrintietiketi.h"
+#include "account/siparisdippaneli.h"
+#include "account/siparissatirkolonlari.h"
+#include "dataset/localdataset.h"
+#include "grid/datagrid.h"
+
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace dorava {
+
+Tayrinti_siparis::Tayrinti_siparis(RemoteConnection &bagc, const TSonucBilgisi &bilgi,
+                                   QWidget *owner)
+    : DetailWindow(bagc, BaglantiAcilisi::Tekrarli, bilgi, owner)
+{
+    setObjectName(QStringLiteral("ayrinti_siparis"));
+    setWindowTitle(QStringLiteral("Sipariş Ayrıntısı"));
+
+    m_satirlar = new SiparisSatirSayfasi(QStringLiteral("Sipariş Ayrıntısı"), false, this);
+    govde()->addWidget(m_satirlar, 1);
+    sepet = m_satirlar->dataset();
+    sepet->setObjectName(QStringLiteral("sepet"));
+    DataGrid &grid = *m_satirlar->grid();
+    grid.setObjectName(QStringLiteral("cxGrid2"));
+    SiparisSatirGridiAyarla(grid, SiparisSatirGridi::Ayrinti);
+
+    m_dip = new SiparisDipPaneli(this);
+    govde()->addWidget(m_dip);
+    connect(m_dip->kapatDugmesi(), &QPushButton::clicked, this, &Tayrinti_siparis::Button1Click);
+    connect(m_dip->excelDugmesi(), &QPushButton::clicked, this, &Tayrinti_siparis::Button2Click);
+    connect(m_dip->dugmeEkle(QStringLiteral("Tekrar Sipariş"), "TekrarSiparis"),
+            &QPushButton::clicked, this, &Tayrinti_siparis::TekrarSiparisClick);
+    setTabOrder(&grid, m_dip);
+}
+
+Tayrinti_siparis::~Tayrinti_siparis() = default;
+
+bool Tayrinti_siparis::SiparisAyrintiAl(int idno)
+{
+    const int carino = bilgi().CARINO;
+    return sayfayiDoldur(m_satirlar,
+                         [carino, idno](TServerMethods1Client &c, const TSonucBilgisi &) {
+                             DatasetResult satirlar = c.SiparisAyrintisi2(carino, idno);
+                             FloatAlanlariBicimle(*satirlar);
+                             return satirlar;
+                         });
+}
+
+bool Tayrinti_siparis::SiparisDipAl(int idno)
+{
+    std::optional<TSiparisDipAyrinti> dip;
+    // The order alone selects its footer: the account is not sent.
+    if (cagir([&](TServerMethods1Client &c) { dip = c.SiparisAytintisiDip(0, idno); }))
+        return false;
+    // A server that answers without a footer (the order is gone) leaves every field empty.
+    asagi.Kopyala(dip.value_or(TSiparisDipAyrinti::Create()));
+    m_dipVar = dip.has_value();
+    return true;
+}
+
+bool Tayrinti_siparis::siparisYok() const
+{
+    return sepet->IsEmpty() && !m_dipVar;
+}
+
+void Tayrinti_siparis::SepetHesapla()
+{
+    m_toplam = dorava::SepetHesapla(*sepet, SatirSecimi::TumSatirlar);
+    m_dip->ToplamGoster(m_toplam);
+    DipGoster();
+}
+
+void Tayrinti_siparis::DipGoster()
+{
+    m_dip->DipGoster(asagi, true);
+    if (QScreen *ekran = screen()) {
+        const QSize boyut = ekran->geometry().size();
+        resize(qMax(480, boyut.width() - 100), qMax(360, boyut.height() - 150));
+    }
+    sahibininOrtasinaAl(this);
+}
+
+const LocalDataset &Tayrinti_siparis::satirlar() const
+{
+    return *sepet;
+}
+
+void Tayrinti_siparis::Button1Click()
+{
+    close();
+}
+
+void Tayrinti_siparis::TekrarSiparisClick()
+{
+    m_tekrar = true;
+    close();
+}
+
+QList<QPair<QString, double>> Tayrinti_siparis::kodlarVeMiktarlar() const
+{
+    QList<QPair<QString, double>> out;
+    const int kod = sepet->fieldIndex(u"BARKOD");
+    const int miktar = sepet->fieldIndex(u"MIKTAR");
+    if (kod < 0 || miktar < 0)
+        return out;
+    for (int r = 0; r < sepet->RecordCount(); ++r) {
+        const QString k = sepet->text(r, kod).trimmed();
+        if (!k.isEmpty())
+            out.append({k, sepet->number(r, miktar)});
+    }
+    return out;
+}
+
+void Tayrinti_siparis::Button2Click()
+{
+    m_satirlar->excelKaydet();
+}
+
+} // namespace dorava

@@ -1,0 +1,385 @@
+#include "account/bakiyesiparisler.h"
+
+#include "account/ayrintietiketi.h"
+#include "account/siparisdip.h"
+#include "account/siparisdippaneli.h"
+#include "account/siparissatirkolonlari.h"
+#include "basket/bakiyedegistir.h"
+#include "basket/fiyatdegistir.h"
+#include "dataset/localdataset.h"
+#include "grid/datagrid.h"
+#include "session/mesajgoster.h"
+#include "ui/durumaciklamasi.h"
+#include "ui/sessioncontext.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace dorava {
+
+namespace {
+
+// A field of a line, read safely: a missing field or a null reads as 0 or empty.
+double sayi(const LocalDataset &ds, int row, const char *field)
+{
+    const int f = ds.fieldIndex(QString::fromLatin1(field));
+    return f < 0 || ds.isNull(row, f) ? 0.0 : ds.number(row, f);
+}
+
+int tamsayi(const LocalDataset &ds, int row, const char *field)
+{
+    const int f = ds.fieldIndex(QString::fromLatin1(field));
+    return f < 0 || ds.isNull(row, f) ? 0 : int(ds.integer(row, f));
+}
+
+QString metin(const LocalDataset &ds, int row, const char *field)
+{
+    const int f = ds.fieldIndex(QString::fromLatin1(field));
+    return f < 0 || ds.isNull(row, f) ? QString() : ds.text(row, f);
+}
+
+bool dolu(const LocalDataset &ds, int row, const char *field)
+{
+    const int f = ds.fieldIndex(QString::fromLatin1(field));
+    return f >= 0 && !ds.isNull(row, f);
+}
+
+bool ayni(double a, double b)
+{
+    return std::abs(a - b) < 0.005;
+}
+
+} // namespace
+
+Tbakiyesiparisler::Tbakiyesiparisler(RemoteConnection &bagim, const TSonucBilgisi &bilgi,
+                                     QWidget *owner)
+    : DetailWindow(bagim, BaglantiAcilisi::Duz, bilgi, owner)
+{
+    setObjectName(QStringLiteral("bakiyesiparisler"));
+    setWindowTitle(QStringLiteral("Bakiye Siparişler"));
+
+    m_satirlar = new SiparisSatirSayfasi(QStringLiteral("Bakiye Siparişler"), true, this);
+    m_satirlar->setObjectName(QStringLiteral("bakiyeListesi"));
+    govde()->addWidget(m_satirlar, 1);
+    bakiyesepet = m_satirlar->dataset();
+    bakiyesepet->setObjectName(QStringLiteral("bakiyesepet"));
+    DataGrid &grid = *m_satirlar->grid();
+    grid.setObjectName(QStringLiteral("cxGrid2"));
+    SiparisSatirGridiAyarla(grid, SiparisSatirGridi::Bakiye);
+    connect(&grid, &DataGrid::focusedRowChanged, this,
+            &Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    B1 = PopupMenu1->addAction(QStringLiteral("Bakiyeyi Sil"));
+    B1->setObjectName(QStringLiteral("B1"));
+    PopupMenu1->addSeparator();
+    B2 = PopupMenu1->addAction(QStringLiteral("Bakiye Değiştir"));
+    B2->setObjectName(QStringLiteral("B2"));
+    PopupMenu1->addSeparator();
+    F1 = PopupMenu1->addAction(QStringLiteral("Fiyat Değiştir"));
+    F1->setObjectName(QStringLiteral("F1"));
+    F1->setVisible(false);
+    grid.setPopupMenu(PopupMenu1);
+    connect(B1, &QAction::triggered, this, &Tbakiyesiparisler::B1Click);
+    connect(B2, &QAction::triggered, this, &Tbakiyesiparisler::B2Click);
+    connect(F1, &QAction::triggered, this, &Tbakiyesiparisler::F1Click);
+
+    m_aciklama = new DurumAciklamasi(this);
+    govde()->addWidget(m_aciklama);
+    m_dip = new SiparisDipPaneli(this);
+    govde()->addWidget(m_dip);
+    connect(m_dip->kapatDugmesi(), &QPushButton::clicked, this, &Tbakiyesiparisler::Button1Click);
+    connect(m_dip->excelDugmesi(), &QPushButton::clicked, this, &Tbakiyesiparisler::Button2Click);
+    setTabOrder(&grid, m_dip);
+}
+
+Tbakiyesiparisler::~Tbakiyesiparisler()
+{
+    // The grid outlives this part of the window: as its dataset goes it moves its focus, which
+    // must not reach the footer of a window half gone.
+    disconnect(m_satirlar->grid(), nullptr, this, nullptr);
+}
+
+void Tbakiyesiparisler::CariBakiyeleriniGoster(RemoteConnection &bagim, const TSonucBilgisi &bilgi,
+                                               int carino, QWidget *owner)
+{
+    TSonucBilgisi kopya = bilgi;
+    kopya.CARINO = carino;
+    Tbakiyesiparisler pencere(bagim, kopya, owner);
+    pencere.KullanimaGoreAyarla(BakiyeKullanimi::CariSecimi);
+    if (!pencere.BakiyeAlalim())
+        return;
+    pencere.setWindowState(pencere.windowState() | Qt::WindowMaximized);
+    pencere.exec();
+}
+
+void Tbakiyesiparisler::KullanimaGoreAyarla(BakiyeKullanimi kullanim)
+{
+    DataGrid &grid = *m_satirlar->grid();
+    const int tip = bilgi().MusteriTipi;
+    const bool satici = tip == 1 || tip == 2;
+    if (tip == 2) {
+        kolonuAc(grid, u"ILKFIYAT");
+        F1->setVisible(true);
+    }
+    if (satici || kullanim == BakiyeKullanimi::CariSecimi)
+        kolonuAc(grid, u"ELDEKI");
+    if ((satici && kullanim == BakiyeKullanimi::Sekme) || kullanim == BakiyeKullanimi::CariSecimi) {
+        kolonuAc(grid, u"ALINANSIPARIS");
+        kolonuAc(grid, u"VERILENSIPARIS");
+    }
+    if (tip == 3)
+        kolonuKapat(grid, u"DURUM");
+}
+
+void Tbakiyesiparisler::sekmeyeYerlestir(QWidget *tab)
+{
+    setParent(tab, Qt::Widget);
+    // No longer a window with a title bar: the title would not be read without a name.
+    setAccessibleName(windowTitle());
+    m_dip->kapatDugmesi()->hide();
+    // The main window shows the same legend right under the tab.
+    m_aciklama->hide();
+}
+
+bool Tbakiyesiparisler::BakiyeAlalim()
+{
+    const bool tamam =
+        sayfayiDoldur(m_satirlar, [](TServerMethods1Client &c, const TSonucBilgisi &bilgi) {
+            DatasetResult satirlar = c.BakiyelerVer2(bilgi.CARINO);
+            FloatAlanlariBicimle(*satirlar);
+            return satirlar;
+        });
+    if (!tamam)
+        return false;
+    ToplamHesapla();
+    // The grid may have put its focus back on a row whose line is another one now: the footer
+    // follows the line focused after the load, whatever the grid reported meanwhile.
+    odaktakiDip();
+    return true;
+}
+
+void Tbakiyesiparisler::ToplamHesapla()
+{
+    m_toplam = SepetHesapla(*bakiyesepet, SatirSecimi::TumSatirlar);
+    m_dip->ToplamGoster(m_toplam);
+    DipGoster();
+}
+
+void Tbakiyesiparisler::DipGoster()
+{
+    m_dip->DipGoster(asagi, false);
+}
+
+bool Tbakiyesiparisler::DipAl(int idno)
+{
+    std::optional<TSiparisDipAyrinti> dip;
+    if (cagir([&](TServerMethods1Client &c) { dip = c.SiparisAytintisiDip(0, idno); }))
+        return false;
+    asagi.Kopyala(dip.value_or(TSiparisDipAyrinti::Create()));
+    return true;
+}
+
+void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged(int row)
+{
+    Q_UNUSED(row);
+    // A load moves the focus while the rows are replaced; the load fetches the footer itself
+    // once the new rows are in.
+    if (m_satirlar->isLoading())
+        return;
+    odaktakiDip();
+}
+
+void Tbakiyesiparisler::odaktakiDip()
+{
+    const int row = m_satirlar->grid()->focusedRow();
+    // No line, or a line that names no order: there is no footer to show.
+    if (row < 0 || !dolu(*bakiyesepet, row, "IDNO")) {
+        asagi.Kopyala(TSiparisDipAyrinti::Create());
+        DipGoster();
+        return;
+    }
+    if (DipAl(tamsayi(*bakiyesepet, row, "IDNO")))
+        DipGoster();
+}
+
+int Tbakiyesiparisler::odaktakiSatir() const
+{
+    const int row = m_satirlar->grid()->focusedRow();
+    if (row < 0)
+        return -1;
+    // The server knows a line by its line and movement numbers only.
+    if (!dolu(*bakiyesepet, row, "SIRANO") || !dolu(*bakiyesepet, row, "STOKHAR_NO")) {
+        MesajGoster(QStringLiteral("Bu satırın sipariş bilgisi eksik; bakiyesi değiştirilemez."),
+                    mtWarning, {mbOK}, mbOK);
+        return -1;
+    }
+    return row;
+}
+
+int Tbakiyesiparisler::satiriBul(int sirano, int hareketNo) const
+{
+    for (int r = 0; r < bakiyesepet->RecordCount(); ++r) {
+        if (tamsayi(*bakiyesepet, r, "SIRANO") == sirano &&
+            tamsayi(*bakiyesepet, r, "STOKHAR_NO") == hareketNo)
+            return r;
+    }
+    return -1;
+}
+
+void Tbakiyesiparisler::B1Click()
+{
+    const int row = odaktakiSatir();
+    if (row < 0)
+        return;
+    const LocalDataset &ds = *bakiyesepet;
+    const int stokno = tamsayi(ds, row, "STOK_STOKNO");
+    const int sirano = tamsayi(ds, row, "SIRANO");
+    const int hareketNo = tamsayi(ds, row, "STOKHAR_NO");
+    const double miktar = sayi(ds, row, "MIKTAR");
+    const double kalan = sayi(ds, row, "KALAN");
+    const QString barkod = metin(ds, row, "BARKOD");
+    if (MesajGoster(QStringLiteral("Sipariş Bakiyesini Silmek İstiyor musunuz ?"), mtConfirmation,
+                    {mbYes, mbNo}, mbNo) != mrYes)
+        return;
+    if (cagir([&](TServerMethods1Client &c) {
+            c.BakiyeDuzenle(KopyaVer(bilgi()), stokno, sirano, hareketNo, miktar, kalan, barkod);
+        }))
+        return;
+    BakiyeAlalim();
+}
+
+void Tbakiyesiparisler::B2Click()
+{
+    const int row = odaktakiSatir();
+    if (row < 0)
+        return;
+    const LocalDataset &ds = *bakiyesepet;
+    const int stokno = tamsayi(ds, row, "STOK_STOKNO");
+    const int sirano = tamsayi(ds, row, "SIRANO");
+    const int hareketNo = tamsayi(ds, row, "STOKHAR_NO");
+    const QString barkod = metin(ds, row, "BARKOD");
+    BakiyeBilgisi b;
+    b.barkod = barkod;
+    b.adi = metin(ds, row, "ACIKLAMA");
+    b.finishkod = metin(ds, row, "FINISHKOD");
+    b.marka = metin(ds, row, "MARKA");
+    b.model = metin(ds, row, "MODEL");
+    b.alinansiparis = SayiMetni(sayi(ds, row, "MIKTAR"));
+    b.teslimedilen = SayiMetni(sayi(ds, row, "TESLIMEDILEN"));
+    b.eskibakiye = SayiMetni(sayi(ds, row, "KALAN"));
+    b.elimizde = metin(ds, row, "ELDEKI");
+    b.elimizdeGorunur = bilgi().MusteriTipi != 0;
+    if (MesajGoster(QStringLiteral("Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?"),
+                    mtConfirmation, {mbYes, mbNo}, mbYes) != mrYes)
+        return;
+
+    Tbakiyedegistir dialog(this);
+    dialog.Doldur(b);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The new balance goes as a whole number in both quantities.
+    const int yeni = dialog.adet();
+    if (cagir([&](TServerMethods1Client &c) {
+            c.BakiyeDegistir(KopyaVer(bilgi()), stokno, sirano, hareketNo, yeni, yeni, barkod);
+        }))
+        return;
+    if (!BakiyeAlalim())
+        return;
+    // The server's answer number says nothing reliable; the reloaded line tells whether the
+    // balance is the one asked for.
+    const int simdi = satiriBul(sirano, hareketNo);
+    if (simdi < 0 || !ayni(sayi(*bakiyesepet, simdi, "KALAN"), yeni)) {
+        MesajGoster(QStringLiteral("Bakiye değiştirilemedi; sunucu değişikliği kabul etmedi."),
+                    mtWarning, {mbOK}, mbOK);
+        return;
+    }
+    MesajGoster(QStringLiteral("Bakiye Değiştirildi !"), mtInformation, {mbOK}, mbOK);
+}
+
+void Tbakiyesiparisler::F1Click()
+{
+    if (!F1->isVisible())
+        return;
+    const int row = odaktakiSatir();
+    if (row < 0)
+        return;
+    const LocalDataset &ds = *bakiyesepet;
+    const double miktar = sayi(ds, row, "MIKTAR");
+    const int sirano = tamsayi(ds, row, "SIRANO");
+    const int hareketNo = tamsayi(ds, row, "STOKHAR_NO");
+    const QString barkod = metin(ds, row, "BARKOD");
+
+    Tfiyatdegistir dialog(this);
+    dialog.setFiyat(sayi(ds, row, "BIRIMFIYAT"));
+    dialog.setIskonto(sayi(ds, row, "INDIRIMORANI1"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const double iskonto = dialog.iskonto();
+    const double fiyat = dialog.fiyat();
+    // Stock number 0 and the ordered quantity in both quantities: only price and discount
+    // change.
+    if (cagir([&](TServerMethods1Client &c) {
+            c.BakiyeFiyatDegistir(KopyaVer(bilgi()), 0, sirano, hareketNo, miktar, miktar, barkod,
+                                  fiyat, iskonto);
+        }))
+        return;
+    if (!BakiyeAlalim())
+        return;
+    const int simdi = satiriBul(sirano, hareketNo);
+    if (simdi < 0 || !ayni(sayi(*bakiyesepet, simdi, "BIRIMFIYAT"), fiyat) ||
+        !ayni(sayi(*bakiyesepet, simdi, "INDIRIMORANI1"), iskonto)) {
+        MesajGoster(QStringLiteral("Fiyat değiştirilemedi; sunucu değişikliği kabul etmedi."),
+                    mtWarning, {mbOK}, mbOK);
+        return;
+    }
+    MesajGoster(QStringLiteral("Fiyat Değiştirildi !"), mtInformation, {mbOK}, mbOK);
+}
+
+void Tbakiyesiparisler::Goster()
+{
+    if (QScreen *ekran = screen()) {
+        const QSize boyut = ekran->geometry().size();
+        resize(qMax(480, boyut.width() - 100), qMax(360, boyut.height() - 150));
+    }
+    sahibininOrtasinaAl(this);
+}
+
+void Tbakiyesiparisler::reject()
+{
+    if (isWindow())
+        DetailWindow::reject();
+}
+
+void Tbakiyesiparisler::Button1Click()
+{
+    close();
+}
+
+void Tbakiyesiparisler::Button2Click()
+{
+    m_satirlar->excelKaydet();
+}
+
+const LocalDataset &Tbakiyesiparisler::bakiyeler() const
+{
+    return *bakiyesepet;
+}
+
+void BakiyeSiparisleriGoster(SessionContext &oturum, QWidget *owner)
+{
+    Tbakiyesiparisler pencere(oturum.bagc(), oturum.snapshot(), owner);
+    pencere.KullanimaGoreAyarla(BakiyeKullanimi::Pencere);
+    if (!pencere.BakiyeAlalim())
+        return;
+    pencere.Goster();
+    pencere.exec();
+}
+
+} // namespace dorava
