@@ -18,6 +18,7 @@
 #include "catalogue/stoksayfasi.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
+#include "server/ops_support.h"
 #include "server/tablewriter.h"
 #include "session/settings.h"
 #include "tests/remote/stubserver.h"
@@ -43,44 +44,8 @@ namespace {
 
 QByteArray stokPaketi(int rows)
 {
-    DbxTable t({integer("STOK_STOKNO"),
-                integer("DURUM"),
-                txt("BARKOD", 30),
-                txt("ADI", 100),
-                txt("OEM1", 30),
-                txt("OEM2", 30),
-                txt("OEM3", 30),
-                txt("OEM4", 30),
-                txt("OEMNO", 30),
-                txt("FINISHKOD", 20),
-                txt("URETICIKODU", 30),
-                txt("DIGERADI", 100),
-                txt("MARKA", 30),
-                txt("MODEL", 50),
-                txt("ANAGRUP", 30),
-                txt("OZELKOD", 10),
-                txt("BIRIM", 10),
-                txt("BARKOD_BARKODNO", 20),
-                txt("DPKOD", 20),
-                txt("PKOD", 20),
-                integer("RESIM"),
-                num("KALAN"),
-                num("ALINANSIPARIS"),
-                num("VERILENSIPARIS"),
-                num("KDV"),
-                num("FIYAT"),
-                num("LISTEFIYAT1"),
-                num("KAMPFIYAT"),
-                num("NETFIYAT"),
-                num("KDVDAHIL"),
-                txt("INDIRIMYAZI", 30),
-                num("IND1"),
-                num("IND2"),
-                num("IND3"),
-                num("IND4"),
-                num("INDIRIM"),
-                integer("Y"),
-                integer("K")});
+    // The columns the demo server answers a stock search with.
+    DbxTable t(ops::stockColumns(false));
     const QStringList markalar = {"BOSCH", "MANN-FILTER", "VALEO", "SACHS", "FEBI"};
     for (int r = 0; r < rows; ++r) {
         const double fiyat = 100 + (r * 37) % 900 + 0.25;
