@@ -2,6 +2,8 @@
 
 #include "session/pencere.h"
 
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
 
 namespace dorava {
@@ -19,6 +21,34 @@ void degerYaz(QLabel *label, const QString &value)
 {
     label->setText(value);
     label->setAccessibleName(value);
+}
+
+QGroupBox *tutarGrubuKur(QWidget *parent, TutarEtiketleri etiketler)
+{
+    auto *tutar = new QGroupBox(QStringLiteral("Tutar"), parent);
+    tutar->setObjectName(QStringLiteral("Tutar"));
+    auto *satirlar = new QFormLayout(tutar);
+    satirlar->setLabelAlignment(Qt::AlignRight);
+    auto satir = [&](const QString &caption, QLabel *&label, const char *name, bool kalin) {
+        label = degerEtiketi(tutar, name, caption);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(140);
+        auto *baslik = new QLabel(caption, tutar);
+        baslik->setBuddy(label);
+        if (kalin) {
+            QFont f = label->font();
+            f.setBold(true);
+            label->setFont(f);
+            baslik->setFont(f);
+        }
+        satirlar->addRow(baslik, label);
+    };
+    satir(QStringLiteral("Toplam:"), etiketler.aratoplaml, "aratoplaml", false);
+    satir(QStringLiteral("İndirim Toplam:"), etiketler.indiriml, "indiriml", false);
+    satir(QStringLiteral("Ara Toplam:"), etiketler.nettutarl, "nettutarl", false);
+    satir(QStringLiteral("Vergi:"), etiketler.vergil, "vergil", false);
+    satir(QStringLiteral("Genel Toplam:"), etiketler.geneltoplaml, "geneltoplaml", true);
+    return tutar;
 }
 
 void sahibininOrtasinaAl(QWidget *window)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -14,6 +15,18 @@ namespace dorava {
 QLabel *degerEtiketi(QWidget *parent, const char *objectName, const QString &caption);
 // Shows `value` in `label` (and in its accessible name).
 void degerYaz(QLabel *label, const QString &value);
+
+// The labels of the five totals of a document, in the order they are shown.
+struct TutarEtiketleri {
+    QLabel *&aratoplaml;
+    QLabel *&indiriml;
+    QLabel *&nettutarl;
+    QLabel *&vergil;
+    QLabel *&geneltoplaml;
+};
+// The group "Tutar": "Toplam:", "İndirim Toplam:", "Ara Toplam:", "Vergi:" and the bold
+// "Genel Toplam:", each value right-aligned beside its caption; fills `etiketler`.
+QGroupBox *tutarGrubuKur(QWidget *parent, TutarEtiketleri etiketler);
 
 // Centres `window` on its parent's window (on the screen when it has none).
 void sahibininOrtasinaAl(QWidget *window);

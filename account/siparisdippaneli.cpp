@@ -70,29 +70,7 @@ SiparisDipPaneli::SiparisDipPaneli(QWidget *parent) : QWidget(parent)
     _bizim = notKutusu(bizimGrubu, "_bizim");
     row->addWidget(bizimGrubu, 1);
 
-    auto *tutar = new QGroupBox(QStringLiteral("Tutar"), this);
-    tutar->setObjectName(QStringLiteral("Tutar"));
-    auto *tutarSatirlari = new QFormLayout(tutar);
-    tutarSatirlari->setLabelAlignment(Qt::AlignRight);
-    auto tutarSatiri = [&](const QString &caption, QLabel *&label, const char *name, bool kalin) {
-        label = degerEtiketi(tutar, name, caption);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setMinimumWidth(140);
-        auto *baslik = new QLabel(caption, tutar);
-        baslik->setBuddy(label);
-        if (kalin) {
-            QFont f = label->font();
-            f.setBold(true);
-            label->setFont(f);
-            baslik->setFont(f);
-        }
-        tutarSatirlari->addRow(baslik, label);
-    };
-    tutarSatiri(QStringLiteral("Toplam:"), aratoplaml, "aratoplaml", false);
-    tutarSatiri(QStringLiteral("İndirim Toplam:"), indiriml, "indiriml", false);
-    tutarSatiri(QStringLiteral("Ara Toplam:"), nettutarl, "nettutarl", false);
-    tutarSatiri(QStringLiteral("Vergi:"), vergil, "vergil", false);
-    tutarSatiri(QStringLiteral("Genel Toplam:"), geneltoplaml, "geneltoplaml", true);
+    auto *tutar = tutarGrubuKur(this, {aratoplaml, indiriml, nettutarl, vergil, geneltoplaml});
     row->addWidget(tutar);
 
     auto *dugmeler = m_dugmeler = new QVBoxLayout;
