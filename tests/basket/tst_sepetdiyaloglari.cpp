@@ -5,6 +5,7 @@
 #include "basket/fiyatdegistir.h"
 #include "basket/onaysip.h"
 #include "basket/sepethesap.h"
+#include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
@@ -25,6 +26,32 @@ private slots:
 
     // The confirmation shows the note as it was typed (no markup, however long) in the
     // fixed-pitch summary, and answers OK only for "Evet".
+    // A screen reader can name everything the three dialogs show.
+    void erisim()
+    {
+        RecordingPlatform platform;
+        TONAYSIP onay(nullptr);
+        SiparisOzeti o;
+        o.kullanici = QStringLiteral("DEMO");
+        onay.setOzet(SiparisOzetiMetni(o));
+        Tbakiyedegistir bakiye(nullptr);
+        BakiyeBilgisi b;
+        b.barkod = QStringLiteral("DRV-000007");
+        b.eskibakiye = QStringLiteral("4");
+        bakiye.Doldur(b);
+        Tfiyatdegistir fiyat(nullptr);
+        fiyat.setFiyat(80);
+        fiyat.setIskonto(5);
+        for (QWidget *w : {static_cast<QWidget *>(&onay), static_cast<QWidget *>(&bakiye),
+                           static_cast<QWidget *>(&fiyat)}) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            const QStringList adsiz = adsizKontroller(w);
+            QVERIFY2(adsiz.isEmpty(), qPrintable(adsiz.join(u'\n') + u'\n' + erisimAgaci(w)));
+            w->hide();
+        }
+    }
+
     void onay()
     {
         const QString not_ = QStringLiteral("<b>\"acil\"</b> 🚚 ÇĞİÖŞÜ ") + QString(4000, u'x');

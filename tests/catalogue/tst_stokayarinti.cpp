@@ -7,6 +7,7 @@
 #include "catalogue/stokayarinti.h"
 #include "dataset/localdataset.h"
 #include "session/settings.h"
+#include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
@@ -64,6 +65,27 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         // No web site: the window's picture control stays off the network.
         programSettings().webRoot.clear();
+    }
+
+    // A screen reader can name everything the window shows, for a dealer and for a salesperson
+    // (whose window shows the rates too).
+    void erisim()
+    {
+        for (const bool satici : {false, true}) {
+            Tstokayarinti w(nullptr, 42);
+            StokKalemi k;
+            k.barkod = QStringLiteral("DRV-000001");
+            k.adi = QStringLiteral("DEBRİYAJ RULMANI");
+            k.birimfiyat = 720.7;
+            k.adet = 1;
+            k.duzenlenebilir = satici;
+            k.indirimPaneli = satici;
+            w.Doldur(k);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            const QStringList adsiz = adsizKontroller(&w);
+            QVERIFY2(adsiz.isEmpty(), qPrintable(adsiz.join(u'\n') + u'\n' + erisimAgaci(&w)));
+        }
     }
 
     void tasarim()
