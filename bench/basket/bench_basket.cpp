@@ -12,6 +12,7 @@
 
 #include "basket/sepethesap.h"
 #include "basket/sepetsayfasi.h"
+#include "bench/olcum.h"
 #include "dataset/localdataset.h"
 #include "remote/servermethods.h"
 #include "session/settings.h"
@@ -27,16 +28,12 @@
 #include <vector>
 
 using namespace dorava;
+using dorava::bench::enAz;
 
 namespace {
 
 constexpr int kSatir = 500;
 constexpr int kToplamSatiri = 10000;
-
-double enAz(const std::vector<double> &v)
-{
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
 
 void toplamSatirlari(LocalDataset &ds)
 {

@@ -14,6 +14,7 @@
 //                   rows_per_s=<rows a second through the search, 10 000 rows>
 //                   paint_narrow_ratio=<narrow/wide>
 
+#include "bench/olcum.h"
 #include "catalogue/stokgrid.h"
 #include "catalogue/stoksayfasi.h"
 #include "dataset/localdataset.h"
@@ -38,6 +39,7 @@
 #include <vector>
 
 using namespace dorava;
+using dorava::bench::enAz;
 using namespace dorava::server;
 
 namespace {
@@ -95,11 +97,6 @@ QByteArray stokPaketi(int rows)
 }
 
 // The cheapest round: what the work costs itself, whatever else the machine does meanwhile.
-double enAz(const std::vector<double> &v)
-{
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
-
 struct Arama {
     ProgramSettings ayarlar;
     SessionContext oturum;

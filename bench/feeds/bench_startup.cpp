@@ -15,6 +15,7 @@
 
 #include "app/girisformu.h"
 #include "app/mainwindow.h"
+#include "bench/olcum.h"
 #include "feeds/bannerresmi.h"
 #include "feeds/ticker/smoothticker.h"
 #include "remote/connection.h"
@@ -40,17 +41,12 @@
 #include <vector>
 
 using namespace dorava;
+using dorava::bench::median;
 using namespace dorava::test;
 
 namespace {
 
 const QString kSerial = QStringLiteral("BENCH-PC-1");
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 bool ready(TForm1 &w)
 {

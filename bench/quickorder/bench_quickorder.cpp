@@ -10,6 +10,7 @@
 //
 // Output ends with: RESULT resolve_ratio=<resolve/bare> resolve_ms=<..> bare_ms=<..>
 
+#include "bench/olcum.h"
 #include "quickorder/kodcozucu.h"
 #include "quickorder/kodeslestir.h"
 #include "remote/connection.h"
@@ -25,15 +26,11 @@
 #include <vector>
 
 using namespace dorava;
+using dorava::bench::enAz;
 
 namespace {
 
 constexpr int kKod = 500;
-
-double enAz(const std::vector<double> &v)
-{
-    return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 // The ratio remote/raw is what the client's layer costs on top of bare HTTP.
 // Output ends with: RESULT call_ratio=<remote/raw> remote_us=<median> raw_us=<median>
 
+#include "bench/olcum.h"
 #include "tests/support/serverprocess.h"
 
 #include "remote/connection.h"
@@ -19,15 +20,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-} // namespace
+using dorava::bench::median;
 
 int main(int argc, char **argv)
 {

@@ -5,6 +5,7 @@
 // and the entering strip is painted (the event loop runs after every step). The step cost must
 // not depend on the length of the text, so step_ratio (long / short) should be about 1.
 
+#include "bench/olcum.h"
 #include "feeds/ticker/smoothticker.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 
 using dorava::TMiniHtml;
 using dorava::TSmoothTicker;
+
+using dorava::bench::median;
 
 namespace {
 
@@ -91,12 +94,6 @@ struct SteppedTicker {
         return double(clock.nsecsElapsed()) / 1000.0 / steps;
     }
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
