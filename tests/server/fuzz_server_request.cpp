@@ -114,16 +114,32 @@ void parseHttp(uint8_t selector, const QByteArray &bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace {
+
+Server *g_server = nullptr;
+
+} // namespace
+
+// Seeding the database draws every item picture, which takes seconds: done once before the
+// first input, so that it does not count against the time limit of one input.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     static int argc = 1;
     static char name[] = "fuzz_server_request";
     static char *argv[] = {name, nullptr};
     // Receipts and reports are drawn with QPdfWriter, which needs a GUI application.
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(argc, argv);
     static Server server;
-    (void)offscreen;
+    g_server = &server;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!g_server)
+        LLVMFuzzerInitialize(nullptr, nullptr);
+    Server &server = *g_server;
     if (size < 1)
         return 0;
     const uint8_t selector = data[0];
