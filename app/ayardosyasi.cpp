@@ -13,8 +13,9 @@ AyarDosyasi::AyarDosyasi(const QString &path) : m_path(path)
     if (!f.open(QIODevice::ReadOnly))
         return;
     m_exists = true;
+    m_read = f.readAll();
     QString section;
-    const QString content = QString::fromUtf8(f.readAll());
+    const QString content = QString::fromUtf8(m_read);
     for (QString raw : content.split(QLatin1Char('\n'))) {
         if (raw.endsWith(QLatin1Char('\r')))
             raw.chop(1);
@@ -99,6 +100,10 @@ QString AyarDosyasi::save() const
         out += "\r\n";
     }
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // The same user logging in again changes nothing: the file is left as it is (a write goes
+    // to the disk and back, on every login), only narrowed to its owner.
+    if (m_exists && out == m_read && QFile::setPermissions(m_path, ownerOnly))
+        return {};
     QSaveFile file(m_path);
     const bool ok = file.open(QIODevice::WriteOnly) && file.setPermissions(ownerOnly) &&
                     file.write(out) == out.size() && file.commit();

@@ -3,6 +3,7 @@
 // "hatırla") are stored literally, not escaped. Sections and keys compare case-insensitively;
 // what the file holds besides the keys that are written stays as it was.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -35,6 +36,7 @@ private:
 
     QString m_path;
     bool m_exists = false;
+    QByteArray m_read; // the file as it was read
     QList<Line> m_lines;
 };
 

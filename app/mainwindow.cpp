@@ -45,9 +45,11 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -440,6 +442,7 @@ bool TForm1::GirisGoster()
     {
         Tgirisform giris(m_oturum);
         giris.setIlkCariSecimi(m_ilkCariSecimi);
+        QTimer::singleShot(0, this, &TForm1::gorunmeyeHazirlan);
         if (giris.exec() != QDialog::Accepted) {
             platform().exitProcess(0);
             return false;
@@ -457,10 +460,27 @@ bool TForm1::GirisGoster()
     return true;
 }
 
+void TForm1::gorunmeyeHazirlan()
+{
+    if (isVisible())
+        return;
+    // While the login waits for the user, the window gets ready to appear: its widgets
+    // polished, laid out at the size it will show in, its native window made and everything on
+    // it drawn once off screen (fonts, icons and the style's pictures cached). After "Giriş" it
+    // then only has to show itself.
+    if (const QScreen *ekran = screen())
+        resize(ekran->availableGeometry().size());
+    ensurePolished();
+    if (layout())
+        layout()->activate();
+    create();
+    (void)grab();
+}
+
 void TForm1::baslangicGoreviniBaslat()
 {
-    // One task, its steps one after the other: the header, the ticker text, the banner, the
-    // tab counts.
+    // The header is the login's record, asked of nobody: it is written before the window shows.
+    AnaBilgiAl();
     QPointer<TForm1> self(this);
     auto beslemeler = std::make_shared<BaslangicBeslemeleri>(
         m_oturum, kayanyazi, RxGIFAnimator1, [self](const BalonYazilari &basliklar) {
@@ -473,20 +493,19 @@ void TForm1::baslangicGoreviniBaslat()
                 if (basliklar[i])
                     self->setTabCaption(sekmeler[i], *basliklar[i]);
         });
-    Async([self, beslemeler] {
-        // The window is looked at on its own thread only.
-        Synchronize([self] {
-            if (self)
-                self->AnaBilgiAl();
+    // The ticker text, the banner and the tab counts side by side: each waits for its own answer
+    // only, and one that fails leaves the others to arrive.
+    for (void (BaslangicBeslemeleri::*yukleyici)() :
+         {&BaslangicBeslemeleri::KayanYaziAl, &BaslangicBeslemeleri::BannerREsimAl,
+          &BaslangicBeslemeleri::BalonYaz}) {
+        Async([beslemeler, yukleyici] {
+            ((*beslemeler).*yukleyici)();
+        })->Await([self](const CallOutcome &outcome) {
+            // A window closed meanwhile has nobody left to tell.
+            if (self && outcome)
+                showFailure(*outcome);
         });
-        beslemeler->KayanYaziAl();
-        beslemeler->BannerREsimAl();
-        beslemeler->BalonYaz();
-    })->Await([self](const CallOutcome &outcome) {
-        // A window closed meanwhile has nobody left to tell.
-        if (self && outcome)
-            showFailure(*outcome);
-    });
+    }
 }
 
 void TForm1::aramaKutusunaDon()

@@ -91,6 +91,7 @@ private:
     void setTabCaption(QWidget *page, const QString &caption);
     void removeTab(QWidget *page);
     void aramaKutusunaDon();
+    void gorunmeyeHazirlan();
     void baslangicGoreviniBaslat();
 
     void HizliSiparisClick();

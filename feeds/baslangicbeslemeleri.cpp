@@ -52,6 +52,7 @@ bool BaslangicBeslemeleri::baglan(RemoteConnection &baglanti)
         return false;
     if (BaglantiAc(baglanti, false))
         return true;
+    std::lock_guard kilit(m_mesajKilidi);
     if (pencereGitti())
         return false;
     Synchronize([this] {
@@ -78,12 +79,10 @@ void BaslangicBeslemeleri::KayanYaziAl()
         std::lock_guard lock(m_tickerResimleri->lock);
         m_tickerResimleri->resimler = std::move(resimler);
     }
-    // A window gone meanwhile may be a program ending: no hand-over to a thread that may no
-    // longer take it.
+    // A window gone meanwhile may be a program ending: nothing more is handed over.
     if (pencereGitti())
         return;
-    Synchronize([&] {
-        TSmoothTicker *kayanyazi = m_kayanyazi.data();
+    Queue([kayanyazi = m_kayanyazi, metin, bos] {
         if (!kayanyazi)
             return;
         kayanyazi->SetActive(false);
@@ -116,8 +115,8 @@ void BaslangicBeslemeleri::BannerREsimAl()
     }
     if (pencereGitti())
         return;
-    Synchronize([&] {
-        if (BannerResmi *banner = m_banner.data())
+    Queue([banner = m_banner, gif] {
+        if (banner)
             banner->resimYukle(gif);
     });
 }
@@ -144,9 +143,9 @@ void BaslangicBeslemeleri::BalonYaz()
     }
     if (sayilar->RecordCount() == 0 || pencereGitti())
         return;
-    Synchronize([&] {
-        if (m_balonlariYaz && !pencereGitti())
-            m_balonlariYaz(yazilar);
+    Queue([yaz = m_balonlariYaz, yazilar, gitti = m_pencereGitti] {
+        if (yaz && !gitti->load())
+            yaz(yazilar);
     });
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 // What the main window loads once after the login, beside its header: the ticker text, the
-// banner picture and the counts of five tabs. The window's start-up task calls the three
-// loaders one after the other on its worker; each opens a connection of its own (clones made
-// on the user-interface thread when the loaders are made, so the worker never touches the
-// session) and hands every change of a control to the user-interface thread, waiting for it.
+// banner picture and the counts of five tabs. The three loaders ask the server different things
+// and change different controls, so the window runs them side by side, each on a worker of its
+// own: the window is ready after the slowest answer, not after the sum of the three. Each opens
+// a connection of its own (clones made on the user-interface thread when the loaders are made,
+// so no worker touches the session) and hands every change of a control to the user-interface
+// thread without waiting for it: a window still busy drawing itself does not hold up the calls.
 //
 // When the server cannot be reached, each loader shows the connection message once and leaves
-// its part as it was. Once the window is gone (its ticker or banner destroyed), the loaders
-// still to come do nothing and no message appears. An error of the ticker or count call ends the
-// start-up task (it is shown when the task has ended); anything going wrong with the banner is
-// passed over silently: a missing picture is no reason to bother the user.
+// its part as it was; the messages come one after the other, never stacked. Once the window is
+// gone (its ticker or banner destroyed), the loaders still running do nothing more and no
+// message appears. An error of the ticker or count call ends that loader (the window shows it
+// when the loader has ended); anything going wrong with the banner is passed over silently: a
+// missing picture is no reason to bother the user.
 
 #include "feeds/balonsayilari.h"
 #include "feeds/webresimleri.h"
@@ -75,6 +78,9 @@ private:
     BalonYazici m_balonlariYaz;
     // Shared with the ticker's picture handler, which may outlive the loaders.
     std::shared_ptr<TickerResimDeposu> m_tickerResimleri;
+    // Held while a loader shows the connection message: loaders running side by side show
+    // theirs one after the other.
+    std::mutex m_mesajKilidi;
     // Set on the user-interface thread when the ticker or the banner is destroyed.
     std::shared_ptr<std::atomic<bool>> m_pencereGitti;
 };

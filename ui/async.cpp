@@ -158,4 +158,25 @@ void Synchronize(const std::function<void()> &procedure)
         std::rethrow_exception(h->error);
 }
 
+void Queue(std::function<void()> procedure)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        procedure();
+        return;
+    }
+    if (g_ending)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [procedure = std::move(procedure)] {
+            try {
+                procedure();
+            } catch (...) {
+                ReportError(describeException(std::current_exception()));
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace dorava

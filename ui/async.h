@@ -48,5 +48,10 @@ inline constexpr int kAsyncWorkerThreads = 16;
 // called on that thread). An exception of the procedure is raised again in the caller (the
 // worker), which turns it into its outcome.
 void Synchronize(const std::function<void()> &procedure);
+// Hands `procedure` to the user-interface thread and goes on without waiting (directly when
+// called on that thread). Procedures queued by one worker run in the order they were queued.
+// Once the program is ending, nothing more is queued. An exception of the procedure has no
+// worker left to take it: it goes to the application's error report.
+void Queue(std::function<void()> procedure);
 
 } // namespace dorava

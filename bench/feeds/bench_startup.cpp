@@ -31,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -48,28 +49,45 @@ namespace {
 
 const QString kSerial = QStringLiteral("BENCH-PC-1");
 
-bool ready(TForm1 &w)
-{
-    auto *user = w.findChild<QLabel *>(QStringLiteral("kullanicilbl"));
-    auto *ticker = w.findChild<TSmoothTicker *>(QStringLiteral("kayanyazi"));
-    auto *banner = w.findChild<BannerResmi *>(QStringLiteral("RxGIFAnimator1"));
-    auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
-    if (!user || user->text().isEmpty() || !ticker || ticker->Items().Count() != 1 || !banner ||
-        !banner->resimVar() || !tabs)
-        return false;
-    for (const char *page :
-         {"ssepet", "syeniler", "skampanyali", "sTabSheetduyuru", "sTabbakiyeler"}) {
-        const int index = tabs->indexOf(w.findChild<QWidget *>(QString::fromLatin1(page)));
-        if (index < 0 || !tabs->tabText(index).contains(QLatin1Char('=')))
-            return false;
+// What the set-up fills, looked up once before the click: a search through the window's
+// hundreds of widgets on every wake of the wait would add its own time to the figure.
+struct Hedefler {
+    QPointer<QLabel> user;
+    QPointer<TSmoothTicker> ticker;
+    QPointer<BannerResmi> banner;
+    QPointer<QTabWidget> tabs;
+    QList<QPointer<QWidget>> pages;
+
+    explicit Hedefler(TForm1 &w)
+        : user(w.findChild<QLabel *>(QStringLiteral("kullanicilbl"))),
+          ticker(w.findChild<TSmoothTicker *>(QStringLiteral("kayanyazi"))),
+          banner(w.findChild<BannerResmi *>(QStringLiteral("RxGIFAnimator1"))),
+          tabs(w.findChild<QTabWidget *>(QStringLiteral("sPageControl1")))
+    {
+        for (const char *page :
+             {"ssepet", "syeniler", "skampanyali", "sTabSheetduyuru", "sTabbakiyeler"})
+            pages.append(w.findChild<QWidget *>(QString::fromLatin1(page)));
     }
-    return w.isVisible();
-}
+
+    bool ready(const TForm1 &w) const
+    {
+        if (!user || user->text().isEmpty() || !ticker || ticker->Items().Count() != 1 || !banner ||
+            !banner->resimVar() || !tabs)
+            return false;
+        for (const QPointer<QWidget> &page : pages) {
+            const int index = tabs->indexOf(page);
+            if (index < 0 || !tabs->tabText(index).contains(QLatin1Char('=')))
+                return false;
+        }
+        return w.isVisible();
+    }
+};
 
 // Milliseconds from the login's OK to the window set up; nothing when it failed.
 std::optional<double> windowRound()
 {
     TForm1 w;
+    const Hedefler hedefler(w);
     if (!w.AnaBaglantiyiAc())
         return std::nullopt;
     QElapsedTimer clock;
@@ -92,7 +110,7 @@ std::optional<double> windowRound()
     // wrong.
     QTimer guard;
     guard.start(50);
-    while (!ready(w)) {
+    while (!hedefler.ready(w)) {
         if (clock.elapsed() > 30000)
             return std::nullopt;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

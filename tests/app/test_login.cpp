@@ -25,6 +25,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace dorava;
 using namespace dorava::test;
@@ -86,6 +89,7 @@ private slots:
     void emptyFieldOnEnter();
     void wrongThenCorrectPassword();
     void rememberClearedStillWritesSettings();
+    void settingsFileWrittenOnlyWhenChanged();
     void settingsThatCannotBeWrittenDoNotStopTheLogin();
     void passwordShownAsStarsAndEscapeKeepsTheWindow();
     void serverAnswers_data();
@@ -241,6 +245,45 @@ void TestLogin::rememberClearedStillWritesSettings()
     QVERIFY(next.adi->text().isEmpty());
     QVERIFY(next.sifre->text().isEmpty());
     QVERIFY(!next.benihatirla->isChecked());
+}
+
+void TestLogin::settingsFileWrittenOnlyWhenChanged()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ayar.ini"));
+    const QByteArray before = "; kept\r\n[kullanici]\r\nisim=DEMO\r\nsifre=1234\r\n";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(before);
+    }
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    auto inode = [&path] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t first = inode();
+
+    // The same name and password again: the file stays the same file, only narrowed to its
+    // owner.
+    AyarDosyasi same(path);
+    same.writeString(QStringLiteral("kullanici"), QStringLiteral("isim"), QStringLiteral("DEMO"));
+    same.writeString(QStringLiteral("kullanici"), QStringLiteral("sifre"), QStringLiteral("1234"));
+    QCOMPARE(same.save(), QString());
+    QCOMPARE(inode(), first);
+    QCOMPARE(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
+
+    // Another password is written (whole, through a new file).
+    AyarDosyasi changed(path);
+    changed.writeString(QStringLiteral("kullanici"), QStringLiteral("sifre"),
+                        QStringLiteral("5678"));
+    QCOMPARE(changed.save(), QString());
+    QVERIFY(inode() != first);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("; kept\r\n[kullanici]\r\nisim=DEMO\r\nsifre=5678\r\n"));
 }
 
 void TestLogin::settingsThatCannotBeWrittenDoNotStopTheLogin()

@@ -25,6 +25,7 @@
 #include "ui/callfailure.h"
 #include "ui/style.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImageReader>
 #include <QLabel>
@@ -33,6 +34,8 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTreeView>
+
+#include <algorithm>
 
 using namespace dorava;
 using namespace dorava::test;
@@ -62,11 +65,12 @@ struct Bilgisayar : RecordingPlatform {
 
 // The main window of a logged-in user, shown at a usual size.
 struct Pencere {
-    Pencere(const ServerProcess &server, const QString &serial, const QString &user)
+    Pencere(const ServerProcess &server, const QString &serial, const QString &user,
+            std::function<void()> kabulde = {})
         : platform(server, serial)
     {
         QString error;
-        ok = girisYap(w, user, QStringLiteral("1234"), &error);
+        ok = girisYap(w, user, QStringLiteral("1234"), &error, std::move(kabulde));
         if (!ok)
             qWarning("%s", qPrintable(error));
     }
@@ -377,14 +381,26 @@ void TestFeedsWindow::typeFourHasNoCampaignTab()
 
 void TestFeedsWindow::serverGoneAfterLoginShowsOneMessagePerFeed()
 {
-    Pencere p(m_server, kDemo, QStringLiteral("DEMO"));
+    // The server goes away as the login is accepted, before the feeds ask it anything.
+    Pencere p(m_server, kDemo, QStringLiteral("DEMO"), [this] {
+        m_server.control(QStringLiteral("handshake"), {{QStringLiteral("refuse"), true}});
+    });
     QVERIFY(p.ok);
-    // The start-up task waits for its first hand-over until events run: the server goes away
-    // before the feeds ask it anything.
-    m_server.control(QStringLiteral("handshake"), {{QStringLiteral("refuse"), true}});
-    ModalAnswer messages([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 15000, 3);
+    // One message per feed, one after the other: never two on the screen at once.
+    int mostAtOnce = 0;
+    ModalAnswer messages(
+        [&mostAtOnce](QWidget *d) {
+            int shown = 0;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->isModal())
+                    ++shown;
+            mostAtOnce = std::max(mostAtOnce, shown);
+            pressButton(d, QStringLiteral("Tamam"));
+        },
+        30000, 3);
     p.goster();
     QTRY_COMPARE_WITH_TIMEOUT(messages.answeredCount(), 3, 15000);
+    QCOMPARE(mostAtOnce, 1);
     for (const QString &text : messages.texts())
         QCOMPARE(text, kBaglantiKurulamiyor);
     QCOMPARE(bul<QLabel>(&p.w, "kullanicilbl")->text(), QStringLiteral("DEMO"));

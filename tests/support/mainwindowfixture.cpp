@@ -23,7 +23,8 @@ void sunucuyaBagla(int port)
     s.downloadRoot = s.webRoot;
 }
 
-bool girisYap(TForm1 &window, const QString &user, const QString &password, QString *error)
+bool girisYap(TForm1 &window, const QString &user, const QString &password, QString *error,
+              std::function<void()> kabulde)
 {
     if (!window.AnaBaglantiyiAc()) {
         *error = QStringLiteral("the main connection did not open");
@@ -40,6 +41,8 @@ bool girisYap(TForm1 &window, const QString &user, const QString &password, QStr
             auto *button = giris->findChild<QPushButton *>(QStringLiteral("Button1"));
             if (!adi || !sifre || !button)
                 return;
+            if (kabulde)
+                QObject::connect(giris, &QDialog::accepted, giris, kabulde);
             adi->setText(user);
             sifre->setText(password);
             typed = true;

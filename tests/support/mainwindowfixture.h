@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace dorava {
@@ -27,7 +28,10 @@ void sunucuyaBagla(int port);
 // Opens the main connection and runs the window's start-up; the login window that appears is
 // filled in with `user` and `password` and "Giriş" pressed. True when the start-up returned
 // with the login accepted; otherwise false with *error. The window is not shown.
-bool girisYap(TForm1 &window, const QString &user, const QString &password, QString *error);
+// `kabulde`, when given, runs as the login window accepts, before the window's start-up task
+// begins (to change the server's behaviour for the start-up only, say).
+bool girisYap(TForm1 &window, const QString &user, const QString &password, QString *error,
+              std::function<void()> kabulde = {});
 
 // A connection of its own to the demo server on `port` (closed; Open it), as a second program of
 // the user would make it: for checking the server's state apart from the window under test.

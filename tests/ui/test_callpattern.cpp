@@ -16,6 +16,7 @@
 #include "ui/listpage.h"
 #include "ui/sessioncontext.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
@@ -92,6 +93,7 @@ private slots:
     void asyncShowsTheWorkErrorOnceAfterTheCompletion();
     void asyncWorkIsNotQueuedBehindStuckCalls();
     void synchronizeRunsOnTheUiThreadAndWaits();
+    void queueGoesOnAtOnceAndKeepsTheOrder();
     void programEndsWhileAWorkWaitsForAHandOver();
 
     void asyncCompletionGetsTheFailureAsAValue();
@@ -298,6 +300,36 @@ void TestCallPattern::synchronizeRunsOnTheUiThreadAndWaits()
     QCOMPARE(ranOn, ui);
     QCOMPARE(afterHandOver, QStringLiteral("7"));
     QCOMPARE(caught, QStringLiteral("etiket yok"));
+}
+
+void TestCallPattern::queueGoesOnAtOnceAndKeepsTheOrder()
+{
+    QList<int> ran;
+    QList<bool> onUiThread;
+    std::atomic<bool> queued{false};
+    bool done = false;
+    Async([&] {
+        for (int i = 0; i < 50; ++i)
+            Queue([&, i] {
+                ran.append(i);
+                onUiThread.append(QThread::currentThread() == qApp->thread());
+            });
+        queued = true;
+    })->Await([&done] { done = true; });
+    // The user-interface thread runs no events meanwhile: a hand-over that waited for it would
+    // never come back.
+    QElapsedTimer clock;
+    clock.start();
+    while (!queued && clock.elapsed() < 5000)
+        QThread::msleep(1);
+    QVERIFY(queued);
+    QVERIFY(ran.isEmpty());
+    QTRY_VERIFY(done);
+    QList<int> expected;
+    for (int i = 0; i < 50; ++i)
+        expected.append(i);
+    QCOMPARE(ran, expected);
+    QVERIFY(!onUiThread.contains(false));
 }
 
 void TestCallPattern::programEndsWhileAWorkWaitsForAHandOver()
