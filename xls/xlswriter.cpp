@@ -105,7 +105,8 @@ QString errorText(const QString &fileName, const QString &reason)
 // Writes into a device through a buffer and knows the position inside the workbook stream.
 class StreamOut {
 public:
-    StreamOut(QIODevice &device, qint64 base) : dev_(device), base_(base) { buf_.reserve(kChunk); }
+    // The buffer grows as records come: a workbook of a few rows does not take a chunk's worth.
+    StreamOut(QIODevice &device, qint64 base) : dev_(device), base_(base) {}
 
     qint64 pos() const { return written_ + buf_.size(); }
 
@@ -194,8 +195,10 @@ struct Cell {
 
 const QDate kExcelEpoch(1899, 12, 30);
 // Serial numbers before 1 March 1900 are skewed by the format's phantom 29 February 1900, and
-// years before 1900 cannot be written at all; such dates are kept as text.
+// years before 1900 or after 9999 cannot be written at all; such dates are kept as text.
 const QDate kFirstSafeDate(1900, 3, 1);
+// The last day a spreadsheet shows as a date; a later serial number shows as "#####".
+const QDate kLastDate(9999, 12, 31);
 
 // A text as a cell holds it: at most kMaxTextLength UTF-16 units, never ending in half a
 // surrogate pair, and every unpaired surrogate replaced by U+FFFD. Readers decode cells as
@@ -251,7 +254,7 @@ Cell toCell(const QVariant &v, ColumnFormat format)
         const QDate d = v.toDate();
         if (!d.isValid())
             return c;
-        if (d < kFirstSafeDate) {
+        if (d < kFirstSafeDate || d > kLastDate) {
             c.kind = CellKind::Text;
             c.text = d.toString(Qt::ISODate);
             // ISO 8601 text has no years before 1 (it gives ""): an empty text cell would break
@@ -269,7 +272,7 @@ Cell toCell(const QVariant &v, ColumnFormat format)
         const QDateTime dt = v.toDateTime();
         if (!dt.isValid())
             return c;
-        if (dt.date() < kFirstSafeDate) {
+        if (dt.date() < kFirstSafeDate || dt.date() > kLastDate) {
             c.kind = CellKind::Text;
             c.text = dt.toString(Qt::ISODate);
             if (c.text.isEmpty())

@@ -108,7 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 ds.fillText(r, f, in.text());
                 break;
             case FieldType::Date:
-                ds.fillDate(r, f, QDate::fromJulianDay(in.whole() % 10000000));
+                // Mostly the dates of business (1900 to 2100), now and then any day at all.
+                // libfreexl turns a date cell back into a day by counting days one at a time:
+                // far dates everywhere would make the reading, not the writing, the run.
+                ds.fillDate(
+                    r, f,
+                    in.byte() % 8 == 0
+                        ? QDate::fromJulianDay(in.whole() % 10000000)
+                        : QDate::fromJulianDay(2415021 + qint64(quint64(in.whole()) % 73000)));
                 break;
             case FieldType::Time:
                 ds.fillTime(r, f, QTime::fromMSecsSinceStartOfDay(int(in.byte()) * 337000));

@@ -71,6 +71,11 @@ void TestXlsWriter::textsOtherReadersCannotDecodeAreMadeReadable_data()
     QTest::newRow("date and time before year 1")
         << QVariant(QDateTime(QDate::fromJulianDay(0), QTime(1, 2, 3)))
         << QStringLiteral("-4714-11-24T01:02:03");
+    QTest::newRow("date after 9999")
+        << QVariant(QDate(10000, 1, 1)) << QStringLiteral("10000-01-01");
+    QTest::newRow("date and time after 9999")
+        << QVariant(QDateTime(QDate(12345, 6, 7), QTime(8, 9, 10)))
+        << QStringLiteral("12345-06-07T08:09:10");
 }
 
 void TestXlsWriter::textsOtherReadersCannotDecodeAreMadeReadable()
