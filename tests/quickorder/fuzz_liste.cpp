@@ -39,7 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!ikili)
         denetle(MetniCoz(metin));
 
-    static QTemporaryDir klasor;
+    // In memory where there is such a folder: three files are written and read per input.
+    static QTemporaryDir klasor(QDir(QStringLiteral("/dev/shm")).exists()
+                                    ? QStringLiteral("/dev/shm/dorava-fuzz-liste-XXXXXX")
+                                    : QDir::tempPath() +
+                                          QStringLiteral("/dorava-fuzz-liste-XXXXXX"));
     for (const char *ad : {"liste.xlsx", "liste.xls", "liste.csv"}) {
         const QString dosya = QDir(klasor.path()).filePath(QString::fromLatin1(ad));
         QFile f(dosya);
