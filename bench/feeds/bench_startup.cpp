@@ -9,6 +9,8 @@
 // measured twice: on loopback as the demo server answers, and with every call of the four
 // delayed by the server as a network would (20 ms unless given).
 // Usage: bench-startup [rounds [delay-ms]]
+// On loopback both sides share the machine's processors: on a machine busy with other work
+// (a fuzzer, a build) run it as `chrt -f 10 bench-startup` (root), or the figure is the load's.
 // Output ends with: RESULT startup_ratio=<window/bare> ready_ms=<median> bare_ms=<median>
 //                   network_ratio=<...> network_ready_ms=<...> network_bare_ms=<...>
 //                   network_delay_ms=<delay>
