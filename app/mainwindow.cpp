@@ -468,6 +468,8 @@ void TForm1::gorunmeyeHazirlan()
     // polished, laid out at the size it will show in, its native window made and everything on
     // it drawn once off screen (fonts, icons and the style's pictures cached). After "Giriş" it
     // then only has to show itself.
+    const QSize boyut = size();
+    const bool boyutVerildi = testAttribute(Qt::WA_Resized);
     if (const QScreen *ekran = screen())
         resize(ekran->availableGeometry().size());
     ensurePolished();
@@ -475,6 +477,9 @@ void TForm1::gorunmeyeHazirlan()
         layout()->activate();
     create();
     (void)grab();
+    // Its size when not maximised stays what it would have been.
+    resize(boyut);
+    setAttribute(Qt::WA_Resized, boyutVerildi);
 }
 
 void TForm1::baslangicGoreviniBaslat()
