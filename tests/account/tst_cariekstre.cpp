@@ -22,7 +22,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QJsonObject>
 #include <QLabel>
@@ -71,14 +70,7 @@ struct ExcelSonucu {
 };
 ExcelSonucu excelKaydet(QWidget *window, const QString &dir, const QString &name)
 {
-    ModalAnswer kayit([&](QWidget *d) {
-        auto *dialog = qobject_cast<QFileDialog *>(d);
-        if (!dialog)
-            return;
-        dialog->setDirectory(dir);
-        dialog->selectFile(name);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    });
+    ModalAnswer kayit([&](QWidget *d) { chooseFile(d, QDir(dir).filePath(name)); });
     QTest::mouseClick(bul<QPushButton>(window, "Button2"), Qt::LeftButton);
     ExcelSonucu sonuc;
     FreeXlReader x(QDir(dir).filePath(QFileInfo(name).completeBaseName() + ".xls"));

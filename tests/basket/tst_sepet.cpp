@@ -17,7 +17,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -308,12 +307,7 @@ private slots:
 
         QTemporaryDir klasor;
         const QString dosya = klasor.filePath(QStringLiteral("sepet.xls"));
-        ModalAnswer kaydet([&](QWidget *d) {
-            if (auto *dialog = qobject_cast<QFileDialog *>(d)) {
-                dialog->selectFile(dosya);
-                QMetaObject::invokeMethod(dialog, "accept");
-            }
-        });
+        ModalAnswer kaydet([&](QWidget *d) { chooseFile(d, dosya); });
         QTest::mouseClick(bul<QPushButton>(sayfa, "Button2"), Qt::LeftButton);
         QVERIFY(kaydet.wasAnswered());
         FreeXlReader xls(dosya);

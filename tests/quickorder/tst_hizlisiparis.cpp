@@ -293,11 +293,7 @@ private slots:
         QVERIFY2(w.girdi, qPrintable(w.hata));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
             kutuyaCevap([&] { QTest::mouseClick(bul<QPushButton>(p, "dosyatus"), Qt::LeftButton); },
-                        [&](QWidget *d) {
-                            auto *dialog = qobject_cast<QFileDialog *>(d);
-                            dialog->selectFile(dosya);
-                            QMetaObject::invokeMethod(dialog, "accept");
-                        });
+                        [&](QWidget *d) { chooseFile(d, dosya); });
             QTRY_VERIFY_WITH_TIMEOUT(!p->mesgul() && p->satirSayisi() == 5, 20000);
             QCOMPARE(hucre(p, QStringLiteral("DRV-000010"), u"SONUC"), QStringLiteral("Bulundu"));
             QCOMPARE(hucre(p, QStringLiteral("drv-000011"), u"SONUC"),
@@ -422,11 +418,7 @@ private slots:
             QTemporaryDir klasor;
             const QString xls = klasor.filePath(QStringLiteral("onizleme.xls"));
             kutuyaCevap([&] { QTest::mouseClick(bul<QPushButton>(p, "exceltus"), Qt::LeftButton); },
-                        [&](QWidget *d) {
-                            auto *dialog = qobject_cast<QFileDialog *>(d);
-                            dialog->selectFile(xls);
-                            QMetaObject::invokeMethod(dialog, "accept");
-                        });
+                        [&](QWidget *d) { chooseFile(d, xls); });
             FreeXlReader oku(xls);
             QVERIFY(oku.ok() && oku.select(0));
             QCOMPARE(oku.dimensions().first, 4u);

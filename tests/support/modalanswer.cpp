@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QtTest>
 
@@ -64,6 +67,20 @@ bool pressButton(QWidget *dialog, const QString &text)
         }
     }
     return false;
+}
+
+void chooseFile(QWidget *dialog, const QString &path)
+{
+    auto *files = qobject_cast<QFileDialog *>(dialog);
+    if (!files)
+        return;
+    const QFileInfo info(path);
+    files->setDirectory(info.absolutePath());
+    if (auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(info.absoluteFilePath());
+    else
+        files->selectFile(info.absoluteFilePath());
+    QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
 }
 
 void pressEnter(QWidget *dialog)

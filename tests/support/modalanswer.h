@@ -55,5 +55,10 @@ QString dialogText(QWidget *dialog);
 bool pressButton(QWidget *dialog, const QString &text);
 // Presses Enter in `dialog` (on the focused widget), the way a user accepts the default.
 void pressEnter(QWidget *dialog);
+// Answers a (Qt, not native) file dialog with `path`, as a user typing it in the file name box
+// and pressing the dialog's OK. Does nothing for another kind of dialog. The name is typed into
+// the box whether or not it has the focus yet (selectFile leaves a focused box alone, and on a
+// busy machine the focus may arrive first), and the accept comes from the dialog's own loop.
+void chooseFile(QWidget *dialog, const QString &path);
 
 } // namespace dorava::test
