@@ -257,8 +257,8 @@ Cell toCell(const QVariant &v, ColumnFormat format)
         if (d < kFirstSafeDate || d > kLastDate) {
             c.kind = CellKind::Text;
             c.text = d.toString(Qt::ISODate);
-            // ISO 8601 text has no years before 1 (it gives ""): an empty text cell would break
-            // readers, so such a year is written with its sign.
+            // ISO 8601 text has no years before 1 or after 9999 (it gives ""): an empty text
+            // cell would break readers, so such a year is written out in full, with its sign.
             if (c.text.isEmpty())
                 c.text = d.toString(QStringLiteral("yyyy-MM-dd"));
             return c;

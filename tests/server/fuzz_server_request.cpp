@@ -112,10 +112,6 @@ void parseHttp(uint8_t selector, const QByteArray &bytes)
     }
 }
 
-} // namespace
-
-namespace {
-
 Server *g_server = nullptr;
 
 } // namespace
