@@ -159,13 +159,13 @@ QJsonArray SepetVer2(const OperationContext &ctx, const Call &call)
             " LEFT JOIN stok s ON s.stokno=l.stokno LEFT JOIN kullanici u ON u.sirano=l.verenid"
             " LEFT JOIN cari c ON c.carino=l.carino WHERE l.carino=? ORDER BY l.sirano"),
         {call.integer(0)});
-    const QSqlRecord rec = q.record();
+    const QueryColumns v(q);
     while (q.next()) {
-        auto v = [&](const char *n) { return q.value(rec.indexOf(QLatin1String(n))); };
         const double ind[4] = {v("ind1").toDouble(), v("ind2").toDouble(), v("ind3").toDouble(),
                                v("ind4").toDouble()};
-        const QDateTime when =
-            QDateTime::fromString(v("tarih").toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        // The time of day as stored; no time zone is involved (or consulted, row by row).
+        const QTime when =
+            QTime::fromString(v("tarih").toString().mid(11, 8), QStringLiteral("HH:mm:ss"));
         t.addRow({v("sirano"),
                   v("stokno"),
                   v("sec"),
@@ -196,7 +196,7 @@ QJsonArray SepetVer2(const OperationContext &ctx, const Call &call)
                   QStringLiteral("TL"),
                   1.0,
                   v("verenid"),
-                  when.time().toString(QStringLiteral("HH:mm")),
+                  when.toString(QStringLiteral("HH:mm")),
                   0,
                   0,
                   QString(),

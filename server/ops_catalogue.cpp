@@ -62,8 +62,7 @@ QJsonArray StokAraGetir(const OperationContext &ctx, const Call &call)
                                      QStringLiteral(" ORDER BY s.adi, s.stokno LIMIT 1000"),
                                  binds);
     const Discounts d = dealerDiscounts(ctx.store, carino);
-    while (q.next())
-        addStockRow(t, q, d, u.type, false);
+    addStockRows(t, q, d, u.type, false);
     return resultTable(t);
 }
 
@@ -83,8 +82,7 @@ QJsonArray YenilerVer2(const OperationContext &ctx, const Call &call)
     DbxTable t(stockColumns(false));
     QSqlQuery q = ctx.store.exec(kStockSelect + QStringLiteral(" WHERE s.yeni=1 ORDER BY s.adi"));
     const Discounts d = dealerDiscounts(ctx.store, carino);
-    while (q.next())
-        addStockRow(t, q, d, 3, false);
+    addStockRows(t, q, d, 3, false);
     return resultTable(t);
 }
 
@@ -103,8 +101,7 @@ QJsonArray KampanyaliVer2(const OperationContext &ctx, const Call &call)
     QSqlQuery q =
         ctx.store.exec(kStockSelect + QStringLiteral(" WHERE s.kampfiyat>0 ORDER BY s.adi"));
     const Discounts d = dealerDiscounts(ctx.store, carino);
-    while (q.next())
-        addStockRow(t, q, d, type, true);
+    addStockRows(t, q, d, type, true);
     return resultTable(t);
 }
 

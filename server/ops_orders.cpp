@@ -131,17 +131,22 @@ QJsonArray OncekiSiparisler(const OperationContext &ctx, const Call &call)
             " c.carino=o.carino LEFT JOIN kargofirma kf ON kf.sirano=o.kargofirmaid"
             " WHERE o.carino=? ORDER BY o.tarih DESC, o.idno DESC"),
         {call.integer(0)});
+    // The other columns come under their own names; find them once for all rows.
     const QSqlRecord rec = q.record();
+    QList<int> at;
+    for (const DbxColumn &c : t.columns())
+        at << rec.indexOf(c.name);
+    const QueryColumns v(q);
     while (q.next()) {
         QVariantList row;
-        for (const DbxColumn &c : t.columns()) {
-            if (c.name == QLatin1String("TUTAR"))
-                row << Yuvarla(q.value(QStringLiteral("NETTUTAR")).toDouble() +
-                               q.value(QStringLiteral("VERGI")).toDouble());
-            else if (c.name == QLatin1String("DURUM"))
-                row << statusText(q.value(QStringLiteral("durum")).toInt());
+        for (qsizetype i = 0; i < at.size(); ++i) {
+            const QString &name = t.columns()[i].name;
+            if (name == QLatin1String("TUTAR"))
+                row << Yuvarla(v("NETTUTAR").toDouble() + v("VERGI").toDouble());
+            else if (name == QLatin1String("DURUM"))
+                row << statusText(v("durum").toInt());
             else
-                row << q.value(rec.indexOf(c.name));
+                row << q.value(at[i]);
         }
         t.addRow(row);
     }
@@ -224,9 +229,8 @@ QJsonArray orderLines(const Store &store, const QString &where, const QVariantLi
             " kt.id=o.kargoturid WHERE ") +
             where + QStringLiteral(" ORDER BY o.tarih DESC, l.idno DESC, l.sirano"),
         binds);
-    const QSqlRecord rec = q.record();
+    const QueryColumns v(q);
     while (q.next()) {
-        auto v = [&](const char *n) { return q.value(rec.indexOf(QLatin1String(n))); };
         const double ind[4] = {v("ind1").toDouble(), v("ind2").toDouble(), v("ind3").toDouble(),
                                v("ind4").toDouble()};
         const double kalan =

@@ -83,9 +83,8 @@ QJsonArray accountList(const Store &store, const User &u, const QString &extraWh
                            " WHERE ") +
             visible + QStringLiteral(" AND ") + extraWhere + QStringLiteral(" ORDER BY c.cariadi"),
         binds + extraBinds);
-    const QSqlRecord rec = q.record();
+    const QueryColumns v(q);
     while (q.next()) {
-        auto v = [&](const char *n) { return q.value(rec.indexOf(QLatin1String(n))); };
         // An account without any balance yet (no opening balance recorded) has none to show.
         const bool bakiyeYok = v("bakiye").isNull();
         const double bakiye = v("bakiye").toDouble();

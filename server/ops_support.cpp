@@ -187,11 +187,10 @@ QList<DbxColumn> stockColumns(bool campaignTab)
     return c;
 }
 
-// One catalogue row as the dealer sees it: its discounts, or the campaign price (which is net).
-void addStockRow(DbxTable &t, const QSqlQuery &q, const Discounts &d, int type, bool campaignTab)
+namespace {
+
+void addStockRow(DbxTable &t, const QueryColumns &v, const Discounts &d, int type, bool campaignTab)
 {
-    const QSqlRecord rec = q.record();
-    auto v = [&](const char *name) { return q.value(rec.indexOf(QLatin1String(name))); };
     const double list = v("fiyat").toDouble();
     const double kamp = v("kampfiyat").toDouble();
     const bool campaign = kamp > 0 && type != 4;
@@ -244,6 +243,15 @@ void addStockRow(DbxTable &t, const QSqlQuery &q, const Discounts &d, int type, 
     if (campaignTab)
         row.append(list);
     t.addRow(row);
+}
+
+} // namespace
+
+void addStockRows(DbxTable &t, QSqlQuery &q, const Discounts &d, int type, bool campaignTab)
+{
+    const QueryColumns v(q);
+    while (q.next())
+        addStockRow(t, v, d, type, campaignTab);
 }
 
 PricedItem pricedItem(const Store &store, int stokno, int carino, int type)

@@ -9,15 +9,38 @@
 
 #include "session/marshal.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPair>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariantList>
 
 #include <optional>
 
 namespace dorava::server::ops {
+
+// A query's values by column name. QSqlRecord::indexOf compares every field's name, case folded,
+// on each call; a list of a thousand rows and forty columns spent most of its time there. This
+// finds each name once per query. Names are string literals: the cache is keyed by their address.
+class QueryColumns {
+public:
+    explicit QueryColumns(const QSqlQuery &q) : m_query(q), m_record(q.record()) {}
+
+    template <std::size_t N> QVariant operator()(const char (&name)[N]) const
+    {
+        auto it = m_index.constFind(name);
+        if (it == m_index.cend())
+            it = m_index.insert(name, m_record.indexOf(QLatin1String(name, N - 1)));
+        return *it >= 0 ? m_query.value(*it) : QVariant();
+    }
+
+private:
+    const QSqlQuery &m_query;
+    const QSqlRecord m_record;
+    mutable QHash<const char *, int> m_index;
+};
 
 QJsonArray resultOf(const QJsonValue &v);
 QJsonArray resultTable(const DbxTable &t);
@@ -80,8 +103,9 @@ bool accountExists(const Store &store, int carino);
 // The catalogue's SELECT with the picture flag and the ordered quantity (alias s for stok).
 extern const QString kStockSelect;
 QList<DbxColumn> stockColumns(bool campaignTab);
-// One catalogue row as the dealer sees it: its discounts, or the campaign price (which is net).
-void addStockRow(DbxTable &t, const QSqlQuery &q, const Discounts &d, int type, bool campaignTab);
+// The query's catalogue rows as the dealer sees them: its discounts, or the campaign price (which
+// is net).
+void addStockRows(DbxTable &t, QSqlQuery &q, const Discounts &d, int type, bool campaignTab);
 
 // The catalogue item as a dealer of `carino` would add it to the basket.
 struct PricedItem {

@@ -32,22 +32,47 @@ int naturalSize(const DbxColumn &c)
 }
 
 // SQLite keeps dates as text ("yyyy-MM-dd HH:mm:ss"); accept that as well as real date values.
+// Stored texts are wall-clock times and are read without a time zone: the local zone would cost
+// a zone lookup per cell and would move a time that falls in a daylight-saving gap.
 QDateTime toDateTime(const QVariant &v)
 {
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime();
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
+        return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
     const QString s = v.toString().trimmed();
-    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-        if (d.isValid())
-            dt = d.startOfDay();
+    const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+    if (!d.isValid())
+        return {};
+    if (s.size() == 10)
+        return QDateTime(d, QTime(0, 0), Qt::UTC);
+    if (s[10] == QLatin1Char(' ') || s[10] == QLatin1Char('T')) {
+        const QTime t = QTime::fromString(s.mid(11), Qt::ISODateWithMs);
+        if (t.isValid())
+            return QDateTime(d, t, Qt::UTC);
     }
-    return dt;
+    // Anything else (a zone suffix, say) through Qt's own reader; failing that, the date alone.
+    const QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    return dt.isValid() ? dt : QDateTime(d, QTime(0, 0), Qt::UTC);
+}
+
+QList<int> columnPositions(const QList<DbxColumn> &columns, const QSqlQuery &query)
+{
+    const QSqlRecord rec = query.record();
+    QList<int> at;
+    at.reserve(columns.size());
+    for (const DbxColumn &c : columns)
+        at.append(rec.indexOf(c.name));
+    return at;
+}
+
+QVariantList rowAt(const QSqlQuery &query, const QList<int> &at)
+{
+    QVariantList row;
+    row.reserve(at.size());
+    for (const int i : at)
+        row.append(i >= 0 ? query.value(i) : QVariant());
+    return row;
 }
 
 } // namespace
@@ -129,20 +154,15 @@ void DbxTable::addRow(const QVariantList &values)
 
 void DbxTable::addRowFrom(const QSqlQuery &query)
 {
-    const QSqlRecord rec = query.record();
-    QVariantList row;
-    row.reserve(m_columns.size());
-    for (const DbxColumn &c : m_columns) {
-        const int i = rec.indexOf(c.name);
-        row.append(i >= 0 ? query.value(i) : QVariant());
-    }
-    addRow(row);
+    addRow(rowAt(query, columnPositions(m_columns, query)));
 }
 
 void DbxTable::addRowsFrom(QSqlQuery &query)
 {
+    // Names are found once per query: QSqlRecord::indexOf compares every field's name.
+    const QList<int> at = columnPositions(m_columns, query);
     while (query.next())
-        addRowFrom(query);
+        addRow(rowAt(query, at));
 }
 
 QJsonObject DbxTable::toJson() const

@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QtTest>
 
+#include <ctime>
+
 using namespace dorava::server;
 
 class TestServerParts : public QObject {
@@ -107,6 +109,51 @@ private slots:
 
         const QJsonObject empty = DbxTable({}).toJson();
         QCOMPARE(empty.value(QStringLiteral("table")).toArray().size(), 0);
+    }
+
+    // SQLite hands dates back as the texts the server stored; they are wall-clock times. The zone
+    // here has daylight saving (a POSIX rule, so no zone files are needed): a stored time inside
+    // the spring gap must come out as stored, not moved or dropped.
+    void storedDateTextsKeepTheirWallClock_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QJsonValue>("day");
+        QTest::addColumn<QJsonValue>("moment");
+        QTest::newRow("as the server stores") << "2026-03-04 10:11:12" << QJsonValue("2026-03-04")
+                                              << QJsonValue("2026-03-04 10:11:12.000");
+        QTest::newRow("iso with milliseconds")
+            << "2026-03-04T10:11:12.345" << QJsonValue("2026-03-04")
+            << QJsonValue("2026-03-04 10:11:12.345");
+        QTest::newRow("in the daylight-saving gap")
+            << "2026-03-29 02:30:00" << QJsonValue("2026-03-29")
+            << QJsonValue("2026-03-29 02:30:00.000");
+        QTest::newRow("date alone")
+            << "2026-03-29" << QJsonValue("2026-03-29") << QJsonValue("2026-03-29 00:00:00.000");
+        QTest::newRow("unreadable time keeps the date")
+            << "2026-03-04 25:99" << QJsonValue("2026-03-04")
+            << QJsonValue("2026-03-04 00:00:00.000");
+        QTest::newRow("not a date")
+            << "dün" << QJsonValue(QJsonValue::Null) << QJsonValue(QJsonValue::Null);
+    }
+
+    void storedDateTextsKeepTheirWallClock()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QJsonValue, day);
+        QFETCH(QJsonValue, moment);
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+        tzset();
+        DbxTable t({date("GUN"), dateTime("AN")});
+        t.addRow({stored, stored});
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+        const QJsonObject o = t.toJson();
+        QCOMPARE(o.value(QStringLiteral("GUN")).toArray().at(0), day);
+        QCOMPARE(o.value(QStringLiteral("AN")).toArray().at(0), moment);
     }
 
     void searchForms_data()
