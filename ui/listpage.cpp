@@ -46,7 +46,13 @@ ListPage::ListPage(const QString &title, QWidget *parent) : QWidget(parent), m_t
     });
 }
 
-ListPage::~ListPage() = default;
+ListPage::~ListPage()
+{
+    // The children go after this, the dataset before the grid; the emptied grid would report a
+    // new focused row to listeners that, when the page goes with its window, are already
+    // partly destroyed. A grid being taken down has nothing to tell.
+    m_grid->blockSignals(true);
+}
 
 void ListPage::showEvent(QShowEvent *event)
 {

@@ -103,6 +103,7 @@ private slots:
     void listPageUnreachableServer();
     void listPageCallErrorIsReportedOnceAfterReEnabling();
     void listPageDroppedWithItsLoadRunning();
+    void listPageTakenDownTellsItsOwnerNothing();
     void listPageLoadsNowOnAWindowConnection();
 
     void foregroundChangeWithoutAnswerSaysItMayHaveBeenDone();
@@ -490,6 +491,37 @@ void TestCallPattern::listPageDroppedWithItsLoadRunning()
     QTRY_COMPARE(stub.calls().size(), 1);
     QTest::qWait(100); // the completion finds nothing to fill, and says nothing
     QVERIFY(errors.texts.isEmpty());
+}
+
+// A window that listens to its page's grid is taken down before the page: the page's children
+// then go one by one, the dataset before the grid. The emptied grid must not report a new row to
+// the half-destroyed window.
+void TestCallPattern::listPageTakenDownTellsItsOwnerNothing()
+{
+    struct Owner : QWidget {
+        Owner(bool *gone, bool *heardLate) : gone(gone)
+        {
+            auto *page = new ListPage(QStringLiteral("Liste"), this);
+            page->grid()->setColumns(
+                {GridColumn::field(QStringLiteral("NO"), QStringLiteral("No"), 1)});
+            page->dataset()->setFields({FieldDef{QStringLiteral("NO"), FieldType::Integer}});
+            page->dataset()->appendRow();
+            page->dataset()->appendRow();
+            connect(page->grid(), &DataGrid::focusedRowChanged, this,
+                    [gone, heardLate](int) { *heardLate = *heardLate || *gone; });
+        }
+        ~Owner() override { *gone = true; }
+        bool *gone;
+    };
+    bool gone = false;
+    bool heardLate = false;
+    {
+        Owner owner(&gone, &heardLate);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    }
+    QVERIFY(gone);
+    QVERIFY(!heardLate);
 }
 
 void TestCallPattern::listPageLoadsNowOnAWindowConnection()
