@@ -23,6 +23,16 @@ ModalAnswer::ModalAnswer(std::function<void(QWidget *)> handler, int timeoutMs, 
         QWidget *dialog = QApplication::activeModalWidget();
         // A dialog that was answered may still be on its way out; it is not answered twice.
         if (dialog && dialog->isVisible() && !m_seen.contains(dialog)) {
+            // On a busy machine the window manager's activation, and with it the focus of a
+            // dialog that leaves the focus to the toolkit, arrives some ticks after the show.
+            if (!dialog->isActiveWindow()) {
+                if (m_waitingFor != dialog) {
+                    m_waitingFor = dialog;
+                    m_waiting.start();
+                }
+                if (!m_waiting.hasExpired(1000))
+                    return;
+            }
             m_seen.append(dialog);
             m_captions.append(dialog->windowTitle());
             m_texts.append(dialogText(dialog));

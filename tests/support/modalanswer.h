@@ -8,6 +8,9 @@
 //
 // The answer polls for the active modal widget, hands it to the handler and stops after `count`
 // different dialogs (one by default; several for flows that show dialogs one after another).
+// A dialog is answered once its window is active, as a user could only answer it then: until
+// then its keyboard focus is not settled (up to a second is given; after that it is answered
+// as it is).
 // When no dialog shows up within the time limit, nothing is pressed and wasAnswered() stays
 // false.
 
@@ -44,6 +47,8 @@ private:
     int m_limitMs; // the time limit in milliseconds
     int m_count;
     QList<QPointer<QWidget>> m_seen;
+    QPointer<QWidget> m_waitingFor; // shown, not active yet
+    QElapsedTimer m_waiting;
     QStringList m_captions, m_texts, m_focused;
 };
 
