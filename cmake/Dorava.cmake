@@ -36,10 +36,10 @@ function(dorava_widgets_module name)
     target_link_libraries(dorava_widgets INTERFACE dorava_${name})
 endfunction()
 
-# dorava_add_test(NAME SOURCES ... [LIBS ...])
-# One QtTest program, run headless by ctest.
+# dorava_add_test(NAME SOURCES ... [LIBS ...] [TIMEOUT s] [WEB])
+# One QtTest program, run headless by ctest. WEB: it shows web pages.
 function(dorava_add_test name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "WEB" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     dorava_target_defaults(${name})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
@@ -50,6 +50,13 @@ function(dorava_add_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QT_QUICK_BACKEND=software;DORAVA_SOURCE_DIR=${PROJECT_SOURCE_DIR};DORAVA_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    if(T_WEB AND DORAVA_SANITIZE)
+        # Chromium, inside QtWebEngine, deletes some of its objects through a base class of
+        # another size when a page goes; AddressSanitizer would stop the test there. The check
+        # stays on in every test without web pages.
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+            "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+    endif()
 endfunction()
 
 # dorava_add_bench(NAME SOURCES ... [LIBS ...])

@@ -31,6 +31,11 @@ if [ "$sanitize" = ON ]; then
   # Qt's libraries have no frame pointers: the slow unwinder gives leak reports whole stacks,
   # which the suppressions match by function name.
   export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:abort_on_error=1
+  # Where a test draws through OpenGL (the X server test), Mesa's llvmpipe registers its JIT
+  # code's frames with libgcc; the slow unwinder then ends up in libgcc's frame lookup, which
+  # allocates under its own lock, and the allocation unwinds again: the test hangs. softpipe
+  # draws the same without a JIT.
+  export GALLIUM_DRIVER=softpipe
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
