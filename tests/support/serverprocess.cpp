@@ -8,6 +8,9 @@
 
 #include <httplib.h>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace dorava::test {
 
 QJsonObject HttpAnswer::json() const
@@ -68,6 +71,9 @@ bool ServerProcess::start(const QStringList &extraArgs, QString *error, bool con
         args << QStringLiteral("--control");
     args << extraArgs;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    // A test that aborts (a failed sanitizer check, a time-out) runs no destructor: the server
+    // goes with it instead of staying behind.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // DORAVA_DEMO_SERVER runs another build of the server (a benchmark's "before").
     m_process.start(
         qEnvironmentVariable("DORAVA_DEMO_SERVER", QStringLiteral(DORAVA_DEMO_SERVER_EXE)), args);
