@@ -131,24 +131,12 @@ QJsonArray OncekiSiparisler(const OperationContext &ctx, const Call &call)
             " c.carino=o.carino LEFT JOIN kargofirma kf ON kf.sirano=o.kargofirmaid"
             " WHERE o.carino=? ORDER BY o.tarih DESC, o.idno DESC"),
         {call.integer(0)});
-    // The other columns come under their own names; find them once for all rows.
-    const QSqlRecord rec = q.record();
-    QList<int> at;
-    for (const DbxColumn &c : t.columns())
-        at << rec.indexOf(c.name);
     const QueryColumns v(q);
     while (q.next()) {
-        QVariantList row;
-        for (qsizetype i = 0; i < at.size(); ++i) {
-            const QString &name = t.columns()[i].name;
-            if (name == QLatin1String("TUTAR"))
-                row << Yuvarla(v("NETTUTAR").toDouble() + v("VERGI").toDouble());
-            else if (name == QLatin1String("DURUM"))
-                row << statusText(v("durum").toInt());
-            else
-                row << q.value(at[i]);
-        }
-        t.addRow(row);
+        t.addRow({v("CARINO"), v("IDNO"), v("TARIH"), v("KUR"), v("KURTL"), v("VERENIDNO"),
+                  v("KARGO"), v("TESLIM"), v("VEREN"), v("CARIKOD"), v("CARIADI"), v("VERGI"),
+                  v("NETTUTAR"), Yuvarla(v("NETTUTAR").toDouble() + v("VERGI").toDouble()),
+                  statusText(v("durum").toInt()), v("KARGOADI"), v("VERENINNOTU"), v("ALANNOTU")});
     }
     return resultTable(t);
 }
