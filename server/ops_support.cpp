@@ -4,8 +4,6 @@
 
 #include "session/formats.h"
 
-#include <QSqlRecord>
-
 #include <cmath>
 
 namespace dorava::server::ops {
