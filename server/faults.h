@@ -22,6 +22,9 @@ struct Fault {
     Mode mode = Mode::None;
     QString message = QStringLiteral("Sunucu hatası (deneme)");
     int delayMs = 0;
+    // The delay comes after the operation has been carried out, before its answer goes out: a
+    // client that stops waiting sees no answer for a change the server has made.
+    bool delayAfter = false;
     int lengthDelta = 7;
     int remaining = -1; // answers left to spoil; -1 until cleared
 };

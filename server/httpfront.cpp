@@ -11,6 +11,7 @@
 #include <QFuture>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -21,6 +22,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 namespace dorava::server {
 
@@ -245,6 +248,7 @@ Reply HttpFront::control(const QString &path, const QByteArray &body)
         f.mode = *mode;
         f.message = o.value(QStringLiteral("message")).toString(f.message);
         f.delayMs = qBound(0, o.value(QStringLiteral("delayMs")).toInt(0), 600000);
+        f.delayAfter = o.value(QStringLiteral("delayAfter")).toBool(false);
         f.lengthDelta = o.value(QStringLiteral("lengthDelta")).toInt(f.lengthDelta);
         f.remaining = o.value(QStringLiteral("times")).toInt(-1);
         if (f.remaining == 0)
@@ -467,6 +471,12 @@ void HttpFront::handle(const HttpRequest &request, const QHostAddress &peer,
             same = token[i] == m_options.controlToken[i];
         if (!same)
             return done(errorReply(403, QStringLiteral("Denetim anahtarı yanlış")));
+        if (path == QLatin1String("/_control/idle")) {
+            // Answered once the server has carried out what it was asked, delays included: a
+            // test that checks the effect of a call it gave up on knows instead of guessing.
+            m_idleWaiters.append(std::move(done));
+            return answerIdleWaiters();
+        }
         return done(control(path, request.body));
     }
 
@@ -495,7 +505,7 @@ void HttpFront::handle(const HttpRequest &request, const QHostAddress &peer,
                 [this, method, isPost, authorization, body, fault] {
                     return callOperation(method, isPost, authorization, body, fault);
                 },
-                std::move(done));
+                std::move(done), fault && fault->delayAfter);
         }
         return done(errorReply(404, QStringLiteral("Bilinmeyen sınıf veya yöntem: ") + rest));
     }
@@ -517,8 +527,29 @@ void HttpFront::handle(const HttpRequest &request, const QHostAddress &peer,
 }
 
 void HttpFront::runLater(int delayMs, std::function<Reply()> work,
-                         std::function<void(const Reply &)> done)
+                         std::function<void(const Reply &)> done, bool delayAfter)
 {
+    // Counted from now until the work has run, however it ended; the count goes down on this
+    // thread.
+    ++m_working;
+    work = [this, work = std::move(work)] {
+        const auto counted = qScopeGuard([this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    --m_working;
+                    answerIdleWaiters();
+                },
+                Qt::QueuedConnection);
+        });
+        return work();
+    };
+    if (delayAfter && delayMs > 0) {
+        QtConcurrent::run(&m_pool, work).then(this, [this, delayMs, done](const Reply &reply) {
+            QTimer::singleShot(delayMs, this, [done, reply] { done(reply); });
+        });
+        return;
+    }
     auto start = [this, work = std::move(work), done = std::move(done)] {
         QtConcurrent::run(&m_pool, work).then(this, done);
     };
@@ -526,6 +557,15 @@ void HttpFront::runLater(int delayMs, std::function<Reply()> work,
         QTimer::singleShot(delayMs, this, start);
     else
         start();
+}
+
+void HttpFront::answerIdleWaiters()
+{
+    if (m_working > 0)
+        return;
+    const QList<std::function<void(const Reply &)>> waiters = std::exchange(m_idleWaiters, {});
+    for (const auto &done : waiters)
+        done(jsonReply(200, QJsonObject{{QStringLiteral("ok"), true}}));
 }
 
 QByteArray serialize(const Reply &reply, bool close)

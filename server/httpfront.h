@@ -81,8 +81,12 @@ private:
     Reply control(const QString &path, const QByteArray &body);
     Reply handshake(const HandshakeFault &fault) const;
     std::optional<Caller> cachedCaller(const QByteArray &authorization) const;
-    void runLater(int delayMs, std::function<Reply()> work,
-                  std::function<void(const Reply &)> done);
+    // Answers the /_control/idle requests waiting, once no request is being worked on.
+    void answerIdleWaiters();
+    // Runs `work` on the pool after `delayMs` and hands its reply to `done`; with `delayAfter`
+    // the work runs at once and the reply waits instead.
+    void runLater(int delayMs, std::function<Reply()> work, std::function<void(const Reply &)> done,
+                  bool delayAfter = false);
 
     const Store &m_store;
     ServerSettings m_settings;
@@ -92,6 +96,9 @@ private:
     QTcpServer *m_server = nullptr;
     mutable QMutex m_authMutex;
     mutable QHash<QByteArray, QPair<Caller, qint64>> m_authCache; // header -> caller, expiry
+    // Requests received and not yet carried out (their delays included); on this thread only.
+    int m_working = 0;
+    QList<std::function<void(const Reply &)>> m_idleWaiters;
 };
 
 Reply jsonReply(int status, const QJsonObject &body);

@@ -52,7 +52,13 @@ QString HttpRequest::path() const
 QUrlQuery HttpRequest::query() const
 {
     const qsizetype q = target.indexOf('?');
-    return q < 0 ? QUrlQuery() : QUrlQuery(QString::fromUtf8(target.mid(q + 1)));
+    if (q < 0)
+        return QUrlQuery();
+    // Browsers send a form's blanks as "+" (and a plus as "%2B"), and the distributor's pages
+    // read them so; QUrlQuery alone would keep "+" as a plus.
+    QByteArray query = target.mid(q + 1);
+    query.replace('+', "%20");
+    return QUrlQuery(QString::fromUtf8(query));
 }
 
 HttpRequestParser::Status HttpRequestParser::fail(int status, const QString &text)

@@ -27,6 +27,7 @@ struct HttpRequest {
     QByteArray header(const QByteArray &name) const;
     bool keepAlive() const;
     QString path() const; // percent-decoded
+    // The query read as form data: "+" stands for a blank, escapes are UTF-8 bytes.
     QUrlQuery query() const;
 };
 

@@ -139,7 +139,8 @@ QJsonArray FaturaGetir(const OperationContext &ctx, const Call &call)
             " 1 AS IRSALIYETIPINO, 1 AS SUBE_NO, f.carino AS STOKHAR_CARINO, f.idno AS IDNO"
             " FROM faturasatir l JOIN fatura f ON f.idno=l.idno LEFT JOIN stok s ON"
             " s.stokno=l.stokno LEFT JOIN cari c ON c.carino=f.carino LEFT JOIN satici sa ON"
-            " sa.saticino=f.saticino WHERE f.carino=? AND f.idno=? ORDER BY l.sirano"),
+            " sa.saticino=f.saticino WHERE f.carino=? AND f.idno=? AND l.stokno IS NOT NULL"
+            " ORDER BY l.sirano"),
         {call.integer(0), call.integer(1)});
     t.addRowsFrom(q);
     return resultTable(t);
@@ -150,6 +151,7 @@ QJsonArray FaturaAltGetir(const OperationContext &ctx, const Call &call)
     requireOwner(ctx, QStringLiteral("SELECT carino FROM fatura WHERE idno=?"), call.integer(0));
     DbxTable t(
         {num("TOPLAM"), num("TOPLAMINDIRIM"), num("MATRAH"), num("KDVTUTAR"), num("KDVDAHIL")});
+    // Every line counts, the stock lines and those of no item (a service, an expense) alike.
     QSqlQuery q = ctx.store.exec(
         QStringLiteral("SELECT ROUND(SUM(tutar),2) AS TOPLAM, ROUND(SUM(indirimtutar),2) AS"
                        " TOPLAMINDIRIM, ROUND(SUM(nettutar),2) AS MATRAH, ROUND(SUM(vergi),2) AS"

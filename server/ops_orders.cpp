@@ -433,8 +433,10 @@ QJsonArray BakiyeDegistir(const OperationContext &ctx, const Call &call)
 QJsonArray BakiyeFiyatDegistir(const OperationContext &ctx, const Call &call)
 {
     const TSonucBilgisi k = call.record(0);
-    const double fiyat = call.number(7);
-    const double ind = call.number(8);
+    // Prices and rates are kept to the cent, as the distributor's books keep them: a price
+    // typed with more decimals is stored rounded.
+    const double fiyat = std::round(call.number(7) * 100) / 100;
+    const double ind = std::round(call.number(8) * 100) / 100;
     const User &u = checkBackOrderCaller(ctx, k);
     if (!validPrice(fiyat) || !validRate(ind) || !isSalesperson(u))
         return resultOf(0);

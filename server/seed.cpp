@@ -612,6 +612,21 @@ void seedOrdersAndDocuments(const Store &store, SeedRandom &r, int items, int ac
         }
     }
 
+    // A service invoice of the demo dealer: one line of no stock item, so the invoice has
+    // totals but no stock lines. Numbered apart, like the advance payment above.
+    {
+        const int saticino =
+            store.scalar(QStringLiteral("SELECT saticino FROM cari WHERE carino=1")).toInt();
+        store.exec(QStringLiteral("INSERT INTO fatura VALUES(?,?,?,?,?,?,?,?,?,?)"),
+                   {199001, 1, dayText(12, 10, 15), QStringLiteral("DRV2026199001"),
+                    QStringLiteral("Hizmet Faturası"), saticino, 30, QString(), 0,
+                    QStringLiteral("Nakliye ve montaj hizmet bedeli")});
+        store.exec(QStringLiteral("INSERT INTO faturasatir(idno, stokno, miktar, birimfiyat,"
+                                  " ind1, ind2, kdv, tutar, indirimtutar, nettutar, vergi)"
+                                  " VALUES(?,NULL,1,1500,0,0,20,1500,0,1500,300)"),
+                   {199001});
+    }
+
     // Baskets: the demo dealer and a few other accounts have lines waiting.
     for (int carino : {1, 4, 7, 9}) {
         QSqlQuery c = store.exec(

@@ -877,7 +877,8 @@ private slots:
             QVERIFY(!impatient.Post("/datasnap/rest/TServerMethods1/%22TeslimVer%22/",
                                     "{\"_parameters\":[]}", "application/json"));
         }
-        QThread::msleep(700); // the answer is due now, for a socket that is gone
+        // The late answer has gone out, to a socket that is gone.
+        QCOMPARE(server.control(QStringLiteral("idle"), {}).status, 200);
         QCOMPARE(server.call(QStringLiteral("TeslimVer"), {}).status, 200);
     }
 

@@ -300,9 +300,15 @@ private slots:
                                {QStringLiteral("times"), 1}})
                      .status,
                  200);
+        // The short budget is the call's own: the handshake before it keeps the ordinary one,
+        // so a handshake slower than the call's budget (a busy machine) still opens.
+        QCOMPARE(
+            server.control(QStringLiteral("handshake"), {{QStringLiteral("delayMs"), 800}}).status,
+            200);
         RemoteConnection impatient(connection->Params);
+        QVERIFY_THROWS_NO_EXCEPTION(impatient.Open());
+        QCOMPARE(server.control(QStringLiteral("handshake"), {}).status, 200);
         impatient.Params.CommunicationTimeout = 500;
-        impatient.Open();
         TServerMethods1Client hurried(impatient);
         try {
             hurried.SiparisKaydet(KopyaVer(session), session.CARINO, teslim, kargo,
@@ -315,7 +321,8 @@ private slots:
             QFAIL(qPrintable(QStringLiteral("not a time-out: ") + e.message()));
         }
         QVERIFY(!impatient.Connected());
-        QThread::msleep(1600); // the server is done by now
+        // The user looks once the server has carried the order out, however long that takes.
+        QCOMPARE(server.control(QStringLiteral("idle"), {}).status, 200);
         TServerMethods1Client again(open());
         QCOMPARE(again.OncekiSiparisler(session.CARINO)->RecordCount(), ordersBefore + 1);
 

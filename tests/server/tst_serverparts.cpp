@@ -1,8 +1,9 @@
 // Pieces of the demo server that are easiest to check on their own: the GIF writer (Qt can only
 // read GIF, so a round trip through Qt's reader checks every pixel), the DBX table writer and
-// the search forms of texts.
+// the search forms of texts, and how a request's query is read.
 
 #include "server/gif.h"
+#include "server/httpparser.h"
 #include "server/store.h"
 #include "server/tablewriter.h"
 
@@ -184,6 +185,36 @@ private slots:
     void likeEscapeTakesWildcardsLiterally()
     {
         QCOMPARE(likeEscape(QStringLiteral("100%_a\\b")), QStringLiteral("100\\%\\_a\\\\b"));
+    }
+
+    // The pages read their query as a browser's form sends it: "+" is a blank, "%2B" a plus,
+    // the other escapes are UTF-8 bytes, and escaped separators belong to the value.
+    void queryIsReadAsFormData_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("plus is a blank") << QByteArray("Kaya+Oto") << "Kaya Oto";
+        QTest::newRow("escaped plus") << QByteArray("A%2BB") << "A+B";
+        QTest::newRow("escaped blank") << QByteArray("Kaya%20Oto") << "Kaya Oto";
+        QTest::newRow("escaped separators") << QByteArray("a%26b%3Dc%23d%25e") << "a&b=c#d%e";
+        QTest::newRow("turkish letters")
+            << QByteArray("%C4%9F%C3%BC%C5%9F%C4%B1%C3%B6%C3%A7%C4%B0") << "ğüşıöçİ";
+        QTest::newRow("lower-case escapes") << QByteArray("%c5%9e%2b") << "Ş+";
+        QTest::newRow("empty") << QByteArray("") << "";
+    }
+
+    void queryIsReadAsFormData()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(QString, read);
+        HttpRequestParser parser;
+        parser.append("GET /formmailgonder.aspx?carino=0&kullanici=" + sent +
+                      "&id=X HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QCOMPARE(parser.next(), HttpRequestParser::Status::Complete);
+        const QUrlQuery query = parser.take().query();
+        QCOMPARE(query.queryItemValue(QStringLiteral("kullanici"), QUrl::FullyDecoded), read);
+        QCOMPARE(query.queryItemValue(QStringLiteral("carino"), QUrl::FullyDecoded), u"0");
+        QCOMPARE(query.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded), u"X");
     }
 };
 

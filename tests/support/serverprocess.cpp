@@ -122,6 +122,8 @@ HttpAnswer ServerProcess::get(const QString &path) const
 {
     httplib::Client cli("127.0.0.1", m_port);
     cli.set_read_timeout(60, 0);
+    // As the browser sends an address the client built: byte for byte, not encoded again.
+    cli.set_url_encode(false);
     return fromResult(cli.Get(path.toStdString()));
 }
 

@@ -57,6 +57,7 @@ public:
     // The credentials of call() and result() when none are given.
     void setCredentials(const Credentials &who) { m_credentials = who; }
 
+    // GET of `path` (and query) exactly as given: encode it first where needed.
     HttpAnswer get(const QString &path) const;
     HttpAnswer post(const QString &path, const QByteArray &body, const Credentials &who = {}) const;
     // POST /datasnap/rest/TServerMethods1/%22name%22/ with {"_parameters": params}.
