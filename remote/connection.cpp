@@ -108,9 +108,6 @@ void RemoteConnection::Open()
     client->set_keep_alive(true);
     client->set_tcp_nodelay(true);
     client->set_connection_timeout(std::chrono::milliseconds(std::max(1, Params.ConnectTimeout)));
-    const auto exchange = std::chrono::milliseconds(std::max(1, Params.CommunicationTimeout));
-    client->set_read_timeout(exchange);
-    client->set_write_timeout(exchange);
     d->client = std::move(client);
     try {
         const HttpAnswer answer =
@@ -149,6 +146,11 @@ HttpAnswer RemoteConnection::exchange(const char *method, const QByteArray &path
             "Basic " +
                 (Params.UserName + u':' + Params.Password).toUtf8().toBase64().toStdString());
     const std::string target = path.toStdString();
+    // The budget in force now: a caller may bound one call more tightly than the handshake
+    // that opened the connection.
+    const auto budget = std::chrono::milliseconds(std::max(1, Params.CommunicationTimeout));
+    d->client->set_read_timeout(budget);
+    d->client->set_write_timeout(budget);
     QElapsedTimer timer;
     timer.start();
     httplib::Result result =

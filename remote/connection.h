@@ -7,7 +7,8 @@
 //   Turkish text) and leaves the connection closed. With Protocol "https" the server's
 //   certificate and host name are verified against the system's trust store (or CAFile).
 // - A call whose request was written but whose answer did not come within
-//   CommunicationTimeout throws TimeoutError: the server may have carried it out.
+//   CommunicationTimeout (as set when the call is made) throws TimeoutError: the server may
+//   have carried it out.
 // - Calls reuse the socket while the connection is open. If the server dropped the idle socket,
 //   the transport reconnects before writing; a request is never sent twice.
 // - Clone: a new, closed connection with the same settings; clones share nothing.
@@ -52,7 +53,7 @@ public:
     RemoteConnection(const RemoteConnection &) = delete;
     RemoteConnection &operator=(const RemoteConnection &) = delete;
 
-    // The settings; changes take effect at the next Open.
+    // The settings; changes take effect at the next Open, CommunicationTimeout at the next call.
     ConnectionSettings Params;
 
     void Open();
