@@ -313,6 +313,32 @@ bool parseDateTime(const QString &s, QDate *date, QTime *time)
     return date->isValid() && time->isValid();
 }
 
+// The wall-clock date and time a QDateTime stands for. A local value gives its own date and
+// time even where they fall into a daylight-saving gap (Qt calls such a value invalid, yet it
+// keeps them), and so does a UTC value: that is the form value() hands out, so a cell copied
+// from one dataset into another keeps its wall clock. A value with an offset or a named zone
+// is an instant and becomes the local wall clock at that instant. False when there is none.
+bool wallClock(const QDateTime &v, QDate *date, QTime *time)
+{
+    switch (v.timeSpec()) {
+    case Qt::LocalTime:
+    case Qt::UTC:
+        *date = v.date();
+        *time = v.time();
+        break;
+    case Qt::OffsetFromUTC:
+    case Qt::TimeZone: {
+        if (!v.isValid())
+            return false;
+        const QDateTime local = v.toLocalTime();
+        *date = local.date();
+        *time = local.time();
+        break;
+    }
+    }
+    return date->isValid() && time->isValid();
+}
+
 qint64 dateTimeKey(QDate date, QTime time)
 {
     const qint64 jd = date.toJulianDay();
@@ -607,13 +633,13 @@ struct LocalDataset::Impl {
 
     void putDateTime(int row, int field, const QDateTime &v)
     {
-        if (!v.isValid()) {
+        QDate date;
+        QTime time;
+        if (!wallClock(v, &date, &time)) {
             putNull(row, field);
             return;
         }
-        // Cells hold local wall-clock time; a value given in another zone keeps its instant.
-        const QDateTime local = v.timeSpec() == Qt::LocalTime ? v : v.toLocalTime();
-        putDateTime(row, field, local.date(), local.time());
+        putDateTime(row, field, date, time);
     }
 
     void putText(int row, int field, QStringView v)
@@ -760,8 +786,10 @@ struct LocalDataset::Impl {
         case FieldType::Time:
             return QVariant(QTime::fromMSecsSinceStartOfDay(int(c.ints[size_t(row)])));
         case FieldType::DateTime: {
+            // UTC only carries the wall clock: a local QDateTime cannot hold a time that a
+            // daylight-saving change skips, and would come out invalid.
             const qint64 key = c.ints[size_t(row)];
-            return QVariant(QDateTime(keyDate(key), keyTime(key)));
+            return QVariant(QDateTime(keyDate(key), keyTime(key), Qt::UTC));
         }
         }
         return {};
@@ -829,10 +857,8 @@ struct LocalDataset::Impl {
             QDate d;
             QTime t;
             if (id == QMetaType::QDateTime) {
-                const QDateTime dt = wanted.toDateTime();
-                const QDateTime local = dt.timeSpec() == Qt::LocalTime ? dt : dt.toLocalTime();
-                d = local.date();
-                t = local.time();
+                if (!wallClock(wanted.toDateTime(), &d, &t))
+                    return false;
             } else if (id == QMetaType::QDate) {
                 d = wanted.toDate();
                 t = QTime(0, 0);

@@ -87,12 +87,20 @@ public:
     bool isNull(int row, int field) const;
     // Null gives an invalid QVariant. Integer -> int, LargeInt -> qlonglong, Float/Currency/Bcd
     // -> double, Boolean -> bool, Text -> QString, Date -> QDate, Time -> QTime,
-    // DateTime -> QDateTime.
+    // DateTime -> QDateTime in Qt::UTC whose date() and time() are the cell's wall clock (a
+    // local QDateTime cannot hold a time that a daylight-saving change skips). Read it by its
+    // date() and time(), not as an instant; written back, it stays what it was.
     QVariant value(int row, int field) const;
     // Fast typed reads; a null cell reads as 0 / false / empty.
     double number(int row, int field) const;  // any numeric or boolean field
     qint64 integer(int row, int field) const; // any numeric or boolean field (truncated)
-    QString text(int row, int field) const;   // plain text of any field, no display format
+    // The invariant text of a cell, the same under every locale and display format: for files,
+    // the wire, comparisons and parsing, never for what a user reads (that is displayText).
+    // Integers in full ("-1500"), floating point with "." and up to 15 significant digits, no
+    // grouping ("1500.5", "1e+20"), booleans "True"/"False", dates "yyyy-MM-dd", times
+    // "HH:mm:ss.zzz", date-times "yyyy-MM-dd HH:mm:ss.zzz", texts as stored; null gives "".
+    // value(...).toString() is invariant too (a double with the shortest exact digits).
+    QString text(int row, int field) const;
     // The stored characters of a text cell without a copy; valid until the dataset changes.
     // Empty for null cells and for fields that are not text.
     QStringView textView(int row, int field) const;
@@ -122,6 +130,9 @@ public:
     void fillText(int row, int field, QStringView v);
     void fillDate(int row, int field, QDate v);
     void fillTime(int row, int field, QTime v);
+    // A local or UTC value gives its own date and time (a local one even inside a
+    // daylight-saving gap); a value with an offset or a time zone becomes the local wall clock
+    // at its instant. setValue and SetFieldValue take date-times the same way.
     void fillDateTime(int row, int field, const QDateTime &v);
     // A wall-clock date and time without any time zone (what the server sends).
     void fillDateTime(int row, int field, QDate date, QTime time);

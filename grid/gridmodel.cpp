@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 #include <algorithm>
@@ -375,9 +376,14 @@ void GridModel::rebuildRows()
                 case FieldType::Time:
                     key.numbers[i] = double(dataset_->value(r, f).toTime().msecsSinceStartOfDay());
                     break;
-                case FieldType::DateTime:
-                    key.numbers[i] = double(dataset_->value(r, f).toDateTime().toMSecsSinceEpoch());
+                case FieldType::DateTime: {
+                    // By the wall clock, not as an instant: no time zone may reorder (or, in a
+                    // daylight-saving gap, lose) what the server sent.
+                    const QDateTime v = dataset_->value(r, f).toDateTime();
+                    key.numbers[i] = double(v.date().toJulianDay()) * 86400000.0 +
+                                     double(v.time().msecsSinceStartOfDay());
                     break;
+                }
                 default:
                     key.numbers[i] = dataset_->number(r, f);
                     break;
@@ -664,8 +670,11 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case int(kTagGroup):
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
             return groupRowText(node);
+        case Qt::ToolTipRole:
+            // A tool tip takes anything that looks like markup as markup; the group's value is
+            // the server's text and is shown as written.
+            return Qt::convertFromPlainText(groupRowText(node));
         case RowKindRole:
             return int(RowKind::Group);
         case GroupLevelRole:

@@ -825,7 +825,9 @@ QDateTime fromDayNumber(double days)
         ms = 0;
         date = date.addDays(1);
     }
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
+    // UTC only carries the wall clock: a local QDateTime would be invalid for a time that a
+    // daylight-saving change skips (midnight itself, in zones that change then).
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);
 }
 
 } // namespace dorava

@@ -53,6 +53,10 @@ ResultValues decodeAnswer(const OperationSpec &operation, int status, const QByt
 std::unique_ptr<LocalDataset> decodeTable(const QString &operation, QByteArrayView json);
 
 // Day numbers (days since 1899-12-30, the fraction the time of day) for the date parameters.
+// Both sides are wall clocks without a zone: toDayNumber reads the value's own date() and
+// time() (a local value inside a daylight-saving gap included); fromDayNumber gives them in a
+// QDateTime of Qt::UTC, to be read by its date() and time(), and an invalid one for a number
+// that is not finite or out of range.
 double toDayNumber(const QDateTime &dateTime);
 QDateTime fromDayNumber(double days);
 

@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-image-formats-plugins qt6-translations-l10n libgl-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   libfreexl-dev libzip-dev python3-openpyxl qt6-pdf-dev
-  fonts-dejavu-core fonts-liberation2 xvfb xauth openbox libxcb1-dev
+  fonts-dejavu-core fonts-liberation2 xvfb xauth openbox libxcb1-dev tzdata
   clang clang-format libclang-rt-14-dev
 )
 

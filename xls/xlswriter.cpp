@@ -269,19 +269,24 @@ Cell toCell(const QVariant &v, ColumnFormat format)
         return c;
     }
     case QMetaType::QDateTime: {
+        // A cell holds a wall clock without a zone: the value's own date and time, whatever
+        // its timeSpec(). A local value inside a daylight-saving gap still has them, though Qt
+        // calls it invalid; datasets hand theirs over in UTC.
         const QDateTime dt = v.toDateTime();
-        if (!dt.isValid())
+        const QDate d = dt.date();
+        const QTime t = dt.time();
+        if (!d.isValid() || !t.isValid())
             return c;
-        if (dt.date() < kFirstSafeDate || dt.date() > kLastDate) {
+        if (d < kFirstSafeDate || d > kLastDate) {
             c.kind = CellKind::Text;
-            c.text = dt.toString(Qt::ISODate);
+            c.text = d.toString(Qt::ISODate);
             if (c.text.isEmpty())
-                c.text = dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+                c.text = d.toString(QStringLiteral("yyyy-MM-dd"));
+            c.text += u'T' + t.toString(QStringLiteral("HH:mm:ss"));
             return c;
         }
         c.kind = CellKind::Number;
-        c.number = double(kExcelEpoch.daysTo(dt.date())) +
-                   double(dt.time().msecsSinceStartOfDay()) / 86400000.0;
+        c.number = double(kExcelEpoch.daysTo(d)) + double(t.msecsSinceStartOfDay()) / 86400000.0;
         c.xf = kXfDateTime;
         return c;
     }

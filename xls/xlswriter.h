@@ -9,8 +9,10 @@
 // - Output: one header row with the captions (bold), then every data row in source order.
 //   Cells keep their native types: numbers are numbers (ColumnFormat::Money adds the number
 //   format "#,##0.00", integers stay plain), QDate / QDateTime / QTime are date serials with a
-//   date, date-time or time format, booleans are boolean cells, texts are Unicode strings, and
-//   an invalid QVariant, an empty text or a non-finite number leaves the cell empty.
+//   date, date-time or time format (a QDateTime by its own date() and time(), whatever its
+//   timeSpec(): the sheet has no time zone), booleans are boolean cells, texts are Unicode
+//   strings, and an invalid QVariant, an empty text or a non-finite number leaves the cell
+//   empty.
 // - A sheet holds at most 65 535 data rows under its header row (the format's limit of 65 536
 //   rows); further rows continue on more sheets named "Sayfa1", "Sayfa2", ..., each starting
 //   with the header row. At most 256 columns fit; texts longer than 32 767 characters (the

@@ -2,6 +2,7 @@
 
 #include "dataset/localdataset.h"
 #include "session/formats.h"
+#include "tests/support/zonescope.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 using namespace dorava;
+using dorava::test::ZoneScope;
 
 Q_DECLARE_METATYPE(dorava::FieldType)
 
@@ -245,7 +247,7 @@ private slots:
         QTest::newRow("time") << FieldType::Time << QVariant(time) << QVariant(time);
         QTest::newRow("date-time from wire text")
             << FieldType::DateTime << QVariant(QStringLiteral("2026-03-05 13:04:05.120"))
-            << QVariant(QDateTime(day, time));
+            << QVariant(QDateTime(day, time, Qt::UTC)); // the wall clock, carried in UTC
     }
 
     void nullsPerType()
@@ -303,7 +305,8 @@ private slots:
         QCOMPARE(target.RecordCount(), 500);
         QCOMPARE(target.text(499, 0), QStringLiteral("K499"));
         QVERIFY(target.isNull(1, 1));
-        QCOMPARE(target.value(2, 1).toDateTime(), QDateTime(QDate(2026, 1, 3), QTime(8, 30)));
+        QCOMPARE(target.value(2, 1).toDateTime(),
+                 QDateTime(QDate(2026, 1, 3), QTime(8, 30), Qt::UTC));
 
         // Decoders fill a dataset of their own and hand it over whole.
         LocalDataset decoded;
@@ -372,13 +375,112 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, ds.setDisplayFormat(3, kMoneyFormat));
     }
 
-    void dateTimeKeepsTheInstantOfZonedValues()
+    // Files, the wire and comparisons read text(); it must not follow the user's locale or the
+    // field's display format the way displayText does.
+    void textIsInvariantUnderTheUsersLocale()
     {
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        LocalDataset ds;
+        ds.beginFill({{QStringLiteral("TUTAR"), FieldType::Float, 0, 0, kMoneyFormat},
+                      {QStringLiteral("ORAN"), FieldType::Bcd, 0, 2},
+                      {QStringLiteral("ADET"), FieldType::Integer, 0, 0, QStringLiteral("#,##0")},
+                      {QStringLiteral("TARIH"), FieldType::Date}},
+                     2);
+        ds.fillNumber(0, 0, 1500.5);
+        ds.fillNumber(1, 0, 1e20);
+        ds.fillNumber(0, 1, 2.5);
+        ds.fillInteger(0, 2, 12345);
+        ds.fillDate(0, 3, QDate(2026, 3, 5));
+        ds.endFill();
+        QCOMPARE(ds.displayText(0, 0), QStringLiteral("1.500,50"));
+        QCOMPARE(ds.text(0, 0), QStringLiteral("1500.5"));
+        QCOMPARE(ds.text(1, 0), QStringLiteral("1e+20"));
+        QCOMPARE(ds.text(0, 1), QStringLiteral("2.5"));
+        QCOMPARE(ds.text(0, 2), QStringLiteral("12345"));
+        QCOMPARE(ds.text(0, 3), QStringLiteral("2026-03-05"));
+        QCOMPARE(ds.value(0, 0).toString(), QStringLiteral("1500.5"));
+    }
+
+    void zonedDateTimesKeepTheirInstant()
+    {
+        const ZoneScope zone("Europe/Istanbul");
+        QVERIFY2(zone.ok(), qPrintable(zone.problem()));
         OneField one(FieldType::DateTime);
-        const QDateTime utc(QDate(2026, 7, 1), QTime(21, 30), Qt::UTC);
-        one.ds.setValue(0, 0, utc);
-        QCOMPARE(one.ds.value(0, 0).toDateTime().toUTC(), utc);
-        QVERIFY(one.ds.Locate(u"F", utc));
+        // An instant with an offset becomes the local wall clock at that instant (UTC+3).
+        const QDateTime offset(QDate(2026, 7, 1), QTime(21, 30), Qt::OffsetFromUTC, 5 * 3600);
+        one.ds.setValue(0, 0, offset);
+        QCOMPARE(one.ds.text(0, 0), QStringLiteral("2026-07-01 19:30:00.000"));
+        QVERIFY(one.ds.Locate(u"F", offset));
+        // What value() gives carries the wall clock in UTC; written back it stays the same.
+        const QVariant read = one.ds.value(0, 0);
+        QCOMPARE(read.toDateTime(), QDateTime(QDate(2026, 7, 1), QTime(19, 30), Qt::UTC));
+        one.ds.setValue(1, 0, read);
+        QCOMPARE(one.ds.text(1, 0), QStringLiteral("2026-07-01 19:30:00.000"));
+    }
+
+    // Wall-clock values on the days of daylight-saving changes, in zones that changed at
+    // midnight: the date and the time stay as the server sent them, whichever way they come in.
+    void dateTimesKeepTheirWallClockAcrossClockChanges_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<bool>("skipped"); // the clocks jumped over this local time
+
+        const QByteArray saoPaulo("America/Sao_Paulo"), istanbul("Europe/Istanbul");
+        QTest::newRow("Sao Paulo, midnight skipped")
+            << saoPaulo << QDate(2018, 11, 4) << QTime(0, 0) << true;
+        QTest::newRow("Sao Paulo, inside the skipped hour")
+            << saoPaulo << QDate(2018, 11, 4) << QTime(0, 30, 15) << true;
+        QTest::newRow("Sao Paulo, hour repeated before midnight")
+            << saoPaulo << QDate(2018, 2, 17) << QTime(23, 30) << false;
+        QTest::newRow("Sao Paulo, midnight after the repeated hour")
+            << saoPaulo << QDate(2018, 2, 18) << QTime(0, 0) << false;
+        QTest::newRow("Istanbul 2016, skipped hour")
+            << istanbul << QDate(2016, 3, 27) << QTime(3, 0) << true;
+        QTest::newRow("Istanbul 1986, skipped hour")
+            << istanbul << QDate(1986, 3, 30) << QTime(1, 30) << true;
+        QTest::newRow("Istanbul 1964, midnight skipped")
+            << istanbul << QDate(1964, 5, 15) << QTime(0, 0) << true;
+    }
+
+    void dateTimesKeepTheirWallClockAcrossClockChanges()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, day);
+        QFETCH(QTime, time);
+        QFETCH(bool, skipped);
+        const ZoneScope scope(zone.constData());
+        QVERIFY2(scope.ok(), qPrintable(scope.problem()));
+        // The case is only worth anything when the zone's rules really are in force here.
+        QCOMPARE(QDateTime(day, time).isValid(), !skipped);
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+
+        const QString typed = day.toString(Qt::ISODate) + time.toString(u" HH:mm:ss");
+        LocalDataset ds;
+        ds.beginFill({{QStringLiteral("F"), FieldType::DateTime}}, 5);
+        ds.fillDateTime(0, 0, day, time);            // as the codec fills
+        ds.fillDateTime(1, 0, QDateTime(day, time)); // built from local parts
+        ds.fillText(2, 0, typed);
+        ds.endFill();
+        ds.setValue(3, 0, ds.value(0, 0)); // a cell copied
+        ds.setValue(4, 0, QVariant(day));  // a day, at its midnight
+
+        const QString dayShown = QLocale().toString(day, QLocale::ShortFormat);
+        for (int r = 0; r < 4; ++r) {
+            const QVariant v = ds.value(r, 0);
+            QVERIFY2(v.toDateTime().isValid(), qPrintable(QString::number(r)));
+            QCOMPARE(v.toDateTime().date(), day);
+            QCOMPARE(v.toDateTime().time(), time);
+            QCOMPARE(ds.text(r, 0), day.toString(Qt::ISODate) + time.toString(u" HH:mm:ss.zzz"));
+            QCOMPARE(ds.displayText(r, 0),
+                     time == QTime(0, 0) ? dayShown : dayShown + time.toString(u" HH:mm:ss"));
+        }
+        QCOMPARE(ds.value(4, 0).toDateTime().date(), day);
+        QCOMPARE(ds.value(4, 0).toDateTime().time(), QTime(0, 0));
+        ds.setRecNo(4);
+        QVERIFY(ds.Locate(u"F", QDateTime(day, time)));
+        QCOMPARE(ds.RecNo(), 0);
     }
 
     void textCellsSurviveOverwritesAndRemovals()

@@ -7,6 +7,7 @@
 #include "grid/gridmodel.h"
 #include "session/formats.h"
 #include "tests/grid/gridfixture.h"
+#include "tests/support/zonescope.h"
 #include "tests/xls/freexlreader.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -24,6 +26,7 @@
 
 using namespace dorava;
 using dorava::test::FreeXlReader;
+using dorava::test::ZoneScope;
 
 namespace {
 
@@ -70,6 +73,7 @@ private slots:
     void filterDropDownAppliesTicks();
     void incrementalSearchJumpsAndHighlights();
     void sortingByHeaderAndSwitchingItOff();
+    void dateTimesOnClockChanges();
     void groupingWithGroupFooters();
     void dropOnGroupPanelGroups();
     void headerAndRowHeights();
@@ -451,6 +455,53 @@ void TestDataGrid::sortingByHeaderAndSwitchingItOff()
     QCOMPARE(grid.displayRows(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     clickHeader(marka);
     QCOMPARE(grid.displayRows().first(), 0);
+}
+
+// São Paulo skipped the hour from midnight on 4 November 2018 and repeated the hour before
+// midnight on 17 February 2018: the grid sorts, shows, filters and exports the wall clocks as the
+// server sent them.
+void TestDataGrid::dateTimesOnClockChanges()
+{
+    const ZoneScope zone("America/Sao_Paulo");
+    QVERIFY2(zone.ok(), qPrintable(zone.problem()));
+    QVERIFY(!QDateTime(QDate(2018, 11, 4), QTime(0, 30)).isValid()); // skipped here
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+
+    const std::pair<QDate, QTime> stamps[] = {
+        {QDate(2018, 11, 4), QTime(1, 10)},  {QDate(2018, 11, 4), QTime(0, 30)},
+        {QDate(2018, 11, 3), QTime(23, 30)}, {QDate(2018, 2, 17), QTime(23, 50)},
+        {QDate(2018, 2, 17), QTime(23, 10)},
+    };
+    LocalDataset ds;
+    ds.beginFill({{QStringLiteral("NO"), FieldType::Integer},
+                  {QStringLiteral("ZAMAN"), FieldType::DateTime}},
+                 5);
+    for (int r = 0; r < 5; ++r) {
+        ds.fillInteger(r, 0, r);
+        ds.fillDateTime(r, 1, stamps[r].first, stamps[r].second);
+    }
+    ds.endFill();
+    DataGrid grid;
+    grid.setColumns({GridColumn::field(QStringLiteral("NO"), QStringLiteral("No"), 1),
+                     GridColumn::field(QStringLiteral("ZAMAN"), QStringLiteral("Zaman"), 2)});
+    grid.setDataset(&ds);
+    const int zaman = grid.columnIndex(u"ZAMAN");
+
+    grid.sortBy(u"ZAMAN");
+    QCOMPARE(grid.displayRows(), (QList<int>{4, 3, 2, 1, 0}));
+    QCOMPARE(grid.cellText(1, zaman), QStringLiteral("4.11.2018 00:30:00"));
+    grid.setColumnFilter(u"ZAMAN", {QStringLiteral("4.11.2018 00:30:00")});
+    QCOMPARE(grid.displayRows(), QList<int>{1});
+
+    QTemporaryDir dir;
+    const QString written =
+        ExcelKaydet([&] { return dir.filePath(QStringLiteral("zaman.xls")); }, grid).dosya;
+    FreeXlReader x(written);
+    QVERIFY(x.ok() && x.select(0));
+    QCOMPARE(x.cell(1, 1).kind, test::XlsCell::DateTime);
+    QCOMPARE(x.text(1, 1), QStringLiteral("2018-11-04 00:30:00"));
 }
 
 void TestDataGrid::groupingWithGroupFooters()

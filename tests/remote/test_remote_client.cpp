@@ -374,7 +374,8 @@ void TestRemoteClient::resultsOfEveryKind()
                  R"("TARIH":["2024-01-15 10:20:30.000"],"ACIKLAMA":["Kış kampanyası başladı"]}]})");
     const auto duyuru = client.DuyuruVer();
     QCOMPARE(duyuru->RecordCount(), 1);
-    QCOMPARE(duyuru->value(0, 0).toDateTime(), QDateTime(QDate(2024, 1, 15), QTime(10, 20, 30)));
+    QCOMPARE(duyuru->value(0, 0).toDateTime(),
+             QDateTime(QDate(2024, 1, 15), QTime(10, 20, 30), Qt::UTC));
     QCOMPARE(duyuru->text(0, 1), QStringLiteral("Kış kampanyası başladı"));
 
     stub.enqueue(R"({"result":[{"table":[]}]})");

@@ -7,12 +7,14 @@
 #include "remote/jsonreader.h"
 #include "remote/remoteerror.h"
 #include "session/marshal.h"
+#include "tests/support/zonescope.h"
 
 #include <QtTest>
 
 #include <cmath>
 
 using namespace dorava;
+using dorava::test::ZoneScope;
 
 namespace {
 
@@ -56,6 +58,8 @@ private slots:
     void requestBodyRejectsWrongArguments();
     void jsonReaderStrings();
     void dayNumbers();
+    void datesOnClockChanges_data();
+    void datesOnClockChanges();
 };
 
 void TestRemoteCodec::tableOfEveryTypeCode()
@@ -132,10 +136,13 @@ void TestRemoteCodec::tableOfEveryTypeCode()
     QCOMPARE(ds->value(2, 10).toDate(), QDate(1899, 12, 30));
     QCOMPARE(ds->value(0, 11).toTime(), QTime(13, 45, 7, 250));
     QCOMPARE(ds->value(1, 11).toTime(), QTime(0, 0));
-    QCOMPARE(ds->value(0, 12).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(8, 30)));
-    QCOMPARE(ds->value(1, 12).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(23, 59, 59, 999)));
-    QCOMPARE(ds->value(2, 12).toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(0, 0)));
-    QCOMPARE(ds->value(1, 13).toDateTime(), QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 500)));
+    // Date-times come as their wall clock, carried in UTC.
+    QCOMPARE(ds->value(0, 12).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(8, 30), Qt::UTC));
+    QCOMPARE(ds->value(1, 12).toDateTime(),
+             QDateTime(QDate(2024, 3, 1), QTime(23, 59, 59, 999), Qt::UTC));
+    QCOMPARE(ds->value(2, 12).toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(0, 0), Qt::UTC));
+    QCOMPARE(ds->value(1, 13).toDateTime(),
+             QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 500), Qt::UTC));
     QVERIFY(ds->isNull(0, 13));
 }
 
@@ -432,10 +439,61 @@ void TestRemoteCodec::dayNumbers()
 {
     QCOMPARE(toDayNumber(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
     QCOMPARE(toDayNumber(QDateTime(QDate(2024, 3, 1), QTime(12, 0))), 45352.5);
-    QCOMPARE(fromDayNumber(45352.25), QDateTime(QDate(2024, 3, 1), QTime(6, 0)));
-    QCOMPARE(fromDayNumber(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+    QCOMPARE(fromDayNumber(45352.25), QDateTime(QDate(2024, 3, 1), QTime(6, 0), Qt::UTC));
+    QCOMPARE(fromDayNumber(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC));
     QCOMPARE(toDayNumber(fromDayNumber(-1.25)), -1.25);
     QVERIFY(!fromDayNumber(std::nan("")).isValid());
+}
+
+// Day numbers and the server's date-times on the days the clocks changed, in zones that changed
+// at midnight: the calendar date and the wall clock stay exactly what they are.
+void TestRemoteCodec::datesOnClockChanges_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<double>("dayNumber");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<bool>("skipped"); // the clocks jumped over this local time
+
+    const QByteArray saoPaulo("America/Sao_Paulo"), istanbul("Europe/Istanbul");
+    QTest::newRow("Sao Paulo, midnight skipped")
+        << saoPaulo << 43408.0 << QDate(2018, 11, 4) << QTime(0, 0) << true;
+    QTest::newRow("Sao Paulo, inside the skipped hour")
+        << saoPaulo << 43408.03125 << QDate(2018, 11, 4) << QTime(0, 45) << true;
+    QTest::newRow("Sao Paulo, hour repeated before midnight")
+        << saoPaulo << 43148.96875 << QDate(2018, 2, 17) << QTime(23, 15) << false;
+    QTest::newRow("Istanbul 2016, skipped hour")
+        << istanbul << 42456.125 << QDate(2016, 3, 27) << QTime(3, 0) << true;
+    QTest::newRow("Istanbul 1964, midnight skipped")
+        << istanbul << 23512.0 << QDate(1964, 5, 15) << QTime(0, 0) << true;
+}
+
+void TestRemoteCodec::datesOnClockChanges()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(double, dayNumber);
+    QFETCH(QDate, day);
+    QFETCH(QTime, time);
+    QFETCH(bool, skipped);
+    const ZoneScope scope(zone.constData());
+    QVERIFY2(scope.ok(), qPrintable(scope.problem()));
+    QCOMPARE(QDateTime(day, time).isValid(), !skipped); // the zone's rules are in force
+
+    const QDateTime read = fromDayNumber(dayNumber);
+    QVERIFY(read.isValid());
+    QCOMPARE(read.date(), day);
+    QCOMPARE(read.time(), time);
+    QCOMPARE(toDayNumber(read), dayNumber);
+    QCOMPARE(toDayNumber(QDateTime(day, time)), dayNumber);
+
+    const QByteArray dayText = day.toString(Qt::ISODate).toLatin1();
+    const QByteArray stamp = dayText + ' ' + time.toString(QStringLiteral("HH:mm:ss")).toLatin1();
+    const QByteArray json = "{\"table\":[" + meta("GUN", 2) + ',' + meta("ZAMAN", 11) +
+                            "],\"GUN\":[\"" + dayText + "\"],\"ZAMAN\":[\"" + stamp + "\"]}";
+    const auto ds = decodeTable(QStringLiteral("T"), json);
+    QCOMPARE(ds->value(0, 0).toDate(), day);
+    QCOMPARE(ds->value(0, 1).toDateTime(), QDateTime(day, time, Qt::UTC));
+    QCOMPARE(ds->text(0, 1), QString::fromLatin1(stamp + ".000"));
 }
 
 QTEST_GUILESS_MAIN(TestRemoteCodec)

@@ -1,6 +1,7 @@
 // The .xls writer, checked by reading its files back with libfreexl.
 
 #include "dataset/localdataset.h"
+#include "tests/support/zonescope.h"
 #include "tests/xls/freexlreader.h"
 #include "xls/datasetsheet.h"
 #include "xls/xlswriter.h"
@@ -16,6 +17,7 @@
 using namespace dorava;
 using dorava::test::FreeXlReader;
 using dorava::test::XlsCell;
+using dorava::test::ZoneScope;
 
 namespace {
 
@@ -43,6 +45,8 @@ class TestXlsWriter : public QObject {
     Q_OBJECT
 private slots:
     void nativeCellTypes();
+    void dateTimesKeepTheirWallClock_data();
+    void dateTimesKeepTheirWallClock();
     void textsOtherReadersCannotDecodeAreMadeReadable_data();
     void textsOtherReadersCannotDecodeAreMadeReadable();
     void rowsBeyondTheSheetLimitContinueOnNewSheets();
@@ -166,6 +170,62 @@ void TestXlsWriter::nativeCellTypes()
     QCOMPARE(x.cell(2, 0).kind, XlsCell::Null); // empty text
     for (int c = 0; c < 8; ++c)
         QCOMPARE(x.cell(3, c).kind, XlsCell::Null);
+}
+
+// Date-times on the days the clocks changed, in zones that changed at midnight, as a dataset
+// hands them over and as a local value: the cell holds the date and time as they were.
+void TestXlsWriter::dateTimesKeepTheirWallClock_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("read");
+
+    const QByteArray saoPaulo("America/Sao_Paulo"), istanbul("Europe/Istanbul");
+    QTest::newRow("Sao Paulo, midnight skipped")
+        << saoPaulo << QDate(2018, 11, 4) << QTime(0, 0) << QStringLiteral("2018-11-04 00:00:00");
+    QTest::newRow("Sao Paulo, inside the skipped hour")
+        << saoPaulo << QDate(2018, 11, 4) << QTime(0, 30, 15)
+        << QStringLiteral("2018-11-04 00:30:15");
+    QTest::newRow("Istanbul 2016, skipped hour")
+        << istanbul << QDate(2016, 3, 27) << QTime(3, 15) << QStringLiteral("2016-03-27 03:15:00");
+    QTest::newRow("Istanbul 1964, midnight skipped")
+        << istanbul << QDate(1964, 5, 15) << QTime(0, 0) << QStringLiteral("1964-05-15 00:00:00");
+    // Kept as text: the text carries no zone either.
+    QTest::newRow("before March 1900")
+        << istanbul << QDate(1899, 12, 29) << QTime(6, 0) << QStringLiteral("1899-12-29T06:00:00");
+}
+
+void TestXlsWriter::dateTimesKeepTheirWallClock()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+    QFETCH(QTime, time);
+    QFETCH(QString, read);
+    const ZoneScope scope(zone.constData());
+    QVERIFY2(scope.ok(), qPrintable(scope.problem()));
+
+    LocalDataset ds;
+    ds.beginFill({{QStringLiteral("ZAMAN"), FieldType::DateTime}}, 1);
+    ds.fillDateTime(0, 0, day, time);
+    ds.endFill();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("zaman.xls"));
+    FunctionSource src;
+    src.captions = {QStringLiteral("Veri"), QStringLiteral("Yerel")};
+    src.rows = 1;
+    src.cell = [&](int, int c) -> QVariant {
+        return c == 0 ? ds.value(0, 0) : QVariant(QDateTime(day, time));
+    };
+    xls::writeWorkbook(file, src);
+
+    FreeXlReader x(file);
+    QVERIFY(x.ok() && x.select(0));
+    const auto kind = day < QDate(1900, 3, 1) ? XlsCell::Text : XlsCell::DateTime;
+    for (int c = 0; c < 2; ++c) {
+        QCOMPARE(x.cell(1, c).kind, kind);
+        QCOMPARE(x.cell(1, c).value.toString(), read);
+    }
 }
 
 void TestXlsWriter::rowsBeyondTheSheetLimitContinueOnNewSheets()
