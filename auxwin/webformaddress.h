@@ -7,12 +7,16 @@
 
 namespace dorava {
 
-// "Mail Gönder": root + "normalmailgonder.aspx?carino=..&kullanici=..&id=..", URL-encoded.
+// Every address is root + page + "?carino=..&kullanici=..&id=..", the root and page encoded by
+// UrlKodla and each value on its own (SorguluAdres): a user name or an identifier holding "&",
+// "=", "#", "+", blanks or Turkish letters reaches the page exactly as it is.
+
+// "Mail Gönder": "normalmailgonder.aspx" with the session's account, user and machine.
 QString mailGonderAdresi(const QString &siteRoot, const TSonucBilgisi &session);
-// "Şifre Değiştirme": root + "formmailgonder.aspx?carino=..&kullanici=..&id=..", URL-encoded.
+// "Şifre Değiştirme": "formmailgonder.aspx" with the session's account, user and machine.
 QString sifreDegistirmeAdresi(const QString &siteRoot, const TSonucBilgisi &session);
-// The request form of an unknown computer: fixed parameters, the identifier appended as it is
-// (the address is not encoded, the blank after "kullanici=" included).
+// The request form of an unknown computer: "formmailgonder.aspx" with the account 0, a single
+// blank as the user (sent as %20) and the machine identifier.
 QString istekFormuAdresi(const QString &siteRoot, const QString &machineId);
 
 } // namespace dorava

@@ -4,6 +4,7 @@
 #include "session/machineid.h"
 
 #include <QDir>
+#include <QUrl>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -95,6 +96,27 @@ QString UrlKodla(const QString &address)
     if (queryStart < address.size()) {
         out += QLatin1Char('?');
         encodeInto(out, address.mid(queryStart + 1), Part::Query);
+    }
+    return out;
+}
+
+QString SorguDegeriKodla(const QString &value)
+{
+    // What UrlKodla keeps in a query besides the unreserved characters, less "&" and "=".
+    static const QByteArray keptInValues = QByteArrayLiteral("!$'()*,;:@/?");
+    return QString::fromLatin1(QUrl::toPercentEncoding(value, keptInValues));
+}
+
+QString SorguluAdres(const QString &address, const QList<QPair<QString, QString>> &items)
+{
+    QString out = UrlKodla(address);
+    QChar separator = QLatin1Char('?');
+    for (const auto &[key, value] : items) {
+        out += separator;
+        out += SorguDegeriKodla(key);
+        out += QLatin1Char('=');
+        out += SorguDegeriKodla(value);
+        separator = QLatin1Char('&');
     }
     return out;
 }

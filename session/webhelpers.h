@@ -2,6 +2,8 @@
 // Helpers of the web pages: encoding a whole address for the browser, finding the Chrome
 // browser and the version of Internet Explorer.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,17 @@
 // "#" and "+" are data too: the program's addresses carry no fragment, and a form reads "+"
 // in a query as a blank, so a value such as "Oto #1" or "A+B" arrives intact.
 QString UrlKodla(const QString &address);
+
+// One key or value of a query, encoded as UrlKodla encodes a query and with the query's own
+// separators "&" and "=" encoded as well (%26, %3D): a value put together from user or server
+// text can then neither end early nor pass for another key, and a page that reads the query as
+// form data gets it back exactly ("+" goes as %2B, a blank as %20).
+QString SorguDegeriKodla(const QString &value);
+
+// `address` (scheme, host and path, without a query) encoded by UrlKodla, then "?" and the
+// items as key=value joined by "&", every key and value encoded by SorguDegeriKodla. For items
+// without "&" and "=" this is UrlKodla of the same address put together raw.
+QString SorguluAdres(const QString &address, const QList<QPair<QString, QString>> &items);
 
 // Full path of the Chrome (or Chromium) executable, or an empty text when none is installed.
 QString ChromeYoluBul();
@@ -36,6 +49,8 @@ QStringList chromeProgramNames();
 
 using ::ChromeYoluBul;
 using ::IeSurumuAl;
+using ::SorguDegeriKodla;
+using ::SorguluAdres;
 using ::UrlKodla;
 
 } // namespace dorava

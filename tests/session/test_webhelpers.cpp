@@ -71,6 +71,33 @@ private slots:
         QCOMPARE(QUrl::fromPercentEncoding(encoded.toLatin1()), address);
     }
 
+    // Each value is encoded on its own: its "&" and "=" cannot end it or start a key, "+" is
+    // not read as a blank; apart from those two characters the address is UrlKodla's.
+    void sorguluAdres_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("separators") << "Kaya & Oğulları a=b"
+                                    << "k=Kaya%20%26%20O%C4%9Fullar%C4%B1%20a%3Db&n=1";
+        QTest::newRow("plus, hash, percent") << "A+B #1 %20"
+                                             << "k=A%2BB%20%231%20%2520&n=1";
+        QTest::newRow("characters a query may hold") << "!$'()*,;:@/?-._~"
+                                                     << "k=!$'()*,;:@/?-._~&n=1";
+        QTest::newRow("empty") << ""
+                               << "k=&n=1";
+    }
+
+    void sorguluAdres()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, query);
+        const QString built = SorguluAdres(QStringLiteral("http://x.com/a b"),
+                                           {{QStringLiteral("k"), value}, {"n", "1"}});
+        QCOMPARE(built, QStringLiteral("http://x.com/a%20b?") + query);
+        if (!value.contains(u'&') && !value.contains(u'='))
+            QCOMPARE(built, UrlKodla(QStringLiteral("http://x.com/a b?k=") + value + "&n=1"));
+    }
+
     void chromeCandidatesInOrder()
     {
         // Whichever of the fixed places exist, the earliest in the list wins.
