@@ -12,6 +12,8 @@ QLabel *degerEtiketi(QWidget *parent, const char *objectName, const QString &cap
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(objectName));
+    // The values come from the server: shown as written, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAccessibleDescription(caption);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;

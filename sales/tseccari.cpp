@@ -265,6 +265,8 @@ QWidget *Tseccari::kartiKur()
         for (const char *ad : etiketler) {
             auto *l = new QLabel(CariBilgileri);
             l->setObjectName(QString::fromLatin1(ad));
+            // The card shows what the server holds for the account, as written.
+            l->setTextFormat(Qt::PlainText);
             l->setFont(tahoma(13));
             l->setPalette(renk);
             l->setWordWrap(true);

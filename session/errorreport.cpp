@@ -20,6 +20,9 @@ void showErrorBox(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Hata"), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("HataRaporu"));
+    // Error texts come from the server and the network as well: plain text, never markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
     box.setFont(mesajFontu());
     mesajSimgesiniAdlandir(box, QStringLiteral("Hata"));
     box.button(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));

@@ -86,6 +86,9 @@ int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmel
 {
     QMessageBox box;
     box.setObjectName(QString::fromLatin1(kMesajDialogName));
+    // Messages carry texts from the server too: shown as they are written, never as markup
+    // (a rich text could load local files or show links the server never meant).
+    box.setTextFormat(Qt::PlainText);
     box.setText(mesaj);
     box.setFont(mesajFontu());
 

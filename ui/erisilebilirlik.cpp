@@ -48,6 +48,8 @@ void degerEtiketiYap(QLabel *value, const QString &caption, QLabel *captionLabel
     // screen reader whenever that text changes.
     value->setAccessibleName(QString());
     value->setAccessibleDescription(erisimAdi(caption));
+    // A value is shown as it is written (many come from the server), never as markup.
+    value->setTextFormat(Qt::PlainText);
     if (captionLabel)
         captionLabel->setBuddy(value);
 }

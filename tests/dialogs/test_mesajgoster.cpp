@@ -23,6 +23,7 @@ private slots:
     void everyButtonCaptionAndResult_data();
     void everyButtonCaptionAndResult();
     void unknownTypeKeepsCaptionAndIsSilent();
+    void markupIsShownAsWritten();
     void fontSizeFollowsSetting_data();
     void fontSizeFollowsSetting();
     void readByAScreenReader_data();
@@ -122,6 +123,31 @@ void TestMesajGoster::unknownTypeKeepsCaptionAndIsSilent()
     QCOMPARE(MesajGoster(QStringLiteral("x"), 7, {mbOK}, mbOK), int(mrOk));
     QVERIFY(answer.caption() != QStringLiteral("Hata"));
     QVERIFY(platform.sounds.isEmpty());
+}
+
+// Messages carry the server's texts too: markup in them is shown as written, never rendered
+// (a picture of a local file, a link), by the message dialog and by the error report alike.
+void TestMesajGoster::markupIsShownAsWritten()
+{
+    const QString metin = QStringLiteral("Sunucu: <b>hata</b> <img src=\"file:///etc/hostname\">");
+    for (const bool rapor : {false, true}) {
+        Qt::TextFormat bicim = Qt::AutoText;
+        QString gorulen;
+        ModalAnswer answer([&](QWidget *dialog) {
+            if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
+                bicim = box->textFormat();
+                gorulen = box->text();
+            }
+            pressButton(dialog, QStringLiteral("Tamam"));
+        });
+        if (rapor)
+            ReportError(metin);
+        else
+            MesajGoster(metin, mtError, {mbOK}, mbOK);
+        QVERIFY(answer.wasAnswered());
+        QCOMPARE(bicim, Qt::PlainText);
+        QCOMPARE(gorulen, metin);
+    }
 }
 
 void TestMesajGoster::fontSizeFollowsSetting_data()
