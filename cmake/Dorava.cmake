@@ -43,6 +43,8 @@ function(dorava_add_test name)
     add_executable(${name} ${T_SOURCES})
     dorava_target_defaults(${name})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    # Screenshots go into the build tree even when the test is started by hand.
+    target_compile_definitions(${name} PRIVATE DORAVA_TEST_BUILD_DIR="${PROJECT_BINARY_DIR}")
     add_test(NAME ${name} COMMAND ${name})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)

@@ -11,6 +11,7 @@
 #include "remote/connection.h"
 #include "remote/servermethods.h"
 #include "session/settings.h"
+#include "tests/support/ekrangoruntusu.h"
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
@@ -70,8 +71,7 @@ bool odakGorunur(QWidget *w, QWidget *elsewhere)
 
 void kaydet(QWidget *w, const QString &file)
 {
-    const QString dir = qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral("."));
-    w->grab().save(dir + QLatin1Char('/') + file);
+    w->grab().save(ekranGoruntusuYolu(file));
 }
 
 } // namespace

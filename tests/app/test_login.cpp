@@ -7,6 +7,7 @@
 #include "grid/datagrid.h"
 #include "remote/servermethods.h"
 #include "session/settings.h"
+#include "tests/support/ekrangoruntusu.h"
 #include "tests/support/findchild.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
@@ -141,8 +142,7 @@ void TestLogin::firstStartWithoutSettings()
     QVERIFY(login.sifre->text().isEmpty());
     QVERIFY(login.benihatirla->isChecked());
     QTRY_COMPARE(QApplication::focusWidget(), login.adi);
-    QVERIFY(w.grab().save(qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) +
-                          QStringLiteral("/girisform.png")));
+    QVERIFY(w.grab().save(ekranGoruntusuYolu(QStringLiteral("girisform.png"))));
 }
 
 void TestLogin::emptyFieldOnEnter_data()
@@ -553,8 +553,7 @@ void TestLogin::customerTypes()
         window.resize(1366, 768);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QString path = qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) +
-                             QStringLiteral("/mainwindow-demo-login.png");
+        const QString path = ekranGoruntusuYolu(QStringLiteral("mainwindow-demo-login.png"));
         QVERIFY(window.grab().save(path));
     }
 }

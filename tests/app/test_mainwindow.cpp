@@ -4,6 +4,7 @@
 #include "auxwin/webformwindows.h"
 #include "session/formats.h"
 #include "session/settings.h"
+#include "tests/support/ekrangoruntusu.h"
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
 #include "tests/support/modalanswer.h"
@@ -242,8 +243,7 @@ void TestMainWindow::screenshot()
     tabs->setTabText(tabs->indexOf(bul(&w, "ssepet")), QStringLiteral("3=Sepet"));
     w.resize(1280, 800);
     w.show();
-    const QString path = qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) +
-                         QStringLiteral("/mainwindow-frame.png");
+    const QString path = ekranGoruntusuYolu(QStringLiteral("mainwindow-frame.png"));
     QVERIFY(w.grab().save(path));
 }
 

@@ -9,6 +9,7 @@
 #include "grid/gridmodel.h"
 #include "remote/connection.h"
 #include "remote/servermethods.h"
+#include "tests/support/ekrangoruntusu.h"
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/recordingplatform.h"
@@ -129,7 +130,7 @@ inline QString sekmeBasligi(TForm1 &w, const char *sayfa)
 
 inline QString ekranDosyasi(const QString &ad)
 {
-    return qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) + QLatin1Char('/') + ad;
+    return ekranGoruntusuYolu(ad);
 }
 
 } // namespace dorava::test

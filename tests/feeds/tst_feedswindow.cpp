@@ -15,6 +15,7 @@
 #include "remote/connection.h"
 #include "remote/servermethods.h"
 #include "session/errorreport.h"
+#include "tests/support/ekrangoruntusu.h"
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/modalanswer.h"
@@ -106,8 +107,7 @@ template <class Call> auto sunucuya(const ServerProcess &server, Call call)
 
 void resimKaydet(QWidget &w, const QString &file)
 {
-    QVERIFY(w.grab().save(qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) +
-                          QLatin1Char('/') + file));
+    QVERIFY(w.grab().save(ekranGoruntusuYolu(file)));
 }
 
 // Records what the application's error report would show.

@@ -11,6 +11,7 @@
 #include "sales/traporform.h"
 #include "sales/tseccari.h"
 #include "session/formats.h"
+#include "tests/support/ekrangoruntusu.h"
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
@@ -46,7 +47,7 @@ const QString kTirnakli = QString::fromUtf8("HÜSEYİN \"HÜSO\" GÜNEŞ");
 
 QString pngPath(const QString &name)
 {
-    return QDir(qEnvironmentVariable("DORAVA_BINARY_DIR")).filePath(name);
+    return ekranGoruntusuYolu(name);
 }
 
 int alan(const LocalDataset &ds, const char *name)

@@ -11,6 +11,7 @@
 #include "session/errorreport.h"
 #include "session/mesajgoster.h"
 #include "session/settings.h"
+#include "tests/support/ekrangoruntusu.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
@@ -240,8 +241,7 @@ void TestX11Windows::mainWindowStartsMaximised()
                                   3000);
         QVERIFY(w.isMaximized());
         if (run == 0) {
-            const QString path = qEnvironmentVariable("DORAVA_BINARY_DIR", QStringLiteral(".")) +
-                                 QStringLiteral("/x11-mainwindow.png");
+            const QString path = ekranGoruntusuYolu(QStringLiteral("x11-mainwindow.png"));
             QVERIFY(w.grab().save(path));
         }
     }
