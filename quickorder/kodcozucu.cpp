@@ -82,7 +82,8 @@ QList<Aday> AdaylariCikar(LocalDataset &stok, const QString &kod, int musteriTip
         Aday a;
         a.gonderilecek = KaynakSatiriAl(stok, r);
         a.kalem = KaynakKalemi(stok, SepetKaynagi::Stok, musteriTipi);
-        a.marka = marka >= 0 ? stok.text(r, marka) : QString();
+        // Shown in the preview and the match list: as the stock grid shows it.
+        a.marka = marka >= 0 ? stok.displayText(r, marka) : QString();
         a.durum = durum >= 0 ? int(stok.integer(r, durum)) : 0;
         a.netfiyat = net >= 0 ? stok.number(r, net) : 0;
         out << a;

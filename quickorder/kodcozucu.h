@@ -30,9 +30,9 @@ class RemoteConnection;
 struct Aday {
     KaynakSatiri gonderilecek; // what SepetEkle2 sends (stock number, code, name, VAT, K)
     StokKalemi kalem;          // price and rates as the item window starts with them
-    QString marka;
-    int durum = 0;       // availability code
-    double netfiyat = 0; // NETFIYAT
+    QString marka;             // MARKA as the stock grid shows it
+    int durum = 0;             // availability code
+    double netfiyat = 0;       // NETFIYAT
 };
 
 struct KodSonucu {

@@ -11,7 +11,8 @@ QList<KartDegeri> CariKarti(const LocalDataset &cariler, int row)
 {
     auto hucre = [&](const char *alan) {
         const int f = cariler.fieldIndex(QString::fromLatin1(alan));
-        return f < 0 ? QString() : cariler.text(row, f);
+        // The card is read by the user: a number or a date as the list's grid shows it.
+        return f < 0 ? QString() : cariler.displayText(row, f);
     };
     // The balance in the money format; a balance the server left empty shows nothing.
     auto bakiye = [&]() -> QString {

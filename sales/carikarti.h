@@ -16,7 +16,8 @@ struct KartDegeri {
 };
 
 // The card's value labels for `row` of the account list, in the card's order: the row's cells
-// as text (a null cell, or a column the server did not send, gives an empty text); the district
+// as the list's grid shows them ("12,50" under Turkish for a money-formatted INDIRIM; a null
+// cell, or a column the server did not send, gives an empty text); the district
 // and the city as "ILCE/IL", the tax office and number as "VERGIDAIRESI/VERGINO"; the balance in
 // the money format, one blank and its DURUM (only DURUM when the balance is null).
 QList<KartDegeri> CariKarti(const LocalDataset &cariler, int row);

@@ -108,7 +108,9 @@ std::unique_ptr<LocalDataset> TanimliTabloyaAktar(const QList<FieldDef> &alanlar
             }
             switch (alan.type) {
             case FieldType::Text:
-                tablo->fillText(r, a, kaynak.text(r, f));
+                // The user reads these cells: a number or a date the server sent here shows as
+                // the server's own field would, in the user's locale.
+                tablo->fillText(r, a, kaynak.displayText(r, f));
                 break;
             case FieldType::Integer: {
                 const double v = sayiOku(kaynak, r, f, alan);

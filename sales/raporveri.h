@@ -19,8 +19,9 @@ QList<FieldDef> stokAlanlari();
 
 // A new table with `alanlar` and the rows of `kaynak`: each field takes the value of the
 // server's field of the same name (case-insensitively), converted to the declared type; a field
-// the server did not send stays null, fields it sent beyond these are left out. Every
-// floating-point field gets the money format.
+// the server did not send stays null, fields it sent beyond these are left out. A text field
+// takes the display text of the server's cell (a number or a date as the user's locale shows
+// it). Every floating-point field gets the money format.
 //
 // Throws std::runtime_error with a Turkish text naming the field and the row when a value does
 // not fit its field (a text where a number or a date belongs), so a wrong answer is reported

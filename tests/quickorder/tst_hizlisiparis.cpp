@@ -5,6 +5,7 @@
 
 #include "basket/sepetsayfasi.h"
 #include "quickorder/hizlisiparis.h"
+#include "quickorder/kodcozucu.h"
 #include "tests/catalogue/katalogfixture.h"
 #include "tests/quickorder/listedosyasi_yardim.h"
 #include "tests/support/erisimdenetimi.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -581,6 +583,29 @@ private slots:
             sepettekiler[sepet->text(r, sepet->fieldIndex(u"BARKOD"))] +=
                 deger(*sepet, r, u"MIKTAR");
         QCOMPARE(sepettekiler, beklenen);
+    }
+
+    // A candidate's brand is what the preview and the match list show: as the stock grid shows
+    // the server's cell, in the user's locale, even when the server sent a number. The code
+    // SepetEkle2 sends stays as it came.
+    void adayMarkasiGrididekiGibi()
+    {
+        const QLocale onceki;
+        const auto geriAl = qScopeGuard([&] { QLocale::setDefault(onceki); });
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+        LocalDataset stok;
+        stok.beginFill({{QStringLiteral("STOK_STOKNO"), FieldType::Integer},
+                        {QStringLiteral("BARKOD"), FieldType::Text, 20},
+                        {QStringLiteral("MARKA"), FieldType::Float}},
+                       1);
+        stok.fillInteger(0, 0, 7);
+        stok.fillText(0, 1, u"ABC-1.5");
+        stok.fillNumber(0, 2, 2.5);
+        stok.endFill();
+        const QList<Aday> adaylar = AdaylariCikar(stok, QStringLiteral("abc 15"), 0);
+        QCOMPARE(adaylar.size(), 1);
+        QCOMPARE(adaylar[0].marka, QStringLiteral("2,5"));
+        QCOMPARE(adaylar[0].gonderilecek.barkod, QStringLiteral("ABC-1.5"));
     }
 
 private:

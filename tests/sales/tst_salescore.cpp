@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,10 +119,12 @@ private slots:
     void requestValues();
     void cardOfARow();
     void cardOfARowWithoutData();
+    void cardShowsNumbersAsTheGridDoes();
     void accountNumberOfARow_data();
     void accountNumberOfARow();
     void basketCounterText();
     void reportTableKeepsDeclaredFields();
+    void reportTextFieldsShowWhatTheServersFieldsShow();
     void reportTableRefusesValuesThatDoNotFit_data();
     void reportTableRefusesValuesThatDoNotFit();
 };
@@ -252,6 +255,25 @@ void TestSalesCore::cardOfARow()
                           "fax2", "gsm", "email", "indirim", "vade", "bakiye"}));
 }
 
+// The card is read by the user: a number in it looks as the list's grid shows it, not in the
+// notation of files and the wire.
+void TestSalesCore::cardShowsNumbersAsTheGridDoes()
+{
+    const QLocale once;
+    const auto geri = qScopeGuard([&] { QLocale::setDefault(once); });
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    LocalDataset ds;
+    ds.beginFill({{QStringLiteral("INDIRIM"), FieldType::Float, 0, 0, kMoneyFormat},
+                  {QStringLiteral("VADE"), FieldType::Integer}},
+                 1);
+    ds.fillNumber(0, 0, 12.5);
+    ds.fillInteger(0, 1, 60);
+    ds.endFill();
+    const QList<KartDegeri> k = CariKarti(ds, 0);
+    QCOMPARE(kart(k, "indirim"), QStringLiteral("12,50"));
+    QCOMPARE(kart(k, "vade"), QStringLiteral("60"));
+}
+
 void TestSalesCore::cardOfARowWithoutData()
 {
     // Null in every cell, and a list without the card's columns at all: empty texts, never
@@ -369,6 +391,32 @@ void TestSalesCore::reportTableKeepsDeclaredFields()
     const std::unique_ptr<LocalDataset> s = TanimliTabloyaAktar(stokAlanlari(), hic);
     QCOMPARE(s->fieldCount(), 8);
     QCOMPARE(s->RecordCount(), 0);
+}
+
+void TestSalesCore::reportTextFieldsShowWhatTheServersFieldsShow()
+{
+    // Text columns of the report that the server sent as numbers or dates: the grid shows them
+    // as it would show the server's own fields, in the user's locale.
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    LocalDataset sunucu;
+    sunucu.beginFill({{QStringLiteral("KOD"), FieldType::Float},
+                      {QStringLiteral("DEPARTMAN"), FieldType::Date},
+                      {QStringLiteral("BARKOD"), FieldType::Float, 0, 0, kMoneyFormat},
+                      {QStringLiteral("ADI"), FieldType::Text, 20}},
+                     1);
+    sunucu.fillNumber(0, 0, 2.5);
+    sunucu.fillDate(0, 1, QDate(2026, 5, 2));
+    sunucu.fillNumber(0, 2, 1500.5);
+    sunucu.fillText(0, 3, u"Debriyaj 1.5");
+    sunucu.endFill();
+
+    const std::unique_ptr<LocalDataset> t = TanimliTabloyaAktar(stokAlanlari(), sunucu);
+    QCOMPARE(t->text(0, t->fieldIndex(u"KOD")), QStringLiteral("2,5"));
+    QCOMPARE(t->text(0, t->fieldIndex(u"DEPARTMAN")), QStringLiteral("2.05.2026"));
+    QCOMPARE(t->text(0, t->fieldIndex(u"BARKOD")), QStringLiteral("1.500,50"));
+    QCOMPARE(t->text(0, t->fieldIndex(u"ADI")), QStringLiteral("Debriyaj 1.5"));
 }
 
 void TestSalesCore::reportTableRefusesValuesThatDoNotFit_data()
