@@ -1,6 +1,7 @@
 #include "account/bakiyesiparisler.h"
 
 #include "account/ayrintietiketi.h"
+#include "account/bakiyedegisimi.h"
 #include "account/siparisdip.h"
 #include "account/siparisdippaneli.h"
 #include "account/siparissatirkolonlari.h"
@@ -37,7 +38,20 @@ int tamsayi(const LocalDataset &ds, int row, const char *field)
     return f < 0 || ds.isNull(row, f) ? 0 : int(ds.integer(row, f));
 }
 
+// A field as the dialog shows it: a text as it is, a number in the user's notation ("2,5"),
+// as the grid shows it.
 QString metin(const LocalDataset &ds, int row, const char *field)
+{
+    const int f = ds.fieldIndex(QString::fromLatin1(field));
+    if (f < 0 || ds.isNull(row, f))
+        return {};
+    if (isNumericType(ds.field(f).type))
+        return SayiMetni(ds.number(row, f));
+    return ds.text(row, f);
+}
+
+// A text field as the server sent it, for sending back.
+QString ham(const LocalDataset &ds, int row, const char *field)
 {
     const int f = ds.fieldIndex(QString::fromLatin1(field));
     return f < 0 || ds.isNull(row, f) ? QString() : ds.text(row, f);
@@ -47,11 +61,6 @@ bool dolu(const LocalDataset &ds, int row, const char *field)
 {
     const int f = ds.fieldIndex(QString::fromLatin1(field));
     return f >= 0 && !ds.isNull(row, f);
-}
-
-bool ayni(double a, double b)
-{
-    return std::abs(a - b) < 0.005;
 }
 
 } // namespace
@@ -244,7 +253,7 @@ void Tbakiyesiparisler::B1Click()
     const int hareketNo = tamsayi(ds, row, "STOKHAR_NO");
     const double miktar = sayi(ds, row, "MIKTAR");
     const double kalan = sayi(ds, row, "KALAN");
-    const QString barkod = metin(ds, row, "BARKOD");
+    const QString barkod = ham(ds, row, "BARKOD");
     if (MesajGoster(QStringLiteral("Sipariş Bakiyesini Silmek İstiyor musunuz ?"), mtConfirmation,
                     {mbYes, mbNo}, mbNo) != mrYes)
         return;
@@ -264,7 +273,7 @@ void Tbakiyesiparisler::B2Click()
     const int stokno = tamsayi(ds, row, "STOK_STOKNO");
     const int sirano = tamsayi(ds, row, "SIRANO");
     const int hareketNo = tamsayi(ds, row, "STOKHAR_NO");
-    const QString barkod = metin(ds, row, "BARKOD");
+    const QString barkod = ham(ds, row, "BARKOD");
     BakiyeBilgisi b;
     b.barkod = barkod;
     b.adi = metin(ds, row, "ACIKLAMA");
@@ -295,7 +304,7 @@ void Tbakiyesiparisler::B2Click()
     // The server's answer number says nothing reliable; the reloaded line tells whether the
     // balance is the one asked for.
     const int simdi = satiriBul(sirano, hareketNo);
-    if (simdi < 0 || !ayni(sayi(*bakiyesepet, simdi, "KALAN"), yeni)) {
+    if (simdi < 0 || !IstenenDegerMi(sayi(*bakiyesepet, simdi, "KALAN"), yeni)) {
         MesajGoster(QStringLiteral("Bakiye değiştirilemedi; sunucu değişikliği kabul etmedi."),
                     mtWarning, {mbOK}, mbOK);
         return;
@@ -314,7 +323,7 @@ void Tbakiyesiparisler::F1Click()
     const double miktar = sayi(ds, row, "MIKTAR");
     const int sirano = tamsayi(ds, row, "SIRANO");
     const int hareketNo = tamsayi(ds, row, "STOKHAR_NO");
-    const QString barkod = metin(ds, row, "BARKOD");
+    const QString barkod = ham(ds, row, "BARKOD");
 
     Tfiyatdegistir dialog(this);
     dialog.setFiyat(sayi(ds, row, "BIRIMFIYAT"));
@@ -333,8 +342,8 @@ void Tbakiyesiparisler::F1Click()
     if (!BakiyeAlalim())
         return;
     const int simdi = satiriBul(sirano, hareketNo);
-    if (simdi < 0 || !ayni(sayi(*bakiyesepet, simdi, "BIRIMFIYAT"), fiyat) ||
-        !ayni(sayi(*bakiyesepet, simdi, "INDIRIMORANI1"), iskonto)) {
+    if (simdi < 0 || !IstenenDegerMi(sayi(*bakiyesepet, simdi, "BIRIMFIYAT"), fiyat) ||
+        !IstenenDegerMi(sayi(*bakiyesepet, simdi, "INDIRIMORANI1"), iskonto)) {
         MesajGoster(QStringLiteral("Fiyat değiştirilemedi; sunucu değişikliği kabul etmedi."),
                     mtWarning, {mbOK}, mbOK);
         return;

@@ -14,6 +14,7 @@
 #include "grid/datagrid.h"
 #include "remote/servermethods.h"
 #include "session/formats.h"
+#include "tests/support/ekrangoruntusu.h"
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
@@ -21,17 +22,19 @@
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
+#include "ui/adetkutusu.h"
 #include "ui/baglantiac.h"
 #include "ui/style.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QDir>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -51,7 +54,7 @@ const QString kAyrac = QStringLiteral("----------------------");
 
 QString pngPath(const QString &name)
 {
-    return QDir(qEnvironmentVariable("DORAVA_BINARY_DIR")).filePath(name);
+    return ekranGoruntusuYolu(name);
 }
 
 int fieldOf(const LocalDataset &ds, const char *name)
@@ -160,6 +163,7 @@ private slots:
     void columnsByUserTypeAndOpener();
     void salespersonChangesPriceForChosenAccount();
     void refusedPriceChangeIsNotReportedAsDone();
+    void priceTheServerRoundsIsReportedAsDone();
     void movementsOfAllItemsAndOfOne_data();
     void movementsOfAllItemsAndOfOne();
 
@@ -586,7 +590,7 @@ void TestSiparisler::balanceChangeReachesTheServer()
             if (auto *b = qobject_cast<Tbakiyedegistir *>(d)) {
                 for (const char *n : {"alinansiparis", "teslimedilen", "eskibakiye", "barkod"})
                     dialogdaGorulen << bul<QLabel>(b, n)->text();
-                bul<QSpinBox>(b, "adet")->setValue(yeni);
+                bul<AdetKutusu>(b, "adet")->setValue(yeni);
                 pressButton(d, QStringLiteral("Değiştir"));
             } else if (pressButton(d, QStringLiteral("Evet"))) {
             } else {
@@ -869,6 +873,54 @@ void TestSiparisler::refusedPriceChangeIsNotReportedAsDone()
     for (int r = 0; r < server->RecordCount(); ++r)
         if (tamOf(*server, r, "SIRANO") == sirano)
             QCOMPARE(sayiOf(*server, r, "BIRIMFIYAT"), fiyat);
+}
+
+// A salesperson types a price and a rate with more decimals than the server keeps; the server
+// stores them to the cent. The reloaded line shows what was asked for at the window's
+// precision: a change made, not a failure.
+void TestSiparisler::priceTheServerRoundsIsReportedAsDone()
+{
+    auto con = ayri(QStringLiteral("MUDUR"));
+    TSonucBilgisi mudur = kayit(*con, QStringLiteral("MUDUR-PC-0001"));
+    mudur.CARINO = kCari;
+    Tbakiyesiparisler w(*con, mudur, m_w.get());
+    w.KullanimaGoreAyarla(BakiyeKullanimi::CariSecimi);
+    QVERIFY(w.BakiyeAlalim());
+    bul<DataGrid>(&w, "cxGrid2")->setFocusedRow(0);
+    const int sirano = tamOf(w.bakiyeler(), 0, "SIRANO");
+    const double fiyat = std::round(sayiOf(w.bakiyeler(), 0, "BIRIMFIYAT") * 1.1) + 0.125;
+    const QString fiyatMetni = QLocale().toString(fiyat, 'f', 3); // "123,125": three decimals
+    ModalAnswer answer(
+        [&](QWidget *d) {
+            if (qobject_cast<Tfiyatdegistir *>(d)) {
+                for (const auto &[kutu, metin] : {std::pair{"_fiyat", fiyatMetni},
+                                                  std::pair{"_iskonto", QStringLiteral("7,125")}}) {
+                    auto *e = bul<QLineEdit>(d, kutu);
+                    e->setFocus();
+                    e->selectAll();
+                    QTest::keyClicks(e, metin);
+                }
+                pressButton(d, QStringLiteral("Değiştir"));
+            } else {
+                pressButton(d, QStringLiteral("Tamam"));
+            }
+        },
+        10000, 2);
+    bul<QAction>(&w, "F1")->trigger();
+    QCOMPARE(answer.answeredCount(), 2);
+    QCOMPARE(answer.texts().value(1), QStringLiteral("Fiyat Değiştirildi !"));
+    con->Open();
+    TServerMethods1Client client(*con);
+    const DatasetResult server = client.BakiyelerVer2(kCari);
+    int row = -1;
+    for (int r = 0; r < server->RecordCount(); ++r)
+        if (tamOf(*server, r, "SIRANO") == sirano)
+            row = r;
+    QVERIFY(row >= 0);
+    // Stored to the cent, not as typed: the server did round.
+    QVERIFY(std::fabs(sayiOf(*server, row, "BIRIMFIYAT") - fiyat) <= 0.0051);
+    QVERIFY(sayiOf(*server, row, "BIRIMFIYAT") != fiyat);
+    QVERIFY(std::fabs(sayiOf(*server, row, "INDIRIMORANI1") - 7.125) <= 0.0051);
 }
 
 void TestSiparisler::movementsOfAllItemsAndOfOne_data()
