@@ -216,7 +216,7 @@ bool Tayrinti_fatura::FaturaAltAl(int idno)
 
 bool Tayrinti_fatura::evrakYok() const
 {
-    return fatura->IsEmpty();
+    return fatura->IsEmpty() && alt->IsEmpty();
 }
 
 void Tayrinti_fatura::EnIyile()
@@ -238,11 +238,20 @@ void Tayrinti_fatura::etiketleriDoldur()
         const int f = ds.fieldIndex(QString::fromLatin1(field));
         return ds.IsEmpty() || f < 0 ? QString() : ds.displayText(ds.RecordCount() - 1, f);
     };
-    degerYaz(_tarih, metin(*fatura, "STOKHAR_HAREKETTARIHI"));
-    degerYaz(_evrakcinsi, metin(*fatura, "STOKHAR_HAREKETTIPI2"));
-    degerYaz(_saticiadi, metin(*fatura, "SATICIADI"));
-    degerYaz(_evrakno, metin(*fatura, "EVRAKNO"));
-    degerYaz(_vadegun, metin(*fatura, "STOKHAR_VADE"));
+    if (fatura->IsEmpty()) {
+        // No stock line to read the header from: what the statement says of the document.
+        degerYaz(_tarih, m_baslik.tarih);
+        degerYaz(_evrakcinsi, m_baslik.evrakCinsi);
+        degerYaz(_saticiadi, QString());
+        degerYaz(_evrakno, m_baslik.evrakNo);
+        degerYaz(_vadegun, QString());
+    } else {
+        degerYaz(_tarih, metin(*fatura, "STOKHAR_HAREKETTARIHI"));
+        degerYaz(_evrakcinsi, metin(*fatura, "STOKHAR_HAREKETTIPI2"));
+        degerYaz(_saticiadi, metin(*fatura, "SATICIADI"));
+        degerYaz(_evrakno, metin(*fatura, "EVRAKNO"));
+        degerYaz(_vadegun, metin(*fatura, "STOKHAR_VADE"));
+    }
 
     // A total the server did not send stays empty rather than showing a made-up 0,00.
     auto tutar = [this](const char *field) {

@@ -14,6 +14,12 @@ namespace dorava {
 
 class LocalDataset;
 
+// What the statement row says of an invoice: shown in the header when the invoice has no stock
+// lines to take it from (a service or expense invoice).
+struct EvrakBasligi {
+    QString tarih, evrakCinsi, evrakNo;
+};
+
 // The invoice grid's columns: the shown ones in their order, then those the column chooser
 // offers, then those it never offers.
 QList<GridColumn> faturaKolonlari();
@@ -30,8 +36,11 @@ public:
     // (the failure has been shown).
     bool FaturaAl(int idno);
     bool FaturaAltAl(int idno);
-    // The server sent no line: it no longer knows the invoice.
+    // The server sent neither a line nor a totals row: it no longer knows the invoice. An
+    // invoice with totals but no stock lines (a service or expense invoice) is one to show.
     bool evrakYok() const;
+    // The header of an invoice without lines, from its statement row.
+    void setEvrakBasligi(const EvrakBasligi &baslik) { m_baslik = baslik; }
 
     // Number formats, best fit, the header and total labels, the window's size.
     void EnIyile();
@@ -44,6 +53,7 @@ private:
 
     class Satirlar;
     Satirlar *m_satirlar = nullptr;
+    EvrakBasligi m_baslik;
     LocalDataset *fatura = nullptr;
     LocalDataset *alt = nullptr;
 

@@ -128,9 +128,14 @@ void CariEkstreSayfasi::H1Click()
     const QString turAdi = ekstre.text(row, ekstre.fieldIndex(u"TURADI"));
     const int idno = int(ekstre.integer(row, ekstre.fieldIndex(u"IDNO")));
     switch (EvrakTuruBul(turAdi)) {
-    case kEvrakFatura:
-        FaturaGoster(idno);
+    case kEvrakFatura: {
+        auto hucre = [&](QStringView alan) {
+            const int f = ekstre.fieldIndex(alan);
+            return f < 0 ? QString() : ekstre.displayText(row, f);
+        };
+        FaturaGoster(idno, {hucre(u"TARIH"), turAdi.trimmed(), hucre(u"EVRAK")});
         break;
+    }
     case kEvrakTahsilat:
         TahsilatGoster(idno);
         break;
@@ -144,11 +149,12 @@ void CariEkstreSayfasi::cxGridDBTableView4DblClick()
     H1Click();
 }
 
-void CariEkstreSayfasi::FaturaGoster(int idno)
+void CariEkstreSayfasi::FaturaGoster(int idno, const EvrakBasligi &baslik)
 {
     if (!context())
         return;
     Tayrinti_fatura pencere(context()->bagc(), context()->snapshot(), window());
+    pencere.setEvrakBasligi(baslik);
     if (!pencere.FaturaAl(idno) || !pencere.FaturaAltAl(idno))
         return; // the failure has been shown; there is nothing to show in the window
     if (pencere.evrakYok()) {

@@ -5,6 +5,7 @@
 // İncele" (popup menu popekstre), a double click or Enter on a row opens the document behind
 // it: an invoice in the invoice window, a collection or payment in the collection window.
 
+#include "account/ayrinti_fatura.h"
 #include "ui/listpage.h"
 
 class QAction;
@@ -24,8 +25,9 @@ public:
     void H1Click();
     void cxGridDBTableView4DblClick();
 
-    // The invoice and the collection windows for a document id; modal, gone when closed.
-    void FaturaGoster(int idno);
+    // The invoice and the collection windows for a document id; modal, gone when closed. The
+    // statement row's date, type and number head an invoice that has no stock lines.
+    void FaturaGoster(int idno, const EvrakBasligi &baslik = {});
     void TahsilatGoster(int idno);
 
 protected:

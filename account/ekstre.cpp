@@ -11,6 +11,60 @@ bool kesirliSayi(FieldType t)
     return t == FieldType::Float || t == FieldType::Currency || t == FieldType::Bcd;
 }
 
+// The same rows with field `alan` made a floating-point one (its whole numbers kept), for a
+// server that sends a column the client writes fractions into as whole numbers.
+void kesirliYap(LocalDataset &ds, int alan)
+{
+    QList<FieldDef> alanlar;
+    for (int f = 0; f < ds.fieldCount(); ++f)
+        alanlar << ds.field(f);
+    alanlar[alan].type = FieldType::Float;
+    alanlar[alan].size = 0;
+    alanlar[alan].scale = 0;
+    const int satirlar = ds.RecordCount();
+    LocalDataset kopya;
+    kopya.beginFill(alanlar, satirlar);
+    for (int f = 0; f < ds.fieldCount(); ++f) {
+        const FieldType tur = ds.field(f).type;
+        for (int r = 0; r < satirlar; ++r) {
+            if (ds.isNull(r, f))
+                continue;
+            if (f == alan || tur == FieldType::Float || tur == FieldType::Currency ||
+                tur == FieldType::Bcd) {
+                kopya.fillNumber(r, f, ds.number(r, f));
+                continue;
+            }
+            switch (tur) {
+            case FieldType::Integer:
+            case FieldType::LargeInt:
+                kopya.fillInteger(r, f, ds.integer(r, f));
+                break;
+            case FieldType::Boolean:
+                kopya.fillBoolean(r, f, ds.integer(r, f) != 0);
+                break;
+            case FieldType::Text:
+                kopya.fillText(r, f, ds.textView(r, f));
+                break;
+            case FieldType::Date:
+                kopya.fillDate(r, f, ds.value(r, f).toDate());
+                break;
+            case FieldType::Time:
+                kopya.fillTime(r, f, ds.value(r, f).toTime());
+                break;
+            case FieldType::DateTime: {
+                const QDateTime an = ds.value(r, f).toDateTime();
+                kopya.fillDateTime(r, f, an.date(), an.time());
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    kopya.endFill();
+    ds.assignFrom(kopya);
+}
+
 } // namespace
 
 QString BakiyeIsareti(double bakiye)
@@ -44,11 +98,14 @@ QString EkstreBakiyeHesapla(LocalDataset &ekstre)
             return QStringLiteral("Cari ekstrenin %1 alanı sayı değil; bakiyeler hesaplanamadı.")
                 .arg(ekstre.field(index).name);
     }
-    if (!kesirliSayi(ekstre.field(bakiye).type))
-        return QStringLiteral(
-            "Cari ekstrenin BAKIYE alanı kesirli sayı tutmuyor; bakiyeler hesaplanamadı.");
+    if (!isNumericType(ekstre.field(bakiye).type))
+        return QStringLiteral("Cari ekstrenin BAKIYE alanı sayı değil; bakiyeler hesaplanamadı.");
     if (ekstre.field(d).type != FieldType::Text)
         return QStringLiteral("Cari ekstrenin D alanı metin değil; bakiyeler hesaplanamadı.");
+    // A BAKIYE sent as whole numbers (the server only reserves the column) still takes the
+    // running balance, fractions and all.
+    if (!kesirliSayi(ekstre.field(bakiye).type))
+        kesirliYap(ekstre, bakiye);
 
     // The marks are three fixed texts; sharing them spares a string per row.
     const QVariant borcta(QStringLiteral("B"));

@@ -18,8 +18,9 @@ QString BakiyeIsareti(double bakiye);
 // the first row, and views hear of it once (one reset), not once per row.
 //
 // A statement without rows passes through untouched, whatever its fields (it may never have been
-// loaded). Rows without numeric BORC and ALACAK, a numeric BAKIYE that can hold a fraction or a
-// text D are refused: nothing is written and the Turkish reason is returned. Empty when done.
+// loaded). Rows without numeric BORC, ALACAK and BAKIYE or without a text D are refused: nothing
+// is written and the Turkish reason is returned. A BAKIYE of whole numbers is made a
+// floating-point field first. Empty when done.
 QString EkstreBakiyeHesapla(LocalDataset &ekstre);
 
 // What the statement page does to fresh statement rows before they are shown: the running

@@ -1,6 +1,7 @@
 // The account's arithmetic and texts without a window: the running balance and its marks, which
 // window a statement row opens, the payment page's address, the receipt file, and the notes and
 // quantities under an order.
+#include "account/bakiyedegisimi.h"
 #include "account/dekont.h"
 #include "account/ekstre.h"
 #include "account/genislikpayi.h"
@@ -84,6 +85,9 @@ private slots:
     void balanceWritesOnceForViews();
     void statementOfWrongShapeIsLeftAlone_data();
     void statementOfWrongShapeIsLeftAlone();
+    void wholeNumberBalanceColumnTakesFractions();
+    void changedValueAtShownPrecision_data();
+    void changedValueAtShownPrecision();
     void documentKind_data();
     void documentKind();
     void paymentAddress_data();
@@ -163,7 +167,7 @@ void TestAccountCore::statementOfWrongShapeIsLeftAlone_data()
     QTest::newRow("no BAKIYE") << "BAKIYE" << -1 << "BAKIYE alanı yok";
     QTest::newRow("no D") << "D" << -1 << "D alanı yok";
     QTest::newRow("no ALACAK") << "ALACAK" << -1 << "ALACAK alanı yok";
-    QTest::newRow("whole-number BAKIYE") << "BAKIYE" << int(FieldType::Integer) << "BAKIYE";
+    QTest::newRow("text BAKIYE") << "BAKIYE" << int(FieldType::Text) << "BAKIYE alanı sayı değil";
     QTest::newRow("numeric D") << "D" << int(FieldType::Integer) << "D alanı metin değil";
     QTest::newRow("text BORC") << "BORC" << int(FieldType::Text) << "BORC alanı sayı değil";
 }
@@ -205,6 +209,73 @@ void TestAccountCore::statementOfWrongShapeIsLeftAlone()
     for (int r = 0; r < 2; ++r)
         for (int f = 0; f < ds.fieldCount(); ++f)
             QCOMPARE(ds.text(r, f), QStringLiteral("7"));
+}
+
+// A server that sends BAKIYE as whole numbers (it only reserves the column) gets its running
+// balance written all the same, cents included; the other columns stay as they came.
+void TestAccountCore::wholeNumberBalanceColumnTakesFractions()
+{
+    LocalDataset ds;
+    ekstreDoldur(ds, {{100.25, 0.0}, {0.0, 150.5}, {50.25, 0.0}});
+    QList<FieldDef> alanlar;
+    for (int f = 0; f < ds.fieldCount(); ++f)
+        alanlar << ds.field(f);
+    const int bakiye = ds.fieldIndex(u"BAKIYE");
+    alanlar[bakiye].type = FieldType::Integer;
+    LocalDataset tam;
+    tam.beginFill(alanlar, ds.RecordCount());
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+        for (int f = 0; f < ds.fieldCount(); ++f) {
+            if (f == bakiye)
+                tam.fillInteger(r, f, 0);
+            else if (ds.field(f).type == FieldType::Text)
+                tam.fillText(r, f, ds.textView(r, f));
+            else if (ds.field(f).type == FieldType::Date)
+                tam.fillDate(r, f, ds.value(r, f).toDate());
+            else if (ds.field(f).type == FieldType::Integer)
+                tam.fillInteger(r, f, ds.integer(r, f));
+            else
+                tam.fillNumber(r, f, ds.number(r, f));
+        }
+    }
+    tam.endFill();
+
+    QCOMPARE(EkstreHazirla(tam), QString());
+    const QList<double> beklenen{100.25, -50.25, 0};
+    const QStringList isaretler{"B", "A", " "};
+    for (int r = 0; r < tam.RecordCount(); ++r) {
+        QCOMPARE(tam.number(r, tam.fieldIndex(u"BAKIYE")), beklenen[r]);
+        QCOMPARE(tam.text(r, tam.fieldIndex(u"D")), isaretler[r]);
+        QCOMPARE(tam.value(r, tam.fieldIndex(u"TARIH")), ds.value(r, ds.fieldIndex(u"TARIH")));
+        QCOMPARE(tam.text(r, tam.fieldIndex(u"EVRAK")), ds.text(r, ds.fieldIndex(u"EVRAK")));
+        QCOMPARE(tam.integer(r, tam.fieldIndex(u"IDNO")), ds.integer(r, ds.fieldIndex(u"IDNO")));
+    }
+    QCOMPARE(tam.field(tam.fieldIndex(u"BAKIYE")).type, FieldType::Float);
+    QCOMPARE(tam.field(tam.fieldIndex(u"BAKIYE")).displayFormat, QStringLiteral("#,###,##0.00"));
+}
+
+// A change of a back-order line took when the reloaded value is the one asked for as the window
+// shows it: a server that keeps cents or whole units rounds what it was sent.
+void TestAccountCore::changedValueAtShownPrecision_data()
+{
+    QTest::addColumn<double>("sunucuda");
+    QTest::addColumn<double>("istenen");
+    QTest::addColumn<bool>("ayni");
+    QTest::newRow("exact") << 12.5 << 12.5 << true;
+    QTest::newRow("rounded up to the cent") << 12.35 << 12.345 << true;
+    QTest::newRow("rounded down to the cent") << 12.34 << 12.345 << true;
+    QTest::newRow("large price rounded") << 1234567.89 << 1234567.885 << true;
+    QTest::newRow("a cent apart") << 12.36 << 12.345 << false;
+    QTest::newRow("unchanged old value") << 10.0 << 12.0 << false;
+    QTest::newRow("binary rest of a sum") << 0.1 + 0.2 << 0.3 << true;
+    QTest::newRow("not a number") << qQNaN() << 1.0 << false;
+}
+
+void TestAccountCore::changedValueAtShownPrecision()
+{
+    QFETCH(double, sunucuda);
+    QFETCH(double, istenen);
+    QTEST(IstenenDegerMi(sunucuda, istenen), "ayni");
 }
 
 void TestAccountCore::documentKind_data()

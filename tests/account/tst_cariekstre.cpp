@@ -10,6 +10,7 @@
 #include "remote/servermethods.h"
 #include "session/formats.h"
 #include "session/settings.h"
+#include "tests/support/ekrangoruntusu.h"
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/modalanswer.h"
@@ -45,7 +46,7 @@ constexpr int kCari = 1; // the demo dealer's account
 
 QString pngPath(const QString &name)
 {
-    return QDir(qEnvironmentVariable("DORAVA_BINARY_DIR")).filePath(name);
+    return ekranGoruntusuYolu(name);
 }
 
 // A statement row as the server sent it.
@@ -95,6 +96,7 @@ private slots:
     void statementShowsRunningBalance();
     void statementLoadFailureKeepsTheRows();
     void invoiceWindowShowsServerTotals();
+    void invoiceWithoutStockLines();
     void collectionReceiptIsSavedAndOpened();
     void paymentWithoutReceiptHasNoButton();
     void documentThatCannotBeShown_data();
@@ -373,6 +375,49 @@ void TestCariEkstre::invoiceWindowShowsServerTotals()
         QVERIFY2(!secilebilir.contains(QString::fromUtf8(never)), never);
 }
 
+// A service invoice has totals but no stock lines: it opens with the statement's date, type and
+// number in its header, the server's totals and an empty line grid, not as "Evrak bulunamadı".
+void TestCariEkstre::invoiceWithoutStockLines()
+{
+    ekstreyiYukle();
+    if (QTest::currentTestFailed())
+        return;
+    const int row = ekstreSatiri([](const QString &t, int) { return t == "Hizmet Faturası"; });
+    QVERIFY2(row >= 0, "the demo dealer has a service invoice");
+    const int idno = int(m_EKSTRE->integer(row, fieldOf(*m_EKSTRE, "IDNO")));
+    auto con = ayri();
+    TServerMethods1Client client(*con);
+    QCOMPARE(client.FaturaGetir(kCari, idno)->RecordCount(), 0);
+    const DatasetResult toplamlar = client.FaturaAltGetir(idno);
+    QCOMPARE(toplamlar->RecordCount(), 1);
+
+    QMap<QString, QString> goruldu;
+    int satirlar = -1;
+    ModalAnswer answer([&](QWidget *d) {
+        auto *w = qobject_cast<Tayrinti_fatura *>(d);
+        if (!w) {
+            pressButton(d, QStringLiteral("Tamam"));
+            return;
+        }
+        for (const char *n : {"_tarih", "_evrakcinsi", "_evrakno", "aratoplaml", "geneltoplaml"})
+            goruldu[n] = bul<QLabel>(w, n)->text();
+        satirlar = bul<DataGrid>(w, "cxGrid2")->displayRowCount();
+        pressButton(d, QStringLiteral("Kapat"));
+    });
+    m_grid->setFocusedRow(row);
+    bul<QAction>(m_ekstre, "H1")->trigger();
+    QVERIFY(answer.wasAnswered());
+    QCOMPARE(answer.caption(), QStringLiteral("Evrak Ayrıntısı"));
+    QCOMPARE(satirlar, 0);
+    QCOMPARE(goruldu["_evrakcinsi"], QStringLiteral("Hizmet Faturası"));
+    QCOMPARE(goruldu["_evrakno"], m_EKSTRE->displayText(row, fieldOf(*m_EKSTRE, "EVRAK")));
+    QCOMPARE(goruldu["_tarih"], m_EKSTRE->displayText(row, fieldOf(*m_EKSTRE, "TARIH")));
+    QCOMPARE(goruldu["aratoplaml"],
+             FormatFloat(kMoneyFormat, toplamlar->number(0, fieldOf(*toplamlar, "TOPLAM"))));
+    QCOMPARE(goruldu["geneltoplaml"],
+             FormatFloat(kMoneyFormat, toplamlar->number(0, fieldOf(*toplamlar, "KDVDAHIL"))));
+}
+
 void TestCariEkstre::collectionReceiptIsSavedAndOpened()
 {
     ekstreyiYukle();
@@ -491,22 +536,40 @@ void TestCariEkstre::documentThatCannotBeShown_data()
 {
     QTest::addColumn<bool>("fatura");
     QTest::addColumn<bool>("sunucuYok");
+    QTest::addColumn<QString>("bozulan"); // an operation the server answers with an error
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("message");
     const QString yok = QStringLiteral("Evrak bulunamadı");
-    QTest::newRow("invoice the server no longer knows") << true << false << "Uyarı" << yok;
-    QTest::newRow("collection the server no longer knows") << false << false << "Uyarı" << yok;
-    QTest::newRow("invoice, server unreachable") << true << true << "Hata" << kBaglantiKurulamiyor;
-    QTest::newRow("collection, server unreachable")
-        << false << true << "Hata" << kBaglantiKurulamiyor;
+    const QString hata = QStringLiteral("Belge servisi bakımda");
+    QTest::newRow("invoice the server no longer knows") << true << false << ""
+                                                        << "Uyarı" << yok;
+    QTest::newRow("collection the server no longer knows") << false << false << ""
+                                                           << "Uyarı" << yok;
+    QTest::newRow("invoice, server unreachable") << true << true << ""
+                                                 << "Hata" << kBaglantiKurulamiyor;
+    QTest::newRow("collection, server unreachable") << false << true << ""
+                                                    << "Hata" << kBaglantiKurulamiyor;
+    QTest::newRow("invoice lines, server error") << true << false << "FaturaGetir"
+                                                 << "Hata" << hata;
+    QTest::newRow("invoice totals, server error") << true << false << "FaturaAltGetir"
+                                                  << "Hata" << hata;
+    QTest::newRow("collection rows, server error") << false << false << "Tahsilat"
+                                                   << "Hata" << hata;
+    QTest::newRow("collection receipt number, server error")
+        << false << false << "SanalposSiranoVer"
+        << "Hata" << hata;
 }
 
 void TestCariEkstre::documentThatCannotBeShown()
 {
     QFETCH(bool, fatura);
     QFETCH(bool, sunucuYok);
+    QFETCH(QString, bozulan);
     QFETCH(QString, caption);
     QFETCH(QString, message);
+    if (!bozulan.isEmpty())
+        m_server.control(QStringLiteral("fault"),
+                         {{"operation", bozulan}, {"mode", "error"}, {"message", message}});
     auto *page = qobject_cast<CariEkstreSayfasi *>(m_ekstre);
     QVERIFY(page);
     ConnectionSettings &ayar = m_w->oturum().bagc().Params;
@@ -523,10 +586,11 @@ void TestCariEkstre::documentThatCannotBeShown()
                 pressButton(d, QStringLiteral("Kapat"));
         },
         10000, 3);
+    const bool bilinen = sunucuYok || !bozulan.isEmpty();
     if (fatura)
-        page->FaturaGoster(sunucuYok ? 100002 : 987654);
+        page->FaturaGoster(bilinen ? 100002 : 987654);
     else
-        page->TahsilatGoster(sunucuYok ? 500001 : 987654);
+        page->TahsilatGoster(bilinen ? 500001 : 987654);
     ayar.Port = port;
     QCOMPARE(answer.answeredCount(), 1);
     QCOMPARE(answer.caption(), caption);
