@@ -1,13 +1,14 @@
 #include "basket/bakiyedegistir.h"
 
+#include "session/mesajgoster.h"
 #include "session/pencere.h"
+#include "ui/adetkutusu.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace dorava {
@@ -83,7 +84,7 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *owner) : QDialog(owner)
     auto *yeniBasligi = new QLabel(QStringLiteral("Yeni bakiye:"), bakiye);
     yeniBasligi->setFont(tahoma(16, true));
     yeniBasligi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_adet = new QSpinBox(bakiye);
+    m_adet = new AdetKutusu(bakiye);
     m_adet->setObjectName(QStringLiteral("adet"));
     m_adet->setAccessibleName(QStringLiteral("Yeni bakiye:"));
     m_adet->setRange(1, 1000);
@@ -109,7 +110,7 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *owner) : QDialog(owner)
         dugmeler->addWidget(b);
     }
     root->addLayout(dugmeler);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button1, &QPushButton::clicked, this, &Tbakiyedegistir::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     m_adet->installEventFilter(this);
     m_adet->setFocus();
@@ -150,18 +151,23 @@ void Tbakiyedegistir::showEvent(QShowEvent *event)
     }
 }
 
+void Tbakiyedegistir::Button1Click()
+{
+    if (m_adet->adet()) {
+        accept();
+        return;
+    }
+    MesajGoster(m_adet->adetHatasi(), mtWarning, {mbOK}, mbOK);
+    m_adet->setFocus();
+}
+
 bool Tbakiyedegistir::eventFilter(QObject *watched, QEvent *event)
 {
-    // adetKeyDown: Enter is the dialog's own; it confirms a quantity above 0.
+    // adetKeyDown: Enter is the dialog's own; it confirms a balance above 0.
     if (watched == m_adet && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            bool ok = false;
-            const int yazilan = m_adet->cleanText().toInt(&ok);
-            if (ok && yazilan > 0 && yazilan <= m_adet->maximum()) {
-                m_adet->setValue(yazilan);
-                accept();
-            }
+            Button1Click();
             return true;
         }
     }

@@ -6,9 +6,10 @@
 
 class QLabel;
 class QPushButton;
-class QSpinBox;
 
 namespace dorava {
+
+class AdetKutusu;
 
 // What the opener writes into the dialog (texts as they are to be shown).
 struct BakiyeBilgisi {
@@ -24,6 +25,7 @@ public:
     explicit Tbakiyedegistir(QWidget *owner);
 
     void Doldur(const BakiyeBilgisi &bilgi);
+    // The new balance (read after OK: the dialog accepts only a whole number in its range).
     int adet() const;
     void setAdet(int adet);
 
@@ -32,6 +34,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // "Değiştir" and Enter: the typed balance is taken as it stands, or refused with a message
+    // while the dialog stays open with the text.
+    void Button1Click();
+
     QLabel *barkod = nullptr;
     QLabel *adi = nullptr;
     QLabel *finishkod = nullptr;
@@ -42,7 +48,7 @@ private:
     QLabel *elimizdeBasligi = nullptr;
     QLabel *elimizde = nullptr;
     QLabel *eskibakiye = nullptr;
-    QSpinBox *m_adet = nullptr;
+    AdetKutusu *m_adet = nullptr;
     QPushButton *Button1 = nullptr;
     QPushButton *Button2 = nullptr;
 };

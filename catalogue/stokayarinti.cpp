@@ -7,6 +7,7 @@
 #include "session/mesajgoster.h"
 #include "session/pencere.h"
 #include "session/settings.h"
+#include "ui/adetkutusu.h"
 #include "ui/parakutusu.h"
 
 #include <QEvent>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStackedLayout>
 #include <QSvgRenderer>
 #include <QUrl>
@@ -173,7 +173,7 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
         b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return b;
     };
-    adet = new QSpinBox(GridPanel1);
+    adet = new AdetKutusu(GridPanel1);
     adet->setObjectName(QStringLiteral("adet"));
     adet->setAccessibleName(QStringLiteral("Adet:"));
     adet->setRange(kEnAzAdet, kEnCokAdet);
@@ -232,7 +232,7 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
     connect(ParcaliTus1, &QPushButton::clicked, this, &Tstokayarinti::ParcaliTus1Click);
     connect(ParcaliTus2, &QPushButton::clicked, this, &Tstokayarinti::ParcaliTus2Click);
     // adetChange
-    connect(adet, &QSpinBox::textChanged, this, [this] { Hesapla(); });
+    connect(adet, &AdetKutusu::textChanged, this, [this] { Hesapla(); });
     for (QWidget *w : {static_cast<QWidget *>(adet), static_cast<QWidget *>(birimfiyat),
                        static_cast<QWidget *>(indtutar), static_cast<QWidget *>(kdvdahiltutar),
                        static_cast<QWidget *>(geneltutar), static_cast<QWidget *>(edindirim[0]),
@@ -268,7 +268,7 @@ void Tstokayarinti::Doldur(const StokKalemi &kalem)
     birimfiyat->setValue(kalem.birimfiyat);
     for (int i = 0; i < 4; ++i)
         edindirim[i]->setValue(kalem.indirim[i]);
-    adet->setValue(kalem.adet);
+    adet->setMiktar(kalem.adet);
     Label2->setText(kalem.fiyatBasligi);
     indirimoran->setText(kalem.indirimBasligi);
     birimfiyat->setReadOnly(!kalem.duzenlenebilir);
@@ -279,7 +279,12 @@ void Tstokayarinti::Doldur(const StokKalemi &kalem)
 
 QString Tstokayarinti::adetMetni() const
 {
-    return adet->cleanText();
+    return adet->text();
+}
+
+int Tstokayarinti::adetDegeri() const
+{
+    return adet->value();
 }
 
 double Tstokayarinti::birimFiyat() const
@@ -313,8 +318,8 @@ void Tstokayarinti::Hesapla()
 {
     const double oranlar[4] = {edindirim[0]->value(), edindirim[1]->value(), edindirim[2]->value(),
                                edindirim[3]->value()};
-    const StokTutarlari t = StokTutarlariniHesapla(birimfiyat->value(),
-                                                   HesapAdedi(adet->cleanText()), oranlar, kdvoran);
+    const StokTutarlari t =
+        StokTutarlariniHesapla(birimfiyat->value(), HesapAdedi(adet->text()), oranlar, kdvoran);
     indtutar->setValue(t.indirim);
     kdvdahiltutar->setValue(t.kdvDahil);
     geneltutar->setValue(t.genelTutar);
@@ -365,25 +370,26 @@ bool Tstokayarinti::eventFilter(QObject *watched, QEvent *event)
 
 bool Tstokayarinti::girdilerGecerli()
 {
-    bool ok = false;
-    const int q = adet->cleanText().toInt(&ok);
-    if (!ok || q < kEnAzAdet || q > kEnCokAdet) {
-        MesajGoster(QStringLiteral("Lütfen 1 ile 10000 arasında bir adet giriniz !"), mtWarning,
-                    {mbOK}, mbOK);
+    // The quantity is taken as typed or refused; the window stays open with the text as it is.
+    if (!adet->adet()) {
+        MesajGoster(adet->adetHatasi(), mtWarning, {mbOK}, mbOK);
         adet->setFocus();
-        adet->selectAll();
         return false;
     }
-    if (!birimfiyat->isReadOnly() && (!birimfiyat->isValid() || birimfiyat->value() < 0)) {
+    // A price or a rate is checked only where the user changed it: what the server stored and
+    // the user left alone goes back as it came, so a line whose stored rate lies outside the
+    // range can still have its quantity changed (or the rate corrected).
+    if (!birimfiyat->isReadOnly() && birimfiyat->duzenlendi() &&
+        (!birimfiyat->isValid() || birimfiyat->value() < 0)) {
         MesajGoster(QStringLiteral("Lütfen geçerli bir fiyat giriniz !"), mtWarning, {mbOK}, mbOK);
         birimfiyat->setFocus();
         return false;
     }
     for (ParaKutusu *kutu : edindirim) {
-        if (kutu->isReadOnly() || !kutu->isVisibleTo(this))
+        if (kutu->isReadOnly() || !kutu->isVisibleTo(this) || !kutu->duzenlendi())
             continue;
         if (!kutu->isValid() || kutu->value() < 0 || kutu->value() > 100) {
-            MesajGoster(QStringLiteral("İskonto oranı 0 ile 100 arasında olmalıdır !"), mtWarning,
+            MesajGoster(QStringLiteral("İndirim oranı 0 ile 100 arasında olmalıdır !"), mtWarning,
                         {mbOK}, mbOK);
             kutu->setFocus();
             return false;

@@ -13,11 +13,11 @@
 
 class QLabel;
 class QPushButton;
-class QSpinBox;
 class QWidget;
 
 namespace dorava {
 
+class AdetKutusu;
 class ParaKutusu;
 class ResimKutusu;
 class TAsyncResim;
@@ -28,7 +28,7 @@ struct StokKalemi {
     double kdvoran = 0;    // VAT rate in percent
     double birimfiyat = 0; // unit price before discounts
     double indirim[4] = {0, 0, 0, 0};
-    int adet = 1;
+    double adet = 1; // a stored basket quantity need not be whole: shown as it is
     QString fiyatBasligi = QStringLiteral("Fiyat:");     // Label2
     QString indirimBasligi = QStringLiteral("İndirim:"); // indirimoran
     bool duzenlenebilir = false; // unit price and rates editable (salespersons)
@@ -45,8 +45,10 @@ public:
     int stokno() const { return m_stokno; }
     void Doldur(const StokKalemi &kalem);
 
-    // What the user decided (read after OK).
+    // What the user decided (read after OK): the quantity as typed, and, once the window has
+    // accepted it, as a number.
     QString adetMetni() const;
+    int adetDegeri() const;
     double birimFiyat() const;
     double indirimOrani(int i) const; // i = 0..3
 
@@ -87,7 +89,7 @@ private:
     QWidget *GridPanel2 = nullptr;
     ParaKutusu *edindirim[4] = {nullptr, nullptr, nullptr, nullptr};
     QWidget *GridPanel1 = nullptr;
-    QSpinBox *adet = nullptr;
+    AdetKutusu *adet = nullptr;
     QLabel *Label2 = nullptr;
     ParaKutusu *birimfiyat = nullptr;
     QLabel *indirimoran = nullptr;

@@ -4,7 +4,6 @@
 
 #include <QFocusEvent>
 #include <QRegularExpression>
-#include <QValidator>
 
 #include <cmath>
 
@@ -12,22 +11,28 @@ namespace dorava {
 
 namespace {
 
-bool sayiKarakteri(QChar c, const QLocale &locale)
+// The number part of a text: the display format's own text around the number (" TL") and the
+// blanks go, nothing else does.
+QString sayiKismi(const QString &text, const QString &format, const QLocale &locale)
 {
-    return c.isDigit() || c == QLatin1Char('-') || c == locale.decimalPoint().front() ||
-           c == locale.groupSeparator().front();
-}
-
-// The number part of a text: what the display format writes around it (" TL", blanks) goes.
-QString sayiKismi(const QString &text, const QLocale &locale)
-{
-    qsizetype bas = 0;
-    qsizetype son = text.size();
-    while (bas < son && !sayiKarakteri(text[bas], locale))
-        ++bas;
-    while (son > bas && !sayiKarakteri(text[son - 1], locale))
-        --son;
-    return text.mid(bas, son - bas);
+    QString sayi = text.trimmed();
+    if (format.isEmpty())
+        return sayi;
+    const QString ornek = FormatFloat(format, 1.0, locale);
+    const qsizetype ilk = ornek.indexOf(QLatin1Char('1'));
+    const QString onEk = ilk < 0 ? QString() : ornek.left(ilk).trimmed();
+    const QString sonEk = ornek.mid(ornek.lastIndexOf(QLatin1Char('1')) + 1).trimmed();
+    // What follows the last digit of the sample is its decimals, then the suffix.
+    QString sonEkYalin = sonEk;
+    while (!sonEkYalin.isEmpty() &&
+           (sonEkYalin.front().isDigit() || sonEkYalin.front() == locale.decimalPoint().front()))
+        sonEkYalin.remove(0, 1);
+    sonEkYalin = sonEkYalin.trimmed();
+    if (!sonEkYalin.isEmpty() && sayi.endsWith(sonEkYalin))
+        sayi = sayi.chopped(sonEkYalin.size()).trimmed();
+    if (!onEk.isEmpty() && sayi.startsWith(onEk))
+        sayi = sayi.mid(onEk.size()).trimmed();
+    return sayi;
 }
 
 QRegularExpression sayiKalibi(const QLocale &locale)
@@ -36,33 +41,6 @@ QRegularExpression sayiKalibi(const QLocale &locale)
     const QString nokta = QRegularExpression::escape(locale.decimalPoint());
     return QRegularExpression(QStringLiteral("^-?[0-9%1]*(%2[0-9]*)?$").arg(grup, nokta));
 }
-
-// Refuses every keystroke that would put anything but a plain number into the box. The text the
-// display format writes around the number (" TL") may stay where it is.
-class SayiDogrulayici : public QValidator {
-public:
-    explicit SayiDogrulayici(ParaKutusu *kutu) : QValidator(kutu), m_kutu(kutu) {}
-    State validate(QString &input, int &) const override
-    {
-        const QLocale locale;
-        QString sayi = input.trimmed();
-        // The format's own text around a number, as it writes 1.
-        const QString ornek = FormatFloat(m_kutu->displayFormat(), 1.0, locale);
-        const qsizetype ilk = ornek.indexOf(QLatin1Char('1'));
-        const QString onEk = ornek.left(ilk).trimmed();
-        const QString sonEk = ornek.mid(ornek.lastIndexOf(QLatin1Char('1')) + 1).trimmed();
-        if (!sonEk.isEmpty() && sayi.endsWith(sonEk))
-            sayi = sayi.chopped(sonEk.size()).trimmed();
-        if (!onEk.isEmpty() && sayi.startsWith(onEk))
-            sayi = sayi.mid(onEk.size()).trimmed();
-        if (sayi.isEmpty())
-            return Intermediate;
-        return sayiKalibi(locale).match(sayi).hasMatch() ? Acceptable : Invalid;
-    }
-
-private:
-    ParaKutusu *m_kutu;
-};
 
 // How the number is written while the user edits it: no grouping, the decimals it has.
 QString duzYazi(double value)
@@ -75,11 +53,11 @@ QString duzYazi(double value)
 ParaKutusu::ParaKutusu(QWidget *parent) : QLineEdit(parent), m_format(kMoneyFormat)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new SayiDogrulayici(this));
-    // More digits than any amount of the program has; the box stays readable.
-    setMaxLength(32);
     setValue(0);
-    connect(this, &QLineEdit::textEdited, this, [this] { m_duzenlendi = true; });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        m_duzenlendi = true;
+        m_degeriGosteriyor = false;
+    });
 }
 
 void ParaKutusu::setDisplayFormat(const QString &format)
@@ -92,12 +70,14 @@ void ParaKutusu::setValue(double value)
 {
     m_deger = value;
     m_duzenlendi = false;
+    m_degeriGosteriyor = true;
     setText(hasFocus() && !isReadOnly() ? duzYazi(value) : FormatFloat(m_format, value));
 }
 
-std::optional<double> ParaKutusu::oku(const QString &text, const QLocale &locale)
+std::optional<double> ParaKutusu::oku(const QString &text, const QString &format,
+                                      const QLocale &locale)
 {
-    const QString sayi = sayiKismi(text.trimmed(), locale);
+    const QString sayi = sayiKismi(text, format, locale);
     if (sayi.isEmpty() || sayi == QLatin1String("-") || !sayiKalibi(locale).match(sayi).hasMatch())
         return std::nullopt;
     bool ok = false;
@@ -109,33 +89,37 @@ std::optional<double> ParaKutusu::oku(const QString &text, const QLocale &locale
 
 double ParaKutusu::value() const
 {
-    if (!m_duzenlendi)
+    if (m_degeriGosteriyor)
         return std::isfinite(m_deger) ? m_deger : 0.0;
-    return oku(text()).value_or(0.0);
+    return oku(text(), m_format).value_or(0.0);
 }
 
 bool ParaKutusu::isValid() const
 {
-    if (!m_duzenlendi)
+    if (m_degeriGosteriyor)
         return std::isfinite(m_deger);
-    return oku(text()).has_value();
+    return oku(text(), m_format).has_value();
 }
 
 void ParaKutusu::bicimle()
 {
-    if (!m_duzenlendi)
-        setText(FormatFloat(m_format, m_deger));
-    else if (const std::optional<double> v = oku(text()))
-        setText(FormatFloat(m_format, *v));
+    if (!m_degeriGosteriyor) {
+        const std::optional<double> v = oku(text(), m_format);
+        if (!v)
+            return;
+        // The number exactly as typed is kept; the text shows it in the display format.
+        m_deger = *v;
+        m_degeriGosteriyor = true;
+    }
+    setText(FormatFloat(m_format, m_deger));
 }
 
 void ParaKutusu::focusInEvent(QFocusEvent *event)
 {
     if (!isReadOnly()) {
-        if (!m_duzenlendi)
+        bicimle();
+        if (m_degeriGosteriyor)
             setText(duzYazi(m_deger));
-        else if (const std::optional<double> v = oku(text()))
-            setText(duzYazi(*v));
     }
     QLineEdit::focusInEvent(event);
     if (!isReadOnly() && event->reason() != Qt::PopupFocusReason)

@@ -1,9 +1,10 @@
 #pragma once
 // ParaKutusu: the currency edit of the dialogs. While it does not have the focus it shows its
 // value in a display format ("#,###,##0.00", ",0.00 TL;-,0.00 TL"); while the user edits it, the
-// plain number, so that no grouping separator is in the way. Only digits, the locale's decimal
-// point and grouping separator and a leading minus can be typed: letters, exponents and the like
-// never reach the text.
+// plain number, so that no grouping separator is in the way. Whatever is typed stays as typed:
+// a keystroke is never dropped (a dropped letter or exponent sign would silently make another
+// number of the rest: "1e3" is no 13). A text that does not read as a number is not valid, and
+// the window that reads the box refuses it with a message.
 
 #include <QLineEdit>
 #include <QLocale>
@@ -22,18 +23,21 @@ public:
 
     // Sets the value and shows it (in the display format unless the user is editing).
     void setValue(double value);
-    // Until the user edits the box: exactly the value that was set (the text shows it rounded to
-    // the format). After an edit: the value of the text as it stands; 0 when it does not read as
-    // a finite number (an empty box, a lone minus, more digits than a double holds).
+    // Exactly the value that was set, or that the user typed (the text may show it rounded to
+    // the format); while an edit does not read as a finite number (an empty box, a lone minus,
+    // a letter, more digits than a double holds): 0.
     double value() const;
     // Whether the value reads as a finite number. An emptied box does not: it is not sent as 0.
     bool isValid() const;
     // Whether the user has edited the text since the last setValue.
     bool duzenlendi() const { return m_duzenlendi; }
 
-    // Reads `text` as this box would: the display format's own text around the number (" TL")
-    // is dropped, grouping separators are ignored, the decimal point is the locale's.
-    static std::optional<double> oku(const QString &text, const QLocale &locale = QLocale());
+    // Reads `text` as a box with the display format `format` would: the format's own text
+    // around the number (" TL") and blanks are dropped, grouping separators must group
+    // thousands, the decimal point is the locale's. Anything else in the text (a letter, an
+    // exponent) makes it no number.
+    static std::optional<double> oku(const QString &text, const QString &format,
+                                     const QLocale &locale = QLocale());
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -45,6 +49,9 @@ private:
     QString m_format;
     double m_deger = 0;
     bool m_duzenlendi = false;
+    // The text shows m_deger (set, or typed and then formatted): value() is m_deger exactly,
+    // not the text read back with the display format's rounding.
+    bool m_degeriGosteriyor = true;
 };
 
 } // namespace dorava

@@ -83,10 +83,10 @@ QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f7fbff
 QPushButton:hover { background: #e2eefb; }
 QPushButton:pressed { background: #b9d1ef; }
 QPushButton:disabled { color: #8a9bb0; border-color: #b8c8dc; }
-QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QSpinBox, QDoubleSpinBox {
+QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QAbstractSpinBox {
               border: 1px solid #7fa7d9; border-radius: 2px; background: #ffffff; padding: 1px 3px; }
-QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus, QSpinBox:focus,
-QDoubleSpinBox:focus { border: 2px solid #f08a24; }
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QComboBox:focus,
+QAbstractSpinBox:focus { border: 2px solid #f08a24; }
 QToolTip { background: #fffbe6; color: #1d3557; border: 1px solid #c9a227; }
 )";
 

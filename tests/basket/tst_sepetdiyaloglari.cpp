@@ -10,11 +10,14 @@
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
+#include "ui/adetkutusu.h"
 #include "ui/parakutusu.h"
 
+#include <QAbstractSpinBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
+
+#include <tuple>
 
 using namespace dorava;
 using namespace dorava::test;
@@ -96,15 +99,38 @@ private slots:
         w.Doldur(b);
         QCOMPARE(bul<QLabel>(&w, "eskibakiye")->text(), QStringLiteral("4"));
         QVERIFY(!bul(&w, "elimizde")->isVisibleTo(&w));
-        auto *adet = bul<QSpinBox>(&w, "adet");
+        auto *adet = bul<AdetKutusu>(&w, "adet");
         QCOMPARE(adet->maximum(), 1000);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        // An emptied box does not close the dialog; a quantity does, with that quantity.
+        // What is no balance (an emptied box, a fraction, past the maximum) is refused with a
+        // message, by Enter and by "Değiştir" alike, and stays in the box as typed; a balance
+        // closes the dialog, with that balance.
+        const QString aralik = QStringLiteral("Lütfen 1 ile 1000 arasında bir adet giriniz !");
+        const QList<std::tuple<QString, bool, QString>> reddedilen{
+            {QString(), true, aralik},
+            {QStringLiteral("2,5"), true,
+             QStringLiteral("\"2,5\" geçerli bir adet değil; adet tam sayı olmalıdır.\n") + aralik},
+            {QStringLiteral("1001"), false, aralik},
+            {QStringLiteral("0"), false, aralik},
+        };
+        for (const auto &[yazilan, enter, mesaj] : reddedilen) {
+            adet->setFocus();
+            adet->selectAll();
+            QTest::keyClick(adet, Qt::Key_Delete);
+            QTest::keyClicks(adet, yazilan);
+            ModalAnswer uyari([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+            if (enter)
+                QTest::keyClick(adet, Qt::Key_Return);
+            else
+                QTest::mouseClick(bul<QPushButton>(&w, "Button1"), Qt::LeftButton);
+            QVERIFY2(uyari.wasAnswered(), qPrintable(yazilan));
+            QCOMPARE(uyari.text(), mesaj);
+            QVERIFY(w.isVisible());
+            QCOMPARE(adet->text(), yazilan);
+        }
+        adet->setFocus();
         adet->selectAll();
-        QTest::keyClick(adet, Qt::Key_Delete);
-        QTest::keyClick(adet, Qt::Key_Return);
-        QVERIFY(w.isVisible());
         QTest::keyClicks(adet, QStringLiteral("3"));
         QTest::keyClick(adet, Qt::Key_Return);
         QVERIFY(!w.isVisible());

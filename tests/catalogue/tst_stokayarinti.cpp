@@ -6,17 +6,18 @@
 #include "catalogue/sepeteekle.h"
 #include "catalogue/stokayarinti.h"
 #include "dataset/localdataset.h"
+#include "session/formats.h"
 #include "session/settings.h"
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
+#include "ui/adetkutusu.h"
 #include "ui/parakutusu.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 
 using namespace dorava;
 using namespace dorava::test;
@@ -47,7 +48,7 @@ void uzerineYaz(QWidget *w, const QString &text)
     w->setFocus();
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         edit->selectAll();
-    if (auto *spin = qobject_cast<QSpinBox *>(w))
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
         spin->selectAll();
     if (text.isEmpty())
         QTest::keyClick(w, Qt::Key_Delete);
@@ -103,7 +104,7 @@ private slots:
             QCOMPARE(kutu->font().pixelSize(), 20);
             QVERIFY2(!kutu->accessibleName().isEmpty(), n);
         }
-        auto *adet = bul<QSpinBox>(&w, "adet");
+        auto *adet = bul<AdetKutusu>(&w, "adet");
         QCOMPARE(adet->minimum(), 1);
         QCOMPARE(adet->maximum(), 10000);
         QCOMPARE(adet->value(), 1);
@@ -166,7 +167,7 @@ private slots:
             w.Doldur(kalem(100, {10, 5}, true));
             w.show();
             QVERIFY(QTest::qWaitForWindowActive(&w));
-            auto *adet = bul<QSpinBox>(&w, "adet");
+            auto *adet = bul<AdetKutusu>(&w, "adet");
             QCOMPARE(QApplication::focusWidget(), adet);
             uzerineYaz(adet, QStringLiteral("3"));
             QCOMPARE(bul<QLineEdit>(&w, "geneltutar")->text(), QStringLiteral("307,80"));
@@ -216,50 +217,77 @@ private slots:
         QCOMPARE(w.indirimOrani(0), 12.345);
     }
 
-    // What a salesperson may type into the boxes, and what comes of it: a value the window
-    // takes, or a message and the window staying open with nothing to send.
+    // What a salesperson may type into the boxes, and what comes of it: a value taken exactly
+    // as typed, or a message and the window staying open with the text as typed, nothing to
+    // send. No keystroke is dropped on the way ("2,5" never becomes 25, "1e3" never 13).
     void kotuGirdiler_data()
     {
         QTest::addColumn<QString>("kutu");
         QTest::addColumn<QString>("yazilan");
+        QTest::addColumn<bool>(
+            "enter"); // confirmed with Enter in the quantity box, else the button
         QTest::addColumn<QString>("mesaj"); // empty: accepted
         QTest::addColumn<double>("fiyat");
         QTest::addColumn<double>("oran");
+        QTest::addColumn<int>("adet");
         const QString fiyatMesaji = QStringLiteral("Lütfen geçerli bir fiyat giriniz !");
-        const QString oranMesaji = QStringLiteral("İskonto oranı 0 ile 100 arasında olmalıdır !");
+        const QString oranMesaji = QStringLiteral("İndirim oranı 0 ile 100 arasında olmalıdır !");
         const QString adetMesaji = QStringLiteral("Lütfen 1 ile 10000 arasında bir adet giriniz !");
-        QTest::newRow("letters never reach the price") << "birimfiyat"
-                                                       << "abc"
-                                                       << "" << 100.0 << 10.0;
+        const auto tamDegil = [&](const QString &yazilan) -> QString {
+            return QStringLiteral("\"%1\" geçerli bir adet değil; adet tam sayı olmalıdır.\n")
+                       .arg(yazilan) +
+                   adetMesaji;
+        };
+        QTest::newRow("letters in a price") << "birimfiyat"
+                                            << "abc" << false << fiyatMesaji << 0.0 << 0.0 << 0;
         QTest::newRow("grouped price") << "birimfiyat"
-                                       << "1.000,50"
-                                       << "" << 1000.5 << 10.0;
-        QTest::newRow("no exponent in a price") << "birimfiyat"
-                                                << "1e309"
-                                                << "" << 1309.0 << 10.0;
+                                       << "1.000,50" << false << "" << 1000.5 << 10.0 << 1;
+        QTest::newRow("price with more decimals than shown")
+            << "birimfiyat"
+            << "12,345" << false << "" << 12.345 << 10.0 << 1;
+        QTest::newRow("exponent in a price") << "birimfiyat"
+                                             << "1e309" << false << fiyatMesaji << 0.0 << 0.0 << 0;
+        QTest::newRow("misplaced grouping in a price")
+            << "birimfiyat"
+            << "1.00,5" << false << fiyatMesaji << 0.0 << 0.0 << 0;
         QTest::newRow("negative price") << "birimfiyat"
-                                        << "-5" << fiyatMesaji << 0.0 << 0.0;
+                                        << "-5" << false << fiyatMesaji << 0.0 << 0.0 << 0;
         QTest::newRow("emptied price") << "birimfiyat"
-                                       << "" << fiyatMesaji << 0.0 << 0.0;
+                                       << "" << false << fiyatMesaji << 0.0 << 0.0 << 0;
         QTest::newRow("lone minus") << "birimfiyat"
-                                    << "-" << fiyatMesaji << 0.0 << 0.0;
+                                    << "-" << false << fiyatMesaji << 0.0 << 0.0 << 0;
         QTest::newRow("rate over 100") << "edindirim1"
-                                       << "150" << oranMesaji << 0.0 << 0.0;
+                                       << "150" << false << oranMesaji << 0.0 << 0.0 << 0;
         QTest::newRow("negative rate") << "edindirim1"
-                                       << "-5" << oranMesaji << 0.0 << 0.0;
+                                       << "-5" << false << oranMesaji << 0.0 << 0.0 << 0;
         QTest::newRow("rate with decimals") << "edindirim1"
-                                            << "12,5"
-                                            << "" << 100.0 << 12.5;
+                                            << "12,5" << false << "" << 100.0 << 12.5 << 1;
         QTest::newRow("emptied quantity") << "adet"
-                                          << "" << adetMesaji << 0.0 << 0.0;
-        QTest::newRow("zero quantity") << "adet"
-                                       << "0" << adetMesaji << 0.0 << 0.0;
+                                          << "" << true << adetMesaji << 0.0 << 0.0 << 0;
+        QTest::newRow("zero quantity, Enter") << "adet"
+                                              << "0" << true << adetMesaji << 0.0 << 0.0 << 0;
+        QTest::newRow("zero quantity, button") << "adet"
+                                               << "0" << false << adetMesaji << 0.0 << 0.0 << 0;
+        QTest::newRow("decimal comma") << "adet"
+                                       << "2,5" << true << tamDegil("2,5") << 0.0 << 0.0 << 0;
+        QTest::newRow("negative quantity") << "adet"
+                                           << "-3" << true << adetMesaji << 0.0 << 0.0 << 0;
+        QTest::newRow("past the maximum") << "adet"
+                                          << "99999999" << false << adetMesaji << 0.0 << 0.0 << 0;
+        QTest::newRow("letters in the quantity")
+            << "adet"
+            << "abc" << false << tamDegil("abc") << 0.0 << 0.0 << 0;
+        QTest::newRow("the maximum") << "adet"
+                                     << "10000" << false << "" << 100.0 << 10.0 << 10000;
+        QTest::newRow("grouped quantity") << "adet"
+                                          << "1.000" << true << "" << 100.0 << 10.0 << 1000;
     }
 
     void kotuGirdiler()
     {
         QFETCH(QString, kutu);
         QFETCH(QString, yazilan);
+        QFETCH(bool, enter);
         QFETCH(QString, mesaj);
         RecordingPlatform platform;
         Tstokayarinti w(nullptr, 1);
@@ -269,9 +297,8 @@ private slots:
         QWidget *hedef = bul(&w, kutu.toLatin1().constData());
         uzerineYaz(hedef, yazilan);
         ModalAnswer cevap([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 1500);
-        // The quantity is confirmed with Enter where it is typed; the others with the button.
-        if (kutu == QLatin1String("adet"))
-            QTest::keyClick(hedef, Qt::Key_Return);
+        if (enter)
+            QTest::keyClick(bul(&w, "adet"), Qt::Key_Return);
         else
             QTest::mouseClick(bul<QPushButton>(&w, "ParcaliTus1"), Qt::LeftButton);
         if (mesaj.isEmpty()) {
@@ -279,6 +306,7 @@ private slots:
             QCOMPARE(w.result(), int(QDialog::Accepted));
             QTEST(w.birimFiyat(), "fiyat");
             QTEST(w.indirimOrani(0), "oran");
+            QTEST(w.adetDegeri(), "adet");
         } else {
             QTRY_VERIFY(cevap.wasAnswered());
             QCOMPARE(cevap.caption(), QStringLiteral("Uyarı"));
@@ -286,7 +314,64 @@ private slots:
             QVERIFY(w.isVisible());
             QCOMPARE(w.result(), int(QDialog::Rejected));
             QTRY_COMPARE(w.focusWidget(), hedef);
+            // The text stays as the user typed it, to be corrected: a quantity as it is, an
+            // amount that reads as a number in the box's display format.
+            if (auto *spin = qobject_cast<QAbstractSpinBox *>(hedef)) {
+                QCOMPARE(spin->text(), yazilan);
+            } else {
+                const std::optional<double> sayi = ParaKutusu::oku(yazilan, kMoneyFormat);
+                QCOMPARE(qobject_cast<QLineEdit *>(hedef)->text(),
+                         sayi ? FormatFloat(kMoneyFormat, *sayi) : yazilan);
+            }
         }
+    }
+
+    // A basket line whose stored rate lies outside 0..100 (or whose price is negative) still
+    // takes a new quantity: what the user did not touch goes back as it came. A rate the user
+    // types is checked, so the bad one can be corrected.
+    void saklananDegerlerKontrolEdilmez()
+    {
+        RecordingPlatform platform;
+        {
+            Tstokayarinti w(nullptr, 1);
+            StokKalemi k = kalem(-4, {120, 0, 0, 0}, true);
+            k.adet = 2;
+            w.Doldur(k);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            uzerineYaz(bul(&w, "adet"), QStringLiteral("3"));
+            ModalAnswer yok([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 800);
+            QTest::keyClick(bul(&w, "adet"), Qt::Key_Return);
+            QVERIFY(!yok.wasAnswered());
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+            QCOMPARE(w.adetDegeri(), 3);
+            QCOMPARE(w.indirimOrani(0), 120.0);
+            QCOMPARE(w.birimFiyat(), -4.0);
+        }
+        {
+            Tstokayarinti w(nullptr, 1);
+            w.Doldur(kalem(100, {120, 0, 0, 0}, true));
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            // The stored 120 shows as it is, to be seen and corrected.
+            QCOMPARE(bul<QLineEdit>(&w, "edindirim1")->text(), QStringLiteral("120,00"));
+            uzerineYaz(bul(&w, "edindirim1"), QStringLiteral("20"));
+            QTest::mouseClick(bul<QPushButton>(&w, "ParcaliTus1"), Qt::LeftButton);
+            QCOMPARE(w.result(), int(QDialog::Accepted));
+            QCOMPARE(w.indirimOrani(0), 20.0);
+        }
+    }
+
+    // A basket line of a quantity that is not whole shows it as it is ("2,5"), for the user to
+    // see, rather than rounded behind their back.
+    void kesirliMiktarOlduguGibiGorunur()
+    {
+        RecordingPlatform platform;
+        Tstokayarinti w(nullptr, 1);
+        StokKalemi k = kalem(100, {});
+        k.adet = 2.5;
+        w.Doldur(k);
+        QCOMPARE(w.adetMetni(), QStringLiteral("2,5"));
     }
 
     // What the window starts with for an item of each grid: captions, price, rates, and what a
@@ -359,7 +444,7 @@ private slots:
         const StokKalemi kalem = KaynakKalemi(ds, SepetKaynagi(kaynak), musteriTipi);
         QCOMPARE(kalem.barkod, QStringLiteral("DRV-000041"));
         QCOMPARE(kalem.kdvoran, 20.0);
-        QCOMPARE(kalem.adet, 1);
+        QCOMPARE(kalem.adet, 1.0);
         QTEST(kalem.fiyatBasligi, "fiyatBasligi");
         QTEST(kalem.indirimBasligi, "indirimBasligi");
         QTEST(kalem.birimfiyat, "fiyat");
