@@ -4,7 +4,6 @@
 #include "dataset/localdataset.h"
 #include "remote/akisal.h"
 #include "remote/servermethods.h"
-#include "session/errorreport.h"
 #include "session/formats.h"
 #include "session/mesajgoster.h"
 #include "ui/foregroundcall.h"
@@ -46,17 +45,25 @@ bool saticiMi(int musteriTipi)
     return musteriTipi == 1 || musteriTipi == 2;
 }
 
-// The quantity typed in the window, converted by the locale's rules. An unreadable text is
-// reported and nothing is sent.
-bool miktarOku(const QString &text, double &miktar)
+// Shows the item window for one account. A window still open when the salesperson chooses
+// another account closes: what it shows (prices, rates, the line) is the other account's.
+// False when the window was not confirmed, or was confirmed for an account that is no longer the
+// current one (the user has been told; nothing may be sent then).
+bool pencereyiHesapIcinGoster(Tstokayarinti &pencere, SessionContext &oturum, const QString &ne)
 {
-    bool ok = false;
-    miktar = ParseNumber(text, &ok);
-    if (!ok || !std::isfinite(miktar)) {
-        ReportError(QStringLiteral("'%1' geçerli bir miktar değil.").arg(text));
+    const int hesap = oturum.accountGeneration();
+    const QMetaObject::Connection kapat =
+        QObject::connect(&oturum, &SessionContext::accountChanged, &pencere, &QDialog::reject);
+    const bool tamam = pencere.exec() == QDialog::Accepted;
+    QObject::disconnect(kapat);
+    if (oturum.accountGeneration() != hesap) {
+        MesajGoster(
+            QStringLiteral("Cari değiştirildi; %1. Lütfen yeni cari için yeniden deneyiniz.")
+                .arg(ne),
+            mtWarning, {mbOK}, mbOK);
         return false;
     }
-    return true;
+    return tamam;
 }
 
 bool sepetSatiriBul(LocalDataset &sepet, int sirano, SepetSatiri &satir)
@@ -126,11 +133,9 @@ void ekle(const SepetIslemBaglami &baglam, LocalDataset &set, SepetKaynagi tur, 
     Tstokayarinti pencere(baglam.sahip, stokno);
     StokResmiYukle(baglam.oturum.bagc(), stokno, pencere.Image1());
     pencere.Doldur(kalem);
-    if (pencere.exec() != QDialog::Accepted)
+    if (!pencereyiHesapIcinGoster(pencere, baglam.oturum, QStringLiteral("ürün sepete eklenmedi")))
         return;
-    double miktar = 0;
-    if (!miktarOku(pencere.adetMetni(), miktar))
-        return;
+    const double miktar = pencere.adetDegeri();
     ekleGonder(baglam, satir, miktar, pencere.birimFiyat(), pencere.indirimOrani(0),
                pencere.indirimOrani(1), pencere.indirimOrani(2), pencere.indirimOrani(3));
 }
@@ -249,7 +254,7 @@ StokKalemi SepetSatiriKalemi(const LocalDataset &sepet, int musteriTipi)
                                     u"INDIRIMORANI4"};
     for (int i = 0; i < 4; ++i)
         k.indirim[i] = sayi(sepet, r, oranlar[i]);
-    k.adet = tamsayi(sepet, r, u"MIKTAR");
+    k.adet = sayi(sepet, r, u"MIKTAR");
     k.duzenlenebilir = saticiMi(musteriTipi);
     k.indirimPaneli = saticiMi(musteriTipi);
     return k;
@@ -313,11 +318,10 @@ void SepetSatirDuzenle(const SepetIslemBaglami &baglam, int sirano)
         return;
     Tstokayarinti pencere(baglam.sahip, satir.stokno);
     pencere.Doldur(SepetSatiriKalemi(sepet, baglam.oturum.sbilgi().MusteriTipi));
-    if (pencere.exec() != QDialog::Accepted)
+    if (!pencereyiHesapIcinGoster(pencere, baglam.oturum,
+                                  QStringLiteral("sepet satırı değiştirilmedi")))
         return;
-    double miktar = 0;
-    if (!miktarOku(pencere.adetMetni(), miktar))
-        return;
+    const double miktar = pencere.adetDegeri();
     guncelle(baglam, satir, miktar, pencere.birimFiyat(), pencere.indirimOrani(0),
              pencere.indirimOrani(1), pencere.indirimOrani(2), pencere.indirimOrani(3));
     // Whatever the server answered: the basket shows what it holds now.

@@ -155,9 +155,28 @@ void StokSayfasi::afterLoad(const CallOutcome &outcome)
     aramaKutusunaDon();
 }
 
-void StokSayfasi::showLoadFailure(const CallFailure &)
+void StokSayfasi::afterDrop()
 {
-    // Whatever went wrong, the dealer can only try again.
+    // The answer was for the account before; the list stays as the account change left it.
+    if (araedit)
+        araedit->setEnabled(true);
+    aramaKutusunaDon();
+}
+
+void StokSayfasi::hesapDegisti()
+{
+    if (dataset()->RecordCount() > 0)
+        listeyiBosalt();
+}
+
+void StokSayfasi::showLoadFailure(const CallFailure &failure)
+{
+    // A server that answered says what went wrong in its own words; anything else (no
+    // connection, a broken or unreadable answer) leaves the dealer only to try again.
+    if (failure.kind == FailureKind::Server && !failure.text.trimmed().isEmpty()) {
+        MesajGoster(failure.text, mtError, {mbOK}, mbOK);
+        return;
+    }
     MesajGoster(kBaglantiKurulamiyor, mtError, {mbOK}, mbOK);
 }
 

@@ -68,6 +68,8 @@ protected:
     void layoutColumns() override;
     void beforeLoad() override;
     void afterLoad(const CallOutcome &outcome) override;
+    void afterDrop() override;
+    void hesapDegisti() override;
     void showLoadFailure(const CallFailure &failure) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -53,6 +53,8 @@ DuyurularSayfasi::DuyurularSayfasi(QWidget *parent) : ListPage(QStringLiteral("D
     setObjectName(QStringLiteral("sTabSheetduyuru"));
     dataset()->setObjectName(QStringLiteral("duyurular"));
     busyIndicator()->setObjectName(QStringLiteral("gifduyuru"));
+    // The distributor's announcements are the same whichever account is chosen.
+    setHesabaBagli(false);
 
     DataGrid &g = *grid();
     g.setObjectName(QStringLiteral("cxGridduyuru"));

@@ -84,7 +84,20 @@ QString ListPage::caption() const
 
 void ListPage::setContext(SessionContext *context)
 {
+    if (m_context)
+        disconnect(m_context, &SessionContext::accountChanged, this, nullptr);
     m_context = context;
+    if (m_context)
+        connect(m_context, &SessionContext::accountChanged, this, [this] { hesapDegisti(); });
+}
+
+void ListPage::hesapDegisti()
+{
+    // Nothing to take back (the account of the login, say): the caption stays as it is.
+    if (!m_hesabaBagli || m_dataset->RecordCount() == 0)
+        return;
+    m_dataset->Empty();
+    emit countChanged(0);
 }
 
 void ListPage::setFetch(Fetch fetch)
@@ -109,15 +122,23 @@ bool ListPage::load(const RemoteConnection &connection, const TSonucBilgisi &rec
     if (m_loading || !fetch)
         return false;
     QPointer<ListPage> self(this);
+    // The account this load is for: the context's as the load starts.
+    QPointer<SessionContext> context(m_hesabaBagli ? m_context.data() : nullptr);
+    const int generation = context ? context->accountGeneration() : 0;
     const bool started = m_loader.load(
         connection, *m_dataset,
         [fetch = std::move(fetch), record](TServerMethods1Client &client) {
             return fetch(client, record);
         },
-        [self](const CallOutcome &outcome) {
-            if (self)
+        [self](const CallOutcome &outcome, TabLoader::Result result) {
+            if (!self)
+                return;
+            if (result == TabLoader::Result::Dropped)
+                self->finishDropped();
+            else
                 self->finish(outcome);
-        });
+        },
+        [context, generation] { return !context || context->accountGeneration() == generation; });
     if (started)
         begin();
     return started;
@@ -148,13 +169,18 @@ void ListPage::begin()
     emit busyChanged(true);
 }
 
-void ListPage::finish(const CallOutcome &outcome)
+void ListPage::endBusy()
 {
-    beforeAttach(outcome);
     m_grid->endBusy();
     m_busy->setVisible(false);
     m_loading = false;
     emit busyChanged(false);
+}
+
+void ListPage::finish(const CallOutcome &outcome)
+{
+    beforeAttach(outcome);
+    endBusy();
     afterLoad(outcome);
     if (outcome)
         showLoadFailure(*outcome);
@@ -163,6 +189,16 @@ void ListPage::finish(const CallOutcome &outcome)
         emit loadFailed(*outcome);
     else
         emit loaded();
+}
+
+void ListPage::finishDropped()
+{
+    endBusy();
+    afterDrop();
+    emit countChanged(m_dataset->RecordCount());
+    // The user looks at this list: it is loaded again, for the account chosen now.
+    if (isVisible())
+        gosterildi();
 }
 
 void ListPage::showLoadFailure(const CallFailure &failure)

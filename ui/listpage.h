@@ -18,6 +18,12 @@
 // re-attached and enabled, the indicator hidden, the page's afterLoad runs, and a failure is
 // shown once (showFailure). Owners hear of it through the signals: busy, the new count for the
 // "N=Title" caption, a good load, a failure with its kind.
+//
+// A background load belongs to the dealer account it was started for. When a salesperson
+// chooses another account meanwhile, its answer is dropped unseen (the indicator stops, the grid
+// comes back as it was, no message) and a page that is on screen loads again for the new
+// account: rows priced for one account must never be shown, or ordered from, under another.
+// When the account changes, a page also empties its list (hesapDegisti).
 
 #include "remote/servermethods.h"
 #include "ui/busyindicator.h"
@@ -62,7 +68,7 @@ public:
     virtual QString caption() const;
 
     // Where background loads get their connection (a clone of the main one) and record (a
-    // copy of the live one).
+    // copy of the live one). The page follows the context's account changes.
     void setContext(SessionContext *context);
     SessionContext *context() const { return m_context; }
     void setFetch(Fetch fetch);
@@ -99,6 +105,15 @@ protected:
     virtual void afterLoad(const CallOutcome &outcome) { Q_UNUSED(outcome); }
     // The page was shown as a tab (see ui/sekmegosterimi.h): list tabs reload here.
     virtual void gosterildi() {}
+    // The dealer account changed: the rows of the account before, if any, are emptied (the
+    // count goes to 0). A page whose list belongs to no account keeps it.
+    virtual void hesapDegisti();
+    // A list that is the same for every account (the announcements) is neither emptied nor
+    // dropped when the account changes.
+    void setHesabaBagli(bool bagli) { m_hesabaBagli = bagli; }
+    // A load's answer was dropped because the account changed meanwhile; the grid is back and
+    // enabled, the rows are those from before the load.
+    virtual void afterDrop() {}
     void showEvent(QShowEvent *event) override;
 
     // Fits the columns; called when the grid is resized while no load runs.
@@ -112,6 +127,8 @@ protected:
 private:
     void begin();
     void finish(const CallOutcome &outcome);
+    void finishDropped();
+    void endBusy();
 
     QString m_title;
     QVBoxLayout *m_layout = nullptr;
@@ -123,6 +140,7 @@ private:
     Fetch m_fetch;
     TabLoader m_loader;
     bool m_loading = false;
+    bool m_hesabaBagli = true;
 };
 
 } // namespace dorava

@@ -37,8 +37,10 @@ void SessionContext::setRecord(const TSonucBilgisi &record)
     const int previousAccount = m_sbilgi.CARINO;
     m_sbilgi.Kopyala(record);
     emit recordChanged();
-    if (m_sbilgi.CARINO != previousAccount)
+    if (m_sbilgi.CARINO != previousAccount) {
+        ++m_accountGeneration;
         emit accountChanged();
+    }
 }
 
 void SessionContext::setCredentials(const QString &user, const QString &password)

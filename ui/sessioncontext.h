@@ -45,6 +45,11 @@ public:
     // is another one than before.
     void setRecord(const TSonucBilgisi &record);
 
+    // Counts the changes of the dealer account. Work started for one account (a list load, an
+    // item window) keeps the number it started under; when it differs from this one the answer
+    // belongs to an account that is no longer current and must not reach the screen.
+    int accountGeneration() const { return m_accountGeneration; }
+
     // The user's name and password, as the login matched them: every later call carries them
     // (clones included), the server's check of who asks.
     void setCredentials(const QString &user, const QString &password);
@@ -61,6 +66,7 @@ signals:
 private:
     RemoteConnection m_bagc;
     TSonucBilgisi m_sbilgi;
+    int m_accountGeneration = 0;
 };
 
 } // namespace dorava

@@ -8,7 +8,8 @@
 
 namespace dorava {
 
-bool TabLoader::load(const RemoteConnection &bagc, LocalDataset &dataset, Fetch fetch, Done done)
+bool TabLoader::load(const RemoteConnection &bagc, LocalDataset &dataset, Fetch fetch, Done done,
+                     Wanted wanted)
 {
     if (*m_running)
         return false; // a load of this dataset is still running: this trigger is ignored
@@ -35,15 +36,22 @@ bool TabLoader::load(const RemoteConnection &bagc, LocalDataset &dataset, Fetch 
         state->rows = std::move(rows);
     })
         ->Await([state, running = m_running, target = QPointer<LocalDataset>(&dataset),
-                 done = std::move(done)](const CallOutcome &outcome) {
+                 done = std::move(done), wanted = std::move(wanted)](const CallOutcome &outcome) {
             *running = false;
             if (!target)
                 return; // the window of this dataset is gone
+            if (wanted && !wanted()) {
+                state->rows.reset();
+                if (done)
+                    done({}, Result::Dropped);
+                return;
+            }
             if (state->rows && !outcome)
                 target->assignFrom(*state->rows);
             state->rows.reset();
             if (done)
-                done(state->hata ? CallOutcome(CallFailure::unreachable()) : outcome);
+                done(state->hata ? CallOutcome(CallFailure::unreachable()) : outcome,
+                     Result::Taken);
         });
     return true;
 }

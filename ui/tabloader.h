@@ -13,6 +13,10 @@
 // destroyed while its load runs (its window closed), the result is dropped and `done` is not
 // called.
 //
+// `wanted`, when given, is asked on the user-interface thread once the answer is back: when it
+// says no (the rows were asked for a dealer account that is no longer the current one, say), the
+// rows are dropped unseen and `done` hears `Dropped`.
+//
 // `fetch` runs on the worker and is copied, so it captures values: a session record is captured
 // as a TSonucBilgisi copied on the user-interface thread and handed over with KopyaVer inside.
 
@@ -29,10 +33,13 @@ namespace dorava {
 class TabLoader {
 public:
     using Fetch = std::function<DatasetResult(TServerMethods1Client &)>;
-    using Done = std::function<void(const CallOutcome &)>;
+    enum class Result { Taken, Dropped };
+    using Done = std::function<void(const CallOutcome &, Result)>;
+    using Wanted = std::function<bool()>;
 
     // Starts a load; false (and nothing happens) while the previous one still runs.
-    bool load(const RemoteConnection &bagc, LocalDataset &dataset, Fetch fetch, Done done);
+    bool load(const RemoteConnection &bagc, LocalDataset &dataset, Fetch fetch, Done done,
+              Wanted wanted = {});
     bool isLoading() const { return *m_running; }
 
 private:

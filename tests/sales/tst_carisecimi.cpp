@@ -8,14 +8,17 @@
 #include "remote/servermethods.h"
 #include "sales/tseccari.h"
 #include "session/formats.h"
+#include "tests/support/ekrangoruntusu.h"
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
+#include "tests/support/sunucuveritabani.h"
 #include "tests/support/testmain.h"
 #include "ui/baglantiac.h"
+#include "ui/busyindicator.h"
 #include "ui/listpage.h"
 #include "ui/style.h"
 
@@ -29,6 +32,8 @@
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -50,7 +55,7 @@ constexpr int kBosCari = 41;  // the salesperson's account without any details
 
 QString pngPath(const QString &name)
 {
-    return QDir(qEnvironmentVariable("DORAVA_BINARY_DIR")).filePath(name);
+    return ekranGoruntusuYolu(name);
 }
 
 int alan(const LocalDataset &ds, const char *name)
@@ -123,6 +128,10 @@ private slots:
     void rowWithoutAPositiveAccountIsNotChosen();
     void otherAccountFromTheMainWindow();
     void chooserClosedWithoutChoiceKeepsTheAccount();
+    void lateAnswerForTheAccountBeforeIsDropped_data();
+    void lateAnswerForTheAccountBeforeIsDropped();
+    void itemWindowOfTheAccountBeforeClosesOnASwitch();
+    void serverTextsShowAsWritten();
     void accountSummaryIsSavedAndOpened();
     void reportThatDoesNotArrive_data();
     void reportThatDoesNotArrive();
@@ -136,6 +145,9 @@ private:
     // A chooser over the main window's session, shown (not modal), counters filled.
     std::unique_ptr<Tseccari> secici();
     void tumunuListele(Tseccari &w);
+    // "Başka Cari Seç" as the salesperson uses it: the chooser lists every account and the row
+    // of `carino` is chosen with a double-click.
+    bool baskaCariSec(int carino);
 
     ServerProcess m_server;
     std::unique_ptr<RecordingPlatform> m_platform;
@@ -500,6 +512,187 @@ void TestCariSecimi::otherAccountFromTheMainWindow()
     QCOMPARE(stoknolar(*sepetSayfasi->dataset()), stoknolar(*sepet));
     QCOMPARE(tabs->tabText(tabs->indexOf(sepetSayfasi)),
              QString::number(sepet->RecordCount()) + QStringLiteral("=Sepet"));
+}
+
+bool TestCariSecimi::baskaCariSec(int carino)
+{
+    ModalAnswer secim(
+        [&](QWidget *d) {
+            auto *w = qobject_cast<Tseccari *>(d);
+            if (!w)
+                return;
+            tumunuListele(*w);
+            const int row = satiri(*bul<LocalDataset>(w, "CARILER"), carino);
+            if (row < 0)
+                return;
+            auto *grid = bul<DataGrid>(w, "cxGrid1");
+            grid->setFocusedRow(row);
+            const QRect rect = grid->view()->visualRect(grid->view()->currentIndex());
+            QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, rect.center());
+        },
+        20000);
+    QTest::mouseClick(bul<QPushButton>(m_w.get(), "musteritus"), Qt::LeftButton);
+    return secim.wasAnswered() && m_w->oturum().sbilgi().CARINO == carino;
+}
+
+// A list asked for under one account whose answer arrives after the salesperson chose another:
+// the answer is dropped (its prices and rates are the other account's), the indicator stops,
+// no message, and the page shows nothing of it. The stock tab keeps the count of the new
+// account, 0.
+void TestCariSecimi::lateAnswerForTheAccountBeforeIsDropped_data()
+{
+    QTest::addColumn<QString>("sayfaAdi");
+    QTest::addColumn<QString>("islem");
+    QTest::newRow("stock search") << "sstoklistesi"
+                                  << "StokAraGetir";
+    QTest::newRow("new items") << "syeniler"
+                               << "YenilerVer2";
+    QTest::newRow("campaign items") << "skampanyali"
+                                    << "KampanyaliVer2";
+}
+
+void TestCariSecimi::lateAnswerForTheAccountBeforeIsDropped()
+{
+    QFETCH(QString, sayfaAdi);
+    QFETCH(QString, islem);
+    auto *sayfa = bul<ListPage>(m_w.get(), sayfaAdi.toLatin1().constData());
+    auto *tabs = bul<QTabWidget>(m_w.get(), "sPageControl1");
+    auto *araedit = bul<QLineEdit>(m_w.get(), "araedit");
+    const int baslangic = m_w->oturum().sbilgi().CARINO;
+    const int diger = baslangic == kBaskaCari ? kIlkCari : kBaskaCari;
+    // The tests after this one find the account as it was.
+    const auto geri = qScopeGuard([&] {
+        if (m_w->oturum().sbilgi().CARINO != baslangic)
+            baskaCariSec(baslangic);
+    });
+    m_server.control(QStringLiteral("fault"),
+                     {{"operation", islem}, {"mode", "delay"}, {"delayMs", 4000}, {"times", 1}});
+    tabs->setCurrentWidget(sayfa);
+    if (sayfa->objectName() == QLatin1String("sstoklistesi")) {
+        araedit->setFocus();
+        araedit->selectAll();
+        yaz(araedit, QStringLiteral("FILTRE"));
+        QTest::keyClick(araedit, Qt::Key_Return);
+    }
+    QTRY_VERIFY(sayfa->isLoading());
+
+    QVERIFY(baskaCariSec(diger));
+    QVERIFY2(sayfa->isLoading(), "the answer is still on its way as the account changes");
+    ModalAnswer mesaj([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sayfa->isLoading(), 10000);
+    QTest::qWait(300);
+    QVERIFY2(!mesaj.wasAnswered(), qPrintable(mesaj.text()));
+    QCOMPARE(sayfa->dataset()->RecordCount(), 0);
+    QVERIFY(!sayfa->busyIndicator()->isVisible());
+    QVERIFY(sayfa->grid()->isEnabled());
+    QCOMPARE(tabs->tabText(0), QStringLiteral("0=Stok Listesi"));
+    QVERIFY(araedit->isEnabled());
+
+    // The list of the account chosen now comes when asked for.
+    if (sayfa->objectName() != QLatin1String("sstoklistesi")) {
+        QSignalSpy yuklendi(sayfa, &ListPage::loaded);
+        tabs->setCurrentWidget(sayfa);
+        QVERIFY(yuklendi.wait(20000));
+        QVERIFY(sayfa->dataset()->RecordCount() > 0);
+    }
+}
+
+// An item window open for one account closes when the account changes, and nothing of it is
+// sent: its prices and rates belong to the account before.
+void TestCariSecimi::itemWindowOfTheAccountBeforeClosesOnASwitch()
+{
+    auto *stok = bul<ListPage>(m_w.get(), "sstoklistesi");
+    bul<QTabWidget>(m_w.get(), "sPageControl1")->setCurrentWidget(stok);
+    QSignalSpy yuklendi(stok, &ListPage::loaded);
+    QVERIFY(stok->load([](TServerMethods1Client &c, const TSonucBilgisi &k) {
+        return c.StokAraGetir(QStringLiteral("FILTRE"), KopyaVer(k));
+    }));
+    QVERIFY(yuklendi.wait(20000));
+    QVERIFY(stok->dataset()->RecordCount() > 0);
+    const TSonucBilgisi once = m_w->oturum().snapshot();
+    const int diger = once.CARINO == kBaskaCari ? kIlkCari : kBaskaCari;
+    auto con = ayri();
+    TServerMethods1Client client(*con);
+    const int sepetOnce = client.SepetVer2(once.CARINO)->RecordCount();
+    const int digerSepetOnce = client.SepetVer2(diger)->RecordCount();
+
+    bool kapandi = false;
+    ModalAnswer answer(
+        [&](QWidget *d) {
+            if (d->objectName() != QLatin1String("stokayarinti")) {
+                pressButton(d, QStringLiteral("Tamam"));
+                return;
+            }
+            // Another account is chosen while the window is open.
+            TSonucBilgisi r = m_w->oturum().snapshot();
+            r.CARINO = diger;
+            m_w->oturum().setRecord(r);
+            kapandi = !d->isVisible();
+        },
+        10000, 2);
+    auto *grid = stok->grid();
+    grid->setFocusedRow(0);
+    const QRect rect = grid->view()->visualRect(grid->view()->currentIndex());
+    QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, rect.center());
+    QTRY_COMPARE(answer.answeredCount(), 2);
+    m_w->oturum().setRecord(once);
+    QVERIFY(kapandi);
+    QCOMPARE(answer.captions().value(1), QStringLiteral("Uyarı"));
+    QVERIFY2(answer.texts().value(1).startsWith(QStringLiteral("Cari değiştirildi")),
+             qPrintable(answer.texts().value(1)));
+    QCOMPARE(client.SepetVer2(once.CARINO)->RecordCount(), sepetOnce);
+    QCOMPARE(client.SepetVer2(diger)->RecordCount(), digerSepetOnce);
+}
+
+// What the server holds for an account is shown as written: a text that looks like markup is
+// not rendered (no picture loaded from a local file, no link), on the account card and in the
+// main window's header alike.
+void TestCariSecimi::serverTextsShowAsWritten()
+{
+    const QString ad = QStringLiteral("<b>Kalın</b> <img src=\"file:///etc/hostname\"> Ltd");
+    const QString yetkili = QStringLiteral("<a href=\"http://example.com\">Ali</a>");
+    QString eskiAd, eskiYetkili;
+    {
+        auto con = ayri();
+        TServerMethods1Client client(*con);
+        TSonucBilgisi k = m_w->oturum().snapshot();
+        const DatasetResult rows = client.CariAra(KopyaVer(k), QString());
+        const int row = satiri(*rows, kBaskaCari);
+        QVERIFY(row >= 0);
+        eskiAd = rows->text(row, alan(*rows, "CARIADI"));
+        eskiYetkili = rows->text(row, alan(*rows, "YETKILI"));
+    }
+    QCOMPARE(sunucuVeritabanindaCalistir(m_server,
+                                         QStringLiteral("UPDATE cari SET cariadi=?, yetkili=? "
+                                                        "WHERE carino=?"),
+                                         {ad, yetkili, kBaskaCari}),
+             QString());
+    const auto geri = qScopeGuard([&] {
+        sunucuVeritabanindaCalistir(m_server,
+                                    QStringLiteral("UPDATE cari SET cariadi=?, yetkili=? "
+                                                   "WHERE carino=?"),
+                                    {eskiAd, eskiYetkili, kBaskaCari});
+    });
+
+    {
+        auto w = secici();
+        tumunuListele(*w);
+        auto *cariler = bul<LocalDataset>(w.get(), "CARILER");
+        bul<DataGrid>(w.get(), "cxGrid1")->setFocusedRow(satiri(*cariler, kBaskaCari));
+        for (const auto &[etiket, metin] :
+             {std::pair{"cariadi", ad}, std::pair{"yetkili", yetkili}}) {
+            auto *l = bul<QLabel>(w.get(), etiket);
+            QCOMPARE(l->text(), metin);
+            QCOMPARE(l->textFormat(), Qt::PlainText);
+        }
+    }
+    const int once = m_w->oturum().sbilgi().CARINO;
+    QVERIFY(baskaCariSec(kBaskaCari));
+    auto *baslik = bul<QLabel>(m_w.get(), "cariadilbl");
+    QCOMPARE(baslik->text(), ad);
+    QCOMPARE(baslik->textFormat(), Qt::PlainText);
+    if (once != kBaskaCari)
+        QVERIFY(baskaCariSec(once));
 }
 
 void TestCariSecimi::chooserClosedWithoutChoiceKeepsTheAccount()

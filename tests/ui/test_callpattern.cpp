@@ -105,6 +105,8 @@ private slots:
     void listPageDroppedWithItsLoadRunning();
     void listPageTakenDownTellsItsOwnerNothing();
     void listPageLoadsNowOnAWindowConnection();
+    void listPageDropsTheAnswerForTheAccountBefore_data();
+    void listPageDropsTheAnswerForTheAccountBefore();
 
     void foregroundChangeWithoutAnswerSaysItMayHaveBeenDone();
 
@@ -570,6 +572,68 @@ void TestCallPattern::foregroundChangeWithoutAnswerSaysItMayHaveBeenDone()
     QCOMPARE(answer.text(), kYanitGelmedi);
     QTest::qWait(900);
     QCOMPARE(stub.calls().size(), 1); // told, and sent once: never again by itself
+}
+
+// The dealer account changes while a load runs: its answer (the rows of the account before) is
+// dropped unseen, the page is usable again and tells nobody of a load. The rows of the account
+// before are emptied at the change. A list that is the same for every account is kept.
+void TestCallPattern::listPageDropsTheAnswerForTheAccountBefore_data()
+{
+    QTest::addColumn<bool>("hesabaBagli");
+    QTest::newRow("a list of the account") << true;
+    QTest::newRow("a list of every account") << false;
+}
+
+void TestCallPattern::listPageDropsTheAnswerForTheAccountBefore()
+{
+    QFETCH(bool, hesabaBagli);
+    StubServer stub;
+    std::atomic<bool> release = true;
+    stub.setHandler([&](const StubRequest &r) {
+        if (r.path.contains("DSAdmin"))
+            return StubReply{200, R"({"result":["x"]})"};
+        while (!release)
+            QThread::msleep(5);
+        return StubReply{200, kDuyuruAnswer};
+    });
+    // A page whose list is neither emptied nor dropped says so before it loads.
+    struct Sayfa : ListPage {
+        Sayfa() : ListPage(QStringLiteral("Duyurular")) {}
+        using ListPage::setHesabaBagli;
+    };
+    SessionContext context{ProgramSettings{}};
+    context.bagc().Params = stub.settings();
+    Sayfa page;
+    page.setHesabaBagli(hesabaBagli);
+    page.setContext(&context);
+    page.setFetch([](TServerMethods1Client &c, const TSonucBilgisi &) { return c.DuyuruVer(); });
+    TSonucBilgisi r = context.snapshot();
+    r.CARINO = 1;
+    context.setRecord(r);
+    QSignalSpy loaded(&page, &ListPage::loaded);
+    QVERIFY(page.reload());
+    QTRY_COMPARE(loaded.size(), 1);
+    QCOMPARE(page.dataset()->RecordCount(), 2);
+
+    release = false;
+    QVERIFY(page.reload());
+    r.CARINO = 2;
+    context.setRecord(r);
+    QCOMPARE(page.dataset()->RecordCount(), hesabaBagli ? 0 : 2);
+    QSignalSpy failed(&page, &ListPage::loadFailed);
+    ReportedErrors errors;
+    release = true;
+    QTRY_VERIFY(!page.isLoading());
+    QCOMPARE(loaded.size(), hesabaBagli ? 1 : 2);
+    QCOMPARE(failed.size(), 0);
+    QVERIFY(errors.texts.isEmpty());
+    QCOMPARE(page.dataset()->RecordCount(), hesabaBagli ? 0 : 2);
+    QVERIFY(page.grid()->isEnabled());
+    QVERIFY(!page.busyIndicator()->isVisibleTo(&page));
+    // A load started for the account chosen now is taken.
+    QVERIFY(page.reload());
+    QTRY_COMPARE(loaded.size(), hesabaBagli ? 2 : 3);
+    QCOMPARE(page.dataset()->RecordCount(), 2);
 }
 
 void TestCallPattern::sessionContextCopiesAndAccountChange()
