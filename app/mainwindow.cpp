@@ -314,6 +314,8 @@ QWidget *TForm1::sekmeleriKur()
     connect(sonceki, &OncekiSiparislerSayfasi::tekrarSiparisIstendi, this, &TForm1::HizliSiparisAc);
     connect(sstoklistesi, &StokSayfasi::siparisBakiyeleriIstendi, this, bakiyeler);
     connect(sstoklistesi, &StokSayfasi::siparisHareketleriIstendi, this, hareketler);
+    connect(ssepet, &SepetSayfasi::oncekiSiparislerIstendi, this,
+            [this] { sPageControl1->setCurrentWidget(sonceki); });
     connect(sanalpos, &SanalposSayfasi::stokListesineDon, this,
             [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
     // A double-click on a new or a campaign item puts it into the basket, or opens its line.

@@ -32,6 +32,11 @@ namespace dorava {
 
 namespace {
 
+const QString kSiparisHatasi = QStringLiteral("Sipariş Göndermede Hata");
+const QString kSiparisBelirsiz =
+    QStringLiteral("Sunucudan yanıt alınamadı; siparişiniz kaydedilmiş olabilir.\r\n"
+                   "Lütfen tekrar göndermeden önce Önceki Siparişler'de kontrol ediniz.");
+
 QFont tahoma(int pixelSize, bool bold = false)
 {
     return pikselYaziTipi(QStringLiteral("Tahoma"), pixelSize, bold);
@@ -574,26 +579,55 @@ bool SepetSayfasi::SiparisGonder(int kargoyeni, int kargo, int teslim)
     const TSonucBilgisi &bilgi = context()->sbilgi();
     const QString aciklama = aciklamagir->toPlainText();
     bool sonuc = false;
-    const CallOutcome outcome =
-        foregroundCall(context()->bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
+    // Whatever happens, the user hears of it once: the failure is told here, with the order's
+    // own words, not also by the call.
+    const CallOutcome outcome = foregroundCall(
+        context()->bagc(), BaglantiAcilisi::Tekrarli,
+        [&](TServerMethods1Client &c) {
             sonuc = c.SiparisKaydet(KopyaVer(bilgi), bilgi.CARINO, teslim, kargo, aciklama,
                                     bilgi.Sirano, kargoyeni);
-        });
+        },
+        false);
     if (outcome) {
-        if (outcome->kind == FailureKind::Unreachable)
-            MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mtError, {mbOK}, mbOK);
-        else if (yapilmisOlabilir(*outcome))
-            SepetYukle(); // the order may have been placed: the basket shows what is left
+        SiparisGonderilemedi(*outcome);
         return false;
     }
     if (!sonuc) {
-        MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), mtError, {mbOK}, mbOK);
+        MesajGoster(kSiparisHatasi, mtError, {mbOK}, mbOK);
         return false;
     }
     MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), mtInformation, {mbOK}, mbOK);
     SepetYukle();
     aciklamagir->clear();
     return true;
+}
+
+void SepetSayfasi::SiparisGonderilemedi(const CallFailure &failure)
+{
+    if (yapilmisOlabilir(failure)) {
+        // The request went out and no answer came back: the server may well have placed the
+        // order. "Not sent" could make the user send the same lines again; the basket is read
+        // again as the server holds it (an order placed took its lines), and the previous
+        // orders are put in front for the user to see.
+        MesajGoster(kSiparisBelirsiz, mtWarning, {mbOK}, mbOK);
+        m_sessizYukle = true;
+        SepetYukle();
+        m_sessizYukle = false;
+        emit oncekiSiparislerIstendi();
+        return;
+    }
+    // Surely not placed: the basket, the choices and the note stay as they are to try again.
+    QString mesaj = kSiparisHatasi;
+    if (!failure.text.trimmed().isEmpty())
+        mesaj += QStringLiteral("\r\n\r\n") + failure.text;
+    MesajGoster(mesaj, mtError, {mbOK}, mbOK);
+}
+
+void SepetSayfasi::showLoadFailure(const CallFailure &failure)
+{
+    // After an order whose answer did not come, one message has been shown already.
+    if (!m_sessizYukle)
+        ListPage::showLoadFailure(failure);
 }
 
 void SepetSayfasi::Button2Click()

@@ -46,8 +46,15 @@ public:
     // Stores one line's mark on the server (a clone of the main connection). The failure, if
     // any, has been shown.
     CallOutcome SecimKaydet(int sirano, int secim);
-    // Sends the ticked lines as an order; true when the server took it.
+    // Sends the ticked lines as an order; true when the server took it. One message tells the
+    // outcome: sent; not sent (the basket stays as it was); or, when the answer did not come
+    // back, that the order may have been placed (the basket is read again and the previous
+    // orders are asked for, so that the same lines are not sent twice).
     bool SiparisGonder(int kargoyeni, int kargo, int teslim);
+
+signals:
+    // The previous orders should be shown (an order whose answer did not come back).
+    void oncekiSiparislerIstendi();
 
 public slots:
     // Loads the basket of the session's current account on a clone of the main connection,
@@ -75,6 +82,7 @@ public slots:
 protected:
     void layoutColumns() override;
     void gosterildi() override;
+    void showLoadFailure(const CallFailure &failure) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -87,9 +95,11 @@ private:
     void aramaKutusunaDon();
     int odaktakiSirano() const;
     bool seciliSatirVar() const;
+    void SiparisGonderilemedi(const CallFailure &failure);
 
     bool m_acik = false;
     bool m_gonderiliyor = false;
+    bool m_sessizYukle = false;
     SepetToplami m_toplam;
     LocalDataset *m_kargo = nullptr;
     QLineEdit *araedit = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/baglantiac.h"
 #include "ui/style.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -22,8 +23,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using namespace dorava;
 using namespace dorava::test;
@@ -275,8 +278,8 @@ private slots:
         const int satir = satirBul(*sayfa->dataset(), u"STOKNO", 4);
         const auto miktarYap = [](const QString &yeni, QString *onceki) {
             return [yeni, onceki](QWidget *d) {
-                *onceki = bul<QSpinBox>(d, "adet")->text();
-                auto *kutu = bul<QSpinBox>(d, "adet");
+                *onceki = bul<QAbstractSpinBox>(d, "adet")->text();
+                auto *kutu = bul<QAbstractSpinBox>(d, "adet");
                 kutu->setFocus();
                 kutu->selectAll();
                 QTest::keyClicks(kutu, yeni);
@@ -370,7 +373,183 @@ private slots:
         QTRY_COMPARE(w->focusWidget(), bul(&*w, "araedit"));
     }
 
+    // What the dealer types as the quantity of a basket line is taken as typed or refused with a
+    // message, the window staying open with the text: never read as another number.
+    void miktarYazildigiGibi()
+    {
+        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        sepeteKoy(*w, 3, 4);
+        auto *sayfa = sepetiAc(*w);
+        Sunucu s(m_server.port(), kBayi);
+        const int satir = satirBul(*sayfa->dataset(), u"STOKNO", 3);
+        struct Deneme {
+            QString yazilan;
+            bool enter; // confirmed with Enter in the box; otherwise "Sipariş ekle" clicked
+            QString mesaj;
+        };
+        const QString aralik = QStringLiteral("Lütfen 1 ile 10000 arasında bir adet giriniz !");
+        const QList<Deneme> denemeler{
+            {QStringLiteral("2,5"), true, QStringLiteral("\"2,5\" geçerli bir adet değil")},
+            {QStringLiteral("-3"), true, aralik},
+            {QStringLiteral("99999999"), true, aralik},
+            {QStringLiteral("abc"), false, QStringLiteral("\"abc\" geçerli bir adet değil")},
+            {QStringLiteral("0"), false, aralik},
+            {QStringLiteral("0"), true, aralik},
+        };
+        QStringList sorunlar;
+        ModalAnswer pencere([&](QWidget *d) {
+            auto *kutu = bul<QAbstractSpinBox>(d, "adet");
+            for (const Deneme &deneme : denemeler) {
+                kutu->setFocus();
+                kutu->selectAll();
+                QTest::keyClicks(kutu, deneme.yazilan);
+                ModalAnswer uyari([](QWidget *m) { pressButton(m, QStringLiteral("Tamam")); });
+                if (deneme.enter)
+                    QTest::keyClick(kutu, Qt::Key_Return);
+                else
+                    QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
+                if (!uyari.wasAnswered() || !uyari.text().startsWith(deneme.mesaj) ||
+                    !d->isVisible() || kutu->text() != deneme.yazilan)
+                    sorunlar << deneme.yazilan + QStringLiteral(": ") + uyari.text() + u'|' +
+                                    kutu->text();
+            }
+            QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus2"), Qt::LeftButton);
+        });
+        ciftTikla(sayfa->grid(), satir, u"STOKADI");
+        QVERIFY(pencere.wasAnswered());
+        QVERIFY2(sorunlar.isEmpty(), qPrintable(sorunlar.join(u'\n')));
+        DatasetResult sunucu = s->SepetVer2(1);
+        QCOMPARE(deger(*sunucu, satirBul(*sunucu, u"STOKNO", 3), u"MIKTAR"), 4.0);
+
+        // A quantity that is one goes through exactly as typed, with the mouse as with Enter.
+        ModalAnswer dogru([&](QWidget *d) {
+            auto *kutu = bul<QAbstractSpinBox>(d, "adet");
+            kutu->setFocus();
+            kutu->selectAll();
+            QTest::keyClicks(kutu, QStringLiteral("12"));
+            QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
+        });
+        ciftTikla(sayfa->grid(), satirBul(*sayfa->dataset(), u"STOKNO", 3), u"STOKADI");
+        QVERIFY(dogru.wasAnswered());
+        sunucu = s->SepetVer2(1);
+        QCOMPARE(deger(*sunucu, satirBul(*sunucu, u"STOKNO", 3), u"MIKTAR"), 12.0);
+    }
+
+    // "Gönder" when the order cannot go, or its answer does not come back: one message each
+    // time, the basket as the server holds it, and never a second order for the same lines.
+    void siparisGonderilemez_data()
+    {
+        QTest::addColumn<QString>("durum");
+        QTest::addColumn<QString>("mesaj");   // how the one message starts
+        QTest::addColumn<bool>("kaydedildi"); // the server placed the order all the same
+        const QString hata = QStringLiteral("Sipariş Göndermede Hata");
+        QTest::newRow("server unreachable") << "unreachable" << hata << false;
+        QTest::newRow("server error") << "error" << hata << false;
+        QTest::newRow("server answers false") << "false" << hata << false;
+        QTest::newRow("no answer after the order was stored")
+            << "timeout"
+            << "Sunucudan yanıt alınamadı; siparişiniz kaydedilmiş olabilir." << true;
+    }
+
+    void siparisGonderilemez()
+    {
+        QFETCH(QString, durum);
+        QFETCH(QString, mesaj);
+        QFETCH(bool, kaydedildi);
+        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        sepeteKoy(*w, 1, 2);
+        sepeteKoy(*w, 2, 1);
+        auto *sayfa = sepetiAc(*w);
+        Sunucu s(m_server.port(), kBayi);
+        gondermeyeHazirla(sayfa);
+        auto *aciklama = bul<QPlainTextEdit>(sayfa, "aciklamagir");
+        aciklama->setPlainText(QStringLiteral("Acil"));
+        const int siparisler = s->OncekiSiparisler(1)->RecordCount();
+        const DatasetResult once = s->SepetVer2(1);
+        const int ekrandaOnce = sayfa->dataset()->RecordCount();
+
+        ConnectionSettings &ayar = w->oturum().bagc().Params;
+        const ConnectionSettings eski = ayar;
+        QTcpServer kapali;
+        if (durum == "unreachable") {
+            QVERIFY(kapali.listen(QHostAddress::LocalHost));
+            ayar.Port = kapali.serverPort();
+            kapali.close(); // nobody listens there now
+        } else if (durum == "error") {
+            m_server.control(QStringLiteral("fault"), {{"operation", "SiparisKaydet"},
+                                                       {"mode", "error"},
+                                                       {"message", "Sipariş servisi bakımda"}});
+        } else if (durum == "false") {
+            // Another program of the dealer unticked the lines: the server has nothing to order.
+            for (int r = 0; r < once->RecordCount(); ++r)
+                s->SepetSecimGuncelle(int(deger(*once, r, u"SIRANO")), 0);
+        } else {
+            ayar.CommunicationTimeout = 1500;
+            m_server.control(QStringLiteral("fault"), {{"operation", "SiparisKaydet"},
+                                                       {"mode", "delay"},
+                                                       {"delayMs", 4000},
+                                                       {"delayAfter", true},
+                                                       {"times", 1}});
+        }
+        // Watches for a third dialog too, to catch a second message for the same failure.
+        std::optional<ModalAnswer> cevap(
+            std::in_place,
+            [](QWidget *d) {
+                if (!pressButton(d, QStringLiteral("Evet")))
+                    pressButton(d, QStringLiteral("Tamam"));
+            },
+            15000, 3);
+        QTest::mouseClick(bul<QPushButton>(sayfa, "Button1"), Qt::LeftButton);
+        ayar = eski;
+        QTRY_VERIFY_WITH_TIMEOUT(cevap->answeredCount() >= 2, 15000);
+        QTest::qWait(300); // a second message would have shown by now
+        QCOMPARE(cevap->answeredCount(), 2);
+        QCOMPARE(cevap->captions().value(0), QStringLiteral("Sipariş Onay"));
+        QVERIFY2(cevap->texts().value(1).startsWith(mesaj), qPrintable(cevap->texts().value(1)));
+        if (durum == "error")
+            QVERIFY(cevap->texts().value(1).contains(QStringLiteral("Sipariş servisi bakımda")));
+        cevap.reset(); // from here on, the retry's own answer takes the dialogs
+        QCOMPARE(s->OncekiSiparisler(1)->RecordCount(), siparisler + (kaydedildi ? 1 : 0));
+
+        auto *sekmeler = bul<QTabWidget>(&*w, "sPageControl1");
+        if (!kaydedildi) {
+            // Nothing placed: the basket, the choices and the note stay for another try.
+            QCOMPARE(s->SepetVer2(1)->RecordCount(), once->RecordCount());
+            QCOMPARE(sayfa->dataset()->RecordCount(), ekrandaOnce);
+            QCOMPARE(aciklama->toPlainText(), QStringLiteral("Acil"));
+            QCOMPARE(sekmeler->currentWidget(), static_cast<QWidget *>(sayfa));
+            return;
+        }
+        // Placed without an answer: the previous orders are in front, the basket shows what
+        // the server left in it, and another "Gönder" sends nothing again.
+        QTRY_COMPARE(sekmeler->currentWidget(), bul(&*w, "sonceki"));
+        QCOMPARE(sayfa->dataset()->RecordCount(), s->SepetVer2(1)->RecordCount());
+        sekmeler->setCurrentWidget(sayfa);
+        sepetiAc(*w);
+        ModalAnswer tekrar([](QWidget *d) {
+            if (!pressButton(d, QStringLiteral("Evet")))
+                pressButton(d, QStringLiteral("Tamam"));
+        });
+        QTest::mouseClick(bul<QPushButton>(sayfa, "Button1"), Qt::LeftButton);
+        QVERIFY(tekrar.wasAnswered());
+        QCOMPARE(tekrar.text(), QStringLiteral("Gönderilecek Parça Yok "));
+        QCOMPARE(s->OncekiSiparisler(1)->RecordCount(), siparisler + 1);
+    }
+
 private:
+    // Delivery, cargo type and company chosen as the dealer does, for "Gönder".
+    void gondermeyeHazirla(SepetSayfasi *sayfa)
+    {
+        QTest::mouseClick(secenek(sayfa, "teslimbox", QStringLiteral("Kargo ile Gönderim")),
+                          Qt::LeftButton);
+        QTest::mouseClick(secenek(sayfa, "boxkargo", QStringLiteral("Alıcı Ödemeli")),
+                          Qt::LeftButton);
+        auto *kargocombo = bul<QComboBox>(sayfa, "kargocombo");
+        kargocombo->setCurrentIndex(kargocombo->findText(QStringLiteral("ARAS KARGO")));
+    }
+
     // Puts `adet` of the item `stokno` into the basket through the stock tab and the item
     // window, as the dealer does.
     void sepeteKoy(TForm1 &w, int stokno, int adet)
@@ -382,7 +561,7 @@ private:
         const int satir = satirBul(*stok->dataset(), u"STOK_STOKNO", stokno);
         QVERIFY(satir >= 0);
         ModalAnswer pencere([&](QWidget *d) {
-            auto *kutu = bul<QSpinBox>(d, "adet");
+            auto *kutu = bul<QAbstractSpinBox>(d, "adet");
             kutu->setFocus();
             kutu->selectAll();
             QTest::keyClicks(kutu, QString::number(adet));

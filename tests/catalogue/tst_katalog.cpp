@@ -19,11 +19,11 @@
 #include "ui/listpage.h"
 #include "ui/style.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -41,7 +41,7 @@ void yaz(QWidget *w, const QString &text)
     w->setFocus();
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         edit->selectAll();
-    if (auto *spin = qobject_cast<QSpinBox *>(w))
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
         spin->selectAll();
     QTest::keyClicks(w, text);
 }
@@ -114,8 +114,9 @@ private slots:
     }
 
     // Searches of fewer than three letters are refused before any request: the fault set for
-    // the next StokAraGetir is still waiting for the first real search, which then shows the
-    // connection message and leaves an empty list.
+    // the next StokAraGetir is still waiting for the first real search. A server that answers
+    // with an error is shown in its own words; an answer that cannot be read is a connection
+    // that failed. Either leaves an empty list.
     void kisaAramaVeHata()
     {
         GirisliPencere w(kBayi, QStringLiteral("DEMO"));
@@ -142,10 +143,18 @@ private slots:
         aramaYap(araedit, QStringLiteral(" fil"));
         QTRY_VERIFY(hata.wasAnswered());
         QCOMPARE(hata.caption(), QStringLiteral("Hata"));
-        QCOMPARE(hata.text(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
+        QCOMPARE(hata.text(), QStringLiteral("Arama kilitli"));
         QTRY_VERIFY(aramaBitti(*w));
         QCOMPARE(sayfa->dataset()->RecordCount(), 0);
         QCOMPARE(sekmeBasligi(*w, "sstoklistesi"), QStringLiteral("Stok Listesi"));
+
+        m_server.control(QStringLiteral("fault"),
+                         {{"operation", "StokAraGetir"}, {"mode", "malformed"}, {"times", 1}});
+        ModalAnswer bozuk([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 10000);
+        aramaYap(araedit, QStringLiteral(" fil"));
+        QTRY_VERIFY(bozuk.wasAnswered());
+        QCOMPARE(bozuk.text(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
+        QTRY_VERIFY(aramaBitti(*w));
 
         aramaYap(araedit, QStringLiteral(" fil"));
         QTRY_VERIFY(aramaBitti(*w));
@@ -203,7 +212,7 @@ private slots:
         ModalAnswer degistir([&](QWidget *d) {
             if (!qobject_cast<Tstokayarinti *>(d))
                 return;
-            onceki = bul<QSpinBox>(d, "adet")->text();
+            onceki = bul<QAbstractSpinBox>(d, "adet")->text();
             yaz(bul(d, "adet"), QStringLiteral("5"));
             QTest::keyClick(bul(d, "adet"), Qt::Key_Return);
         });
@@ -217,7 +226,7 @@ private slots:
 
         // "Sepete Ekle" of the popup menu opens the same line; "Vazgeç" changes nothing.
         ModalAnswer vazgec([&](QWidget *d) {
-            onceki = bul<QSpinBox>(d, "adet")->text();
+            onceki = bul<QAbstractSpinBox>(d, "adet")->text();
             pressButton(d, QStringLiteral("Vazgeç"));
         });
         sayfa->popstok()->findChild<QAction *>(QStringLiteral("S2"))->trigger();
@@ -265,7 +274,7 @@ private slots:
         ModalAnswer reddedilen(
             [&](QWidget *d) {
                 if (qobject_cast<Tstokayarinti *>(d)) {
-                    QCOMPARE(bul<QSpinBox>(d, "adet")->text(), QStringLiteral("2"));
+                    QCOMPARE(bul<QAbstractSpinBox>(d, "adet")->text(), QStringLiteral("2"));
                     yaz(bul(d, "birimfiyat"), QStringLiteral("2000000000"));
                     QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
                 } else {
@@ -357,7 +366,7 @@ private slots:
 
         QString onceki;
         ModalAnswer tekrar([&](QWidget *d) {
-            onceki = bul<QSpinBox>(d, "adet")->text();
+            onceki = bul<QAbstractSpinBox>(d, "adet")->text();
             yaz(bul(d, "adet"), QStringLiteral("4"));
             QTest::keyClick(bul(d, "adet"), Qt::Key_Return);
         });
@@ -422,7 +431,7 @@ private slots:
         ModalAnswer degistir([&](QWidget *d) {
             if (!qobject_cast<Tstokayarinti *>(d))
                 return;
-            onceki = bul<QSpinBox>(d, "adet")->text();
+            onceki = bul<QAbstractSpinBox>(d, "adet")->text();
             pressButton(d, QStringLiteral("Vazgeç"));
         });
         ciftTikla(kampanya->grid(), 0, u"ADI");

@@ -184,11 +184,16 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("govde");
+        // A server that answers with an error says what in its own words; anything else
+        // (an answer that is no stock list, or unreadable) is a connection that failed.
+        QTest::addColumn<QString>("mesaj");
+        const QString baglanti = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
         server::DbxTable bozuk({server::txt("ADI", 80)});
         bozuk.addRow({QStringLiteral("X")});
-        QTest::newRow("no IND1") << 200 << cevap(bozuk);
-        QTest::newRow("server error") << 500 << QByteArray(R"({"error":"Veritabanı hatası"})");
-        QTest::newRow("garbage") << 200 << QByteArray("<html>");
+        QTest::newRow("no IND1") << 200 << cevap(bozuk) << baglanti;
+        QTest::newRow("server error") << 500 << QByteArray(R"({"error":"Veritabanı hatası"})")
+                                      << QStringLiteral("Veritabanı hatası");
+        QTest::newRow("garbage") << 200 << QByteArray("<html>") << baglanti;
     }
 
     void basarisizArama()
@@ -212,7 +217,7 @@ private slots:
         QTest::keyClick(s.araedit, Qt::Key_Return);
         QTRY_VERIFY(cevap.wasAnswered());
         QCOMPARE(cevap.caption(), QStringLiteral("Hata"));
-        QCOMPARE(cevap.text(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
+        QTEST(cevap.text(), "mesaj");
         QTRY_VERIFY(s.araedit->isEnabled());
         QCOMPARE(s.sayfa->dataset()->RecordCount(), 0);
         QCOMPARE(s.sayfa->caption(), QStringLiteral("Stok Listesi"));
