@@ -5,7 +5,7 @@
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "session/formats.h"
-#include "session/pencere.h"
+#include "ui/pencere.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

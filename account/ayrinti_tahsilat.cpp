@@ -5,8 +5,8 @@
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "platform/platform.h"
-#include "session/mesajgoster.h"
-#include "session/pencere.h"
+#include "ui/mesajgoster.h"
+#include "ui/pencere.h"
 
 #include <QDir>
 #include <QPushButton>

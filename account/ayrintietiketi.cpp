@@ -1,6 +1,6 @@
 #include "account/ayrintietiketi.h"
 
-#include "session/pencere.h"
+#include "ui/pencere.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

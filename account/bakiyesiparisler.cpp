@@ -9,8 +9,8 @@
 #include "basket/fiyatdegistir.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
-#include "session/mesajgoster.h"
 #include "ui/durumaciklamasi.h"
+#include "ui/mesajgoster.h"
 #include "ui/sessioncontext.h"
 
 #include <QAction>

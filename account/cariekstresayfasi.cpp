@@ -5,10 +5,10 @@
 #include "account/ekstre.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
-#include "session/errorreport.h"
-#include "session/mesajgoster.h"
-#include "session/pencere.h"
 #include "ui/busyindicator.h"
+#include "ui/errorreport.h"
+#include "ui/mesajgoster.h"
+#include "ui/pencere.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,9 +3,9 @@
 #include "account/ayrinti_siparis.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
-#include "session/mesajgoster.h"
-#include "session/pencere.h"
 #include "ui/busyindicator.h"
+#include "ui/mesajgoster.h"
+#include "ui/pencere.h"
 
 #include <QAction>
 #include <QMenu>

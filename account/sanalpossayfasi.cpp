@@ -3,10 +3,10 @@
 #include "account/sanalposadresi.h"
 #include "platform/platform.h"
 #include "remote/servermethods.h"
-#include "session/mesajgoster.h"
 #include "session/settings.h"
 #include "session/webhelpers.h"
 #include "ui/baglantiac.h"
+#include "ui/mesajgoster.h"
 #include "ui/sekmegosterimi.h"
 #include "ui/sessioncontext.h"
 

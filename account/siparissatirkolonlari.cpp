@@ -3,7 +3,7 @@
 #include "account/genislikpayi.h"
 #include "grid/datagrid.h"
 #include "grid/gridhelpers.h"
-#include "session/pencere.h"
+#include "ui/pencere.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -7,13 +7,13 @@
 #include "remote/connection.h"
 #include "remote/servermethods.h"
 #include "session/machineid.h"
-#include "session/mesajgoster.h"
-#include "session/pencere.h"
 #include "session/settings.h"
 #include "ui/async.h"
 #include "ui/baglantiac.h"
 #include "ui/busyindicator.h"
 #include "ui/erisilebilirlik.h"
+#include "ui/mesajgoster.h"
+#include "ui/pencere.h"
 #include "ui/sessioncontext.h"
 
 #include <QApplication>

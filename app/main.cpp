@@ -6,9 +6,9 @@
 #include "app/uygulama.h"
 #include "auxwin/webmotoru.h"
 #include "platform/desktopplatform.h"
-#include "session/errorreport.h"
 #include "session/machineid.h"
 #include "session/settings.h"
+#include "ui/errorreport.h"
 
 #include <cstdio>
 

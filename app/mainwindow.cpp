@@ -22,9 +22,6 @@
 #include "quickorder/hizlisiparis.h"
 #include "sales/traporform.h"
 #include "sales/tseccari.h"
-#include "session/errorreport.h"
-#include "session/mesajgoster.h"
-#include "session/pencere.h"
 #include "session/settings.h"
 #include "ui/aramakutusu.h"
 #include "ui/async.h"
@@ -32,7 +29,10 @@
 #include "ui/busyindicator.h"
 #include "ui/durumaciklamasi.h"
 #include "ui/erisilebilirlik.h"
+#include "ui/errorreport.h"
 #include "ui/listpage.h"
+#include "ui/mesajgoster.h"
+#include "ui/pencere.h"
 #include "ui/showfailure.h"
 
 #include <QAction>

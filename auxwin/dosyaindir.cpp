@@ -1,10 +1,10 @@
 #include "auxwin/dosyaindir.h"
 
 #include "platform/platform.h"
-#include "session/mesajgoster.h"
-#include "session/pencere.h"
 #include "session/settings.h"
 #include "ui/erisilebilirlik.h"
+#include "ui/mesajgoster.h"
+#include "ui/pencere.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "auxwin/webformaddress.h"
 #include "platform/platform.h"
-#include "session/pencere.h"
 #include "session/sessionrecord.h"
 #include "session/settings.h"
+#include "ui/pencere.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

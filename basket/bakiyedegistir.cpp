@@ -1,8 +1,8 @@
 #include "basket/bakiyedegistir.h"
 
-#include "session/mesajgoster.h"
-#include "session/pencere.h"
 #include "ui/adetkutusu.h"
+#include "ui/mesajgoster.h"
+#include "ui/pencere.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

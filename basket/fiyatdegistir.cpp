@@ -2,9 +2,9 @@
 
 #include "basket/sepethesap.h"
 #include "session/formats.h"
-#include "session/mesajgoster.h"
-#include "session/pencere.h"
+#include "ui/mesajgoster.h"
 #include "ui/parakutusu.h"
+#include "ui/pencere.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

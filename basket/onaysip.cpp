@@ -1,6 +1,6 @@
 #include "basket/onaysip.h"
 
-#include "session/pencere.h"
+#include "ui/pencere.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "basket/sepetgrid.h"
 
 #include "grid/gridhelpers.h"
-#include "session/pencere.h"
+#include "ui/pencere.h"
 
 namespace dorava {
 

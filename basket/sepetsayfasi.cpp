@@ -6,9 +6,9 @@
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "session/formats.h"
-#include "session/mesajgoster.h"
-#include "session/pencere.h"
 #include "ui/busyindicator.h"
+#include "ui/mesajgoster.h"
+#include "ui/pencere.h"
 #include "ui/showfailure.h"
 
 #include <QAction>

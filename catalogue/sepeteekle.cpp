@@ -5,8 +5,8 @@
 #include "remote/akisal.h"
 #include "remote/servermethods.h"
 #include "session/formats.h"
-#include "session/mesajgoster.h"
 #include "ui/foregroundcall.h"
+#include "ui/mesajgoster.h"
 #include "ui/sessioncontext.h"
 
 #include <QImage>

@@ -4,11 +4,11 @@
 #include "catalogue/resimkutusu.h"
 #include "catalogue/stokhesap.h"
 #include "session/formats.h"
-#include "session/mesajgoster.h"
-#include "session/pencere.h"
 #include "session/settings.h"
 #include "ui/adetkutusu.h"
+#include "ui/mesajgoster.h"
 #include "ui/parakutusu.h"
+#include "ui/pencere.h"
 
 #include <QEvent>
 #include <QGridLayout>

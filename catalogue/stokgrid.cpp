@@ -3,7 +3,7 @@
 #include "catalogue/stokhesap.h"
 #include "dataset/localdataset.h"
 #include "grid/gridhelpers.h"
-#include "session/pencere.h"
+#include "ui/pencere.h"
 
 #include <QPainter>
 

@@ -6,9 +6,9 @@
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "remote/remoteerror.h"
-#include "session/mesajgoster.h"
 #include "ui/aramakutusu.h"
 #include "ui/busyindicator.h"
+#include "ui/mesajgoster.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

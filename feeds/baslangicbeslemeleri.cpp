@@ -4,10 +4,10 @@
 #include "feeds/ticker/smoothticker.h"
 #include "feeds/webadresi.h"
 #include "remote/servermethods.h"
-#include "session/mesajgoster.h"
 #include "session/settings.h"
 #include "ui/async.h"
 #include "ui/baglantiac.h"
+#include "ui/mesajgoster.h"
 #include "ui/sessioncontext.h"
 
 namespace dorava {

@@ -2,9 +2,9 @@
 
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
-#include "session/pencere.h"
 #include "session/settings.h"
 #include "ui/busyindicator.h"
+#include "ui/pencere.h"
 
 #include <QShowEvent>
 #include <QTreeView>

@@ -1,7 +1,7 @@
 #include "feeds/yenilergrid.h"
 
 #include "grid/gridhelpers.h"
-#include "session/pencere.h"
+#include "ui/pencere.h"
 
 namespace dorava {
 

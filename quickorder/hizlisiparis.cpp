@@ -8,11 +8,11 @@
 #include "quickorder/listedosyasi.h"
 #include "remote/servermethods.h"
 #include "session/formats.h"
-#include "session/mesajgoster.h"
-#include "session/pencere.h"
 #include "ui/async.h"
 #include "ui/baglantiac.h"
 #include "ui/erisilebilirlik.h"
+#include "ui/mesajgoster.h"
+#include "ui/pencere.h"
 #include "ui/showfailure.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "grid/datagrid.h"
 #include "sales/raporlar.h"
 #include "sales/raporveri.h"
-#include "session/pencere.h"
+#include "ui/pencere.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -6,8 +6,8 @@
 #include "sales/carikarti.h"
 #include "sales/raporlar.h"
 #include "sales/ttarihsec.h"
-#include "session/mesajgoster.h"
-#include "session/pencere.h"
+#include "ui/mesajgoster.h"
+#include "ui/pencere.h"
 #include "ui/sessioncontext.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "sales/ttarihsec.h"
 
-#include "session/pencere.h"
+#include "ui/pencere.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

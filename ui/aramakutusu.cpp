@@ -1,6 +1,6 @@
 #include "ui/aramakutusu.h"
 
-#include "session/pencere.h"
+#include "ui/pencere.h"
 
 #include <QKeyEvent>
 

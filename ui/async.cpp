@@ -1,6 +1,6 @@
 #include "ui/async.h"
 
-#include "session/errorreport.h"
+#include "ui/errorreport.h"
 #include "ui/showfailure.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "ui/baglantiac.h"
 
-#include "session/mesajgoster.h"
 #include "ui/async.h"
+#include "ui/mesajgoster.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
 #include "ui/showfailure.h"
 
-#include "session/errorreport.h"
-#include "session/mesajgoster.h"
+#include "ui/errorreport.h"
+#include "ui/mesajgoster.h"
 
 namespace dorava {
 

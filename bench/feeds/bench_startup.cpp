@@ -22,12 +22,12 @@
 #include "feeds/ticker/smoothticker.h"
 #include "remote/connection.h"
 #include "remote/servermethods.h"
-#include "session/errorreport.h"
 #include "session/settings.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
+#include "ui/errorreport.h"
 #include "ui/style.h"
 
 #include <QElapsedTimer>

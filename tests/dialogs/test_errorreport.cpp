@@ -1,7 +1,8 @@
 // What escapes an event handler reaches the error report once and the program goes on.
-#include "session/errorreport.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/testmain.h"
+#include "ui/errorreport.h"
 
 #include <QPushButton>
 
@@ -21,9 +22,7 @@ private slots:
 
 void TestErrorReport::slotExceptionIsReportedAndLoopGoesOn()
 {
-    QStringList reported;
-    const ErrorPresenter previous =
-        setErrorPresenter([&](const QString &text) { reported << text; });
+    MesajKaydi mesajlar;
 
     QPushButton button;
     QObject::connect(&button, &QPushButton::clicked,
@@ -32,8 +31,10 @@ void TestErrorReport::slotExceptionIsReportedAndLoopGoesOn()
     bool later = false;
     QTimer::singleShot(20, [&] { later = true; });
     QTRY_VERIFY(later); // the event loop survived
-    QCOMPARE(reported, QStringList{QStringLiteral("Sunucu cevap vermedi: ağ hatası")});
-    setErrorPresenter(previous);
+    QCOMPARE(mesajlar.hataRaporlari(),
+             QStringList{QStringLiteral("Sunucu cevap vermedi: ağ hatası")});
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Hata"));
 }
 
 void TestErrorReport::defaultBoxShowsText()

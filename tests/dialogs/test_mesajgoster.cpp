@@ -1,10 +1,12 @@
 // The message dialog: captions, Turkish buttons, the focused default, sounds and results.
-#include "session/errorreport.h"
-#include "session/mesajgoster.h"
+#include "session/settings.h"
 #include "tests/support/erisimdenetimi.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
+#include "ui/errorreport.h"
+#include "ui/mesajgoster.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -22,6 +24,7 @@ private slots:
     void dialog();
     void everyButtonCaptionAndResult_data();
     void everyButtonCaptionAndResult();
+    void seamTakesEveryBoxInsteadOfItsDialog();
     void unknownTypeKeepsCaptionAndIsSilent();
     void markupIsShownAsWritten();
     void fontSizeFollowsSetting_data();
@@ -78,6 +81,52 @@ void TestMesajGoster::dialog()
     QCOMPARE(answer.focusedButton().remove(QLatin1Char('&')), focused);
     QCOMPARE(result, enterResult);
     QCOMPARE(platform.sounds, QList<SystemSound>{SystemSound(sound)});
+
+    // The test seam is told what the dialog shows, and its default answer is the dialog's.
+    MesajKaydi kayit;
+    QCOMPARE(
+        MesajGoster(QStringLiteral("Sepetteki satır silinsin mi?"), type, buttons, defaultButton),
+        enterResult);
+    QCOMPARE(kayit.mesajlar().size(), 1);
+    QCOMPARE(kayit.sonMesaj().baslik, caption);
+    QCOMPARE(kayit.sonMesaj().metin, QStringLiteral("Sepetteki satır silinsin mi?"));
+    QVERIFY(kayit.sonMesaj().dugmeler == buttons);
+    QCOMPARE(platform.sounds.size(), 2); // the sound is heard all the same
+}
+
+// While the seam is in place no box of the message path opens: each is handed over as the box
+// it would have been, and the caller gets the answer given. Without it the dialogs are back.
+void TestMesajGoster::seamTakesEveryBoxInsteadOfItsDialog()
+{
+    RecordingPlatform platform;
+    {
+        MesajKaydi kayit;
+        ModalAnswer none([](QWidget *dialog) { pressEnter(dialog); }, 300);
+        kayit.siradakiYanit(mrYes);
+        QCOMPARE(MesajGoster(QStringLiteral("Silinsin mi?"), mtConfirmation, {mbYes, mbNo}, mbNo),
+                 int(mrYes));
+        QCOMPARE(MesajGoster(QStringLiteral("Silinsin mi?"), mtConfirmation, {mbYes, mbNo}, mbNo),
+                 int(mrNo));
+        StandartMesaj(nullptr, QStringLiteral("Liste boş"), true);
+        StandartMesaj(nullptr, QStringLiteral("Kaydedildi"), false);
+        ReportError(QStringLiteral("Dosya yazılamadı"));
+        QTest::qWait(400);
+        QVERIFY(!none.wasAnswered());
+
+        using K = GosterilenMesaj::Kutu;
+        const QList<GosterilenMesaj> &m = kayit.mesajlar();
+        QCOMPARE(m.size(), 5);
+        QCOMPARE(m[2].kutu, K::StandartMesaj);
+        QCOMPARE(m[2].baslik, QStringLiteral("Uyarı"));
+        QCOMPARE(m[3].baslik, kProgramAdi);
+        QCOMPARE(m[4].kutu, K::HataRaporu);
+        QCOMPARE(m[4].baslik, QStringLiteral("Hata"));
+        QCOMPARE(kayit.hataRaporlari(), QStringList{QStringLiteral("Dosya yazılamadı")});
+    }
+    ModalAnswer answer([](QWidget *dialog) { pressButton(dialog, QStringLiteral("Evet")); });
+    QCOMPARE(MesajGoster(QStringLiteral("Silinsin mi?"), mtConfirmation, {mbYes, mbNo}, mbNo),
+             int(mrYes));
+    QVERIFY(answer.wasAnswered());
 }
 
 void TestMesajGoster::everyButtonCaptionAndResult_data()

@@ -6,13 +6,14 @@
 #include "feeds/baslangicbeslemeleri.h"
 #include "feeds/ticker/smoothticker.h"
 #include "server/gif.h"
-#include "session/errorreport.h"
 #include "session/settings.h"
 #include "tests/remote/stubserver.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/testmain.h"
 #include "ui/async.h"
 #include "ui/baglantiac.h"
+#include "ui/errorreport.h"
 #include "ui/sessioncontext.h"
 
 #include <QBuffer>
@@ -80,17 +81,6 @@ QByteArray png(const QSize &size)
     kare(Qt::green, size).save(&buffer, "PNG");
     return bytes;
 }
-
-// Records what the application's error report would show.
-struct ReportedErrors {
-    ReportedErrors()
-    {
-        previous = setErrorPresenter([this](const QString &text) { texts << text; });
-    }
-    ~ReportedErrors() { setErrorPresenter(previous); }
-    QStringList texts;
-    ErrorPresenter previous;
-};
 
 // The stub as the distributor's server and web site, and the controls the loaders fill.
 struct Ortam {
@@ -267,7 +257,7 @@ void TestBaslangic::banner()
     QFETCH(int, status);
     QFETCH(bool, shown);
     QFETCH(bool, moving);
-    ReportedErrors errors;
+    MesajKaydi errors;
     Ortam o;
     o.cevaplar.insert("BannerResimVer", {status, body});
     ModalAnswer anyDialog([](QWidget *d) { pressEnter(d); }, 500);
@@ -283,7 +273,7 @@ void TestBaslangic::banner()
     }
     // Whatever went wrong, the user is not bothered.
     QVERIFY(!anyDialog.wasAnswered());
-    QCOMPARE(errors.texts, QStringList());
+    QVERIFY(errors.mesajlar().isEmpty());
 }
 
 void TestBaslangic::bannerChecks_data()

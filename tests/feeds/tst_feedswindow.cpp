@@ -14,16 +14,17 @@
 #include "grid/gridmodel.h"
 #include "remote/connection.h"
 #include "remote/servermethods.h"
-#include "session/errorreport.h"
 #include "tests/support/ekrangoruntusu.h"
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
 #include "ui/baglantiac.h"
 #include "ui/callfailure.h"
+#include "ui/errorreport.h"
 #include "ui/style.h"
 
 #include <QApplication>
@@ -109,17 +110,6 @@ void resimKaydet(QWidget &w, const QString &file)
 {
     QVERIFY(w.grab().save(ekranGoruntusuYolu(file)));
 }
-
-// Records what the application's error report would show.
-struct ReportedErrors {
-    ReportedErrors()
-    {
-        previous = setErrorPresenter([this](const QString &text) { texts << text; });
-    }
-    ~ReportedErrors() { setErrorPresenter(previous); }
-    QStringList texts;
-    ErrorPresenter previous;
-};
 
 } // namespace
 
@@ -281,7 +271,7 @@ void TestFeedsWindow::newItemsAndCampaignTabs()
 
 void TestFeedsWindow::failedTabLoadKeepsTheStartupCount()
 {
-    ReportedErrors errors;
+    MesajKaydi errors;
     Pencere p(m_server, kDemo, QStringLiteral("DEMO"));
     QVERIFY(p.ok);
     p.goster();
@@ -296,8 +286,8 @@ void TestFeedsWindow::failedTabLoadKeepsTheStartupCount()
     QSignalSpy failed(sayfa, &ListPage::loadFailed);
     p.sekmeyeGec("syeniler");
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
-    QCOMPARE(errors.texts.size(), 1);
-    QVERIFY(errors.texts.at(0).contains(QStringLiteral("Liste hazırlanamadı")));
+    QCOMPARE(errors.hataRaporlari().size(), 1);
+    QVERIFY(errors.hataRaporlari().at(0).contains(QStringLiteral("Liste hazırlanamadı")));
     QCOMPARE(p.sekmeYazisi("syeniler"), startup);
 }
 

@@ -4,7 +4,7 @@
 // they do in the program, and with the program's Turkish numbers and dates ("1.441,40",
 // "13.12.2026"), whatever the test machine's own settings are.
 
-#include "session/errorreport.h"
+#include "ui/errorreport.h"
 
 #include <QLocale>
 #include <QtTest>

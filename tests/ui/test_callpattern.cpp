@@ -4,14 +4,15 @@
 #include "grid/datagrid.h"
 #include "remote/akisal.h"
 #include "remote/remoteerror.h"
-#include "session/errorreport.h"
 #include "session/settings.h"
 #include "tests/remote/stubserver.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/testmain.h"
 #include "ui/async.h"
 #include "ui/baglantiac.h"
 #include "ui/busyindicator.h"
+#include "ui/errorreport.h"
 #include "ui/foregroundcall.h"
 #include "ui/listpage.h"
 #include "ui/sessioncontext.h"
@@ -39,17 +40,6 @@ public:
         return n;
     }
     QList<qint64> reads;
-};
-
-// Records what the application's error report would show.
-struct ReportedErrors {
-    ReportedErrors()
-    {
-        previous = setErrorPresenter([this](const QString &text) { texts << text; });
-    }
-    ~ReportedErrors() { setErrorPresenter(previous); }
-    QStringList texts;
-    ErrorPresenter previous;
 };
 
 // A list page as a tab holds it: its context points at the stub.
@@ -240,16 +230,17 @@ void TestCallPattern::asyncRunsWorkThenCompletionOnTheUiThread()
 
 void TestCallPattern::asyncShowsTheWorkErrorOnceAfterTheCompletion()
 {
-    ReportedErrors errors;
+    MesajKaydi errors;
     QStringList events;
     Async([] { throw ServerError(QStringLiteral("Sepet bulunamadı")); })->Await([&] {
-        events << QStringLiteral("completion, reported so far: %1").arg(errors.texts.size());
+        events
+            << QStringLiteral("completion, reported so far: %1").arg(errors.hataRaporlari().size());
     });
-    QTRY_COMPARE(errors.texts.size(), 1);
+    QTRY_COMPARE(errors.hataRaporlari().size(), 1);
     QCOMPARE(events, QStringList{QStringLiteral("completion, reported so far: 0")});
-    QCOMPARE(errors.texts, QStringList{QStringLiteral("Sepet bulunamadı")});
+    QCOMPARE(errors.hataRaporlari(), QStringList{QStringLiteral("Sepet bulunamadı")});
     QTest::qWait(50);
-    QCOMPARE(errors.texts.size(), 1); // shown once
+    QCOMPARE(errors.hataRaporlari().size(), 1); // shown once
 }
 
 void TestCallPattern::asyncWorkIsNotQueuedBehindStuckCalls()
@@ -349,7 +340,7 @@ void TestCallPattern::programEndsWhileAWorkWaitsForAHandOver()
 
 void TestCallPattern::asyncCompletionGetsTheFailureAsAValue()
 {
-    ReportedErrors errors;
+    MesajKaydi errors;
     CallOutcome seen;
     bool ran = false;
     Async([] {
@@ -363,7 +354,7 @@ void TestCallPattern::asyncCompletionGetsTheFailureAsAValue()
     QCOMPARE(seen->kind, FailureKind::Protocol);
     QVERIFY(seen->text.contains(QStringLiteral("DuyuruVer")));
     QTest::qWait(20);
-    QVERIFY(errors.texts.isEmpty()); // the completion decides what the user sees
+    QVERIFY(errors.mesajlar().isEmpty()); // the completion decides what the user sees
 }
 
 void TestCallPattern::listPageFillsTheDataset()
@@ -451,26 +442,22 @@ void TestCallPattern::listPageCallErrorIsReportedOnceAfterReEnabling()
     StubPage p(stub.settings());
     QSignalSpy failed(&p.page, &ListPage::loadFailed);
     QStringList stateAtReport;
-    ReportedErrors errors;
-    setErrorPresenter([&](const QString &text) {
-        errors.texts << text;
+    MesajKaydi errors;
+    errors.gosterilince = [&](const GosterilenMesaj &) {
         stateAtReport << QStringLiteral("enabled=%1 busyHidden=%2")
                              .arg(p.page.grid()->isEnabled())
                              .arg(p.page.busyIndicator()->isHidden());
-    });
-    ModalAnswer noDialog([](QWidget *dialog) { pressButton(dialog, QStringLiteral("Tamam")); },
-                         500);
+    };
     QVERIFY(p.page.reload());
-    QTRY_COMPARE(errors.texts.size(), 1);
-    QCOMPARE(errors.texts.at(0), QStringLiteral("Duyuru tablosu kilitli"));
+    QTRY_COMPARE(errors.hataRaporlari().size(), 1);
+    QCOMPARE(errors.hataRaporlari().at(0), QStringLiteral("Duyuru tablosu kilitli"));
     QCOMPARE(stateAtReport, QStringList{QStringLiteral("enabled=1 busyHidden=1")});
     QCOMPARE(failed.size(), 1);
     const auto failure = failed.at(0).at(0).value<CallFailure>();
     QCOMPARE(failure.kind, FailureKind::Server);
     QCOMPARE(failure.text, QStringLiteral("Duyuru tablosu kilitli"));
     QTest::qWait(600);
-    QVERIFY(!noDialog.wasAnswered()); // no second, connection message
-    QCOMPARE(errors.texts.size(), 1);
+    QCOMPARE(errors.mesajlar().size(), 1); // no second, connection message
 }
 
 void TestCallPattern::listPageDroppedWithItsLoadRunning()
@@ -484,7 +471,7 @@ void TestCallPattern::listPageDroppedWithItsLoadRunning()
             QThread::msleep(5);
         return StubReply{200, kDuyuruAnswer};
     });
-    ReportedErrors errors;
+    MesajKaydi errors;
     {
         StubPage p(stub.settings());
         QVERIFY(p.page.reload());
@@ -492,7 +479,7 @@ void TestCallPattern::listPageDroppedWithItsLoadRunning()
     release = true;
     QTRY_COMPARE(stub.calls().size(), 1);
     QTest::qWait(100); // the completion finds nothing to fill, and says nothing
-    QVERIFY(errors.texts.isEmpty());
+    QVERIFY(errors.mesajlar().isEmpty());
 }
 
 // A window that listens to its page's grid is taken down before the page: the page's children
@@ -533,7 +520,7 @@ void TestCallPattern::listPageLoadsNowOnAWindowConnection()
     stub.enqueue(StubReply{500, R"({"error":"Sipariş bulunamadı"})"});
     RemoteConnection windowConnection(stub.settings());
     ListPage page(QStringLiteral("Sipariş Ayrıntısı"));
-    ReportedErrors errors;
+    MesajKaydi errors;
     const auto fetch = [](TServerMethods1Client &c, const TSonucBilgisi &) {
         return c.DuyuruVer();
     };
@@ -541,7 +528,7 @@ void TestCallPattern::listPageLoadsNowOnAWindowConnection()
     QCOMPARE(page.dataset()->RecordCount(), 2); // filled before it returns
     QVERIFY(!windowConnection.Connected());     // closed after the call
     QVERIFY(!page.loadNow(windowConnection, BaglantiAcilisi::Duz, TSonucBilgisi::Create(), fetch));
-    QCOMPARE(errors.texts, QStringList{QStringLiteral("Sipariş bulunamadı")});
+    QCOMPARE(errors.hataRaporlari(), QStringList{QStringLiteral("Sipariş bulunamadı")});
     QCOMPARE(page.dataset()->RecordCount(), 2); // a failed call keeps what was shown
     QVERIFY(page.grid()->isEnabled());
     QVERIFY(!windowConnection.Connected());
@@ -621,12 +608,12 @@ void TestCallPattern::listPageDropsTheAnswerForTheAccountBefore()
     context.setRecord(r);
     QCOMPARE(page.dataset()->RecordCount(), hesabaBagli ? 0 : 2);
     QSignalSpy failed(&page, &ListPage::loadFailed);
-    ReportedErrors errors;
+    MesajKaydi errors;
     release = true;
     QTRY_VERIFY(!page.isLoading());
     QCOMPARE(loaded.size(), hesabaBagli ? 1 : 2);
     QCOMPARE(failed.size(), 0);
-    QVERIFY(errors.texts.isEmpty());
+    QVERIFY(errors.mesajlar().isEmpty());
     QCOMPARE(page.dataset()->RecordCount(), hesabaBagli ? 0 : 2);
     QVERIFY(page.grid()->isEnabled());
     QVERIFY(!page.busyIndicator()->isVisibleTo(&page));

@@ -8,14 +8,14 @@
 #include "auxwin/dosyaindir.h"
 #include "auxwin/webformwindows.h"
 #include "auxwin/webmotoru.h"
-#include "session/errorreport.h"
-#include "session/mesajgoster.h"
 #include "session/settings.h"
 #include "tests/support/ekrangoruntusu.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
+#include "ui/errorreport.h"
+#include "ui/mesajgoster.h"
 #include "ui/sessioncontext.h"
 
 #include <QDir>

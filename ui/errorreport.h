@@ -7,20 +7,15 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 
 namespace dorava {
 
 // The text of an exception: what() of a std::exception, otherwise a generic Turkish text.
 QString describeException(std::exception_ptr error);
 
-// Shows `text` in the standard error box (modal, caption "Hata").
+// Shows `text` in the standard error box (modal, caption "Hata"); with the message path's test
+// seam in place (setMesajYanitlayici), hands it to the seam instead.
 void ReportError(const QString &text);
-
-// Replaces how reported errors are presented (tests record them); an empty function restores
-// the error box. Returns the previous presenter.
-using ErrorPresenter = std::function<void(const QString &text)>;
-ErrorPresenter setErrorPresenter(ErrorPresenter presenter);
 
 // The QApplication of the client: catches what escapes event handlers and reports it.
 class DoravaApplication : public QApplication {

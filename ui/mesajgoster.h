@@ -1,9 +1,14 @@
 #pragma once
-// MesajGoster: the program's one modal message dialog, with Turkish captions and buttons, a
-// system sound per type and a chosen default button.
+// The program's one message path. MesajGoster: the modal message dialog, with Turkish captions
+// and buttons, a system sound per type and a chosen default button; StandartMesaj: the
+// toolkit's standard box for the few places that show it; the error report (errorreport.h) goes
+// the same way. One test seam, setMesajYanitlayici, takes the place of every one of their
+// dialogs.
 
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 class QFont;
 class QMessageBox;
@@ -66,6 +71,30 @@ void mesajSimgesiniAdlandir(QMessageBox &box, const QString &kind);
 // box of the application).
 QFont mesajFontu();
 void setMesajFontuBoyutu(int pointSize);
+
+// One message as the user is shown it, handed to the test seam.
+struct GosterilenMesaj {
+    enum class Kutu { MesajGoster, StandartMesaj, HataRaporu };
+    Kutu kutu = Kutu::MesajGoster;
+    QString baslik; // the caption ("Uyarı", "Hata", "Soru", ...)
+    QString metin;
+    int tip = -1;                 // MesajGoster's type; -1 for the other boxes
+    QList<MesajDugmesi> dugmeler; // the buttons offered ({mbOK} for the other boxes)
+    int varsayilan = mbOK;        // the default button
+};
+
+// The message path's one test seam. While an answerer is set no dialog opens: every message,
+// question and error report is handed to it, and what it returns is the modal result the caller
+// gets (mrOk, mrYes, ...), as if that button had been pressed. The sound of a message still
+// plays. An empty function brings the dialogs back. Returns the answerer that was set before.
+using MesajYanitlayici = std::function<int(const GosterilenMesaj &)>;
+MesajYanitlayici setMesajYanitlayici(MesajYanitlayici yanitlayici);
+
+// The modal result a button gives when pressed.
+ModalSonuc dugmeSonucu(MesajDugmesi dugme);
+
+// For the error report (errorreport.cpp): the answerer in place, or an empty function.
+const MesajYanitlayici &mesajYanitlayici();
 
 // Object names of the dialog's parts, for tests and assistive tools.
 inline constexpr const char *kMesajDialogName = "MesajGoster";

@@ -1,6 +1,6 @@
-#include "session/errorreport.h"
+#include "ui/errorreport.h"
 
-#include "session/mesajgoster.h"
+#include "ui/mesajgoster.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,12 +10,6 @@
 namespace dorava {
 
 namespace {
-ErrorPresenter &presenter()
-{
-    static ErrorPresenter p;
-    return p;
-}
-
 void showErrorBox(const QString &text)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Hata"), text, QMessageBox::Ok);
@@ -45,17 +39,16 @@ QString describeException(std::exception_ptr error)
 
 void ReportError(const QString &text)
 {
-    if (presenter())
-        presenter()(text);
-    else
-        showErrorBox(text);
-}
-
-ErrorPresenter setErrorPresenter(ErrorPresenter p)
-{
-    ErrorPresenter previous = std::move(presenter());
-    presenter() = std::move(p);
-    return previous;
+    if (const MesajYanitlayici &yanitla = mesajYanitlayici()) {
+        GosterilenMesaj m;
+        m.kutu = GosterilenMesaj::Kutu::HataRaporu;
+        m.baslik = QStringLiteral("Hata");
+        m.metin = text;
+        m.dugmeler = {mbOK};
+        yanitla(m);
+        return;
+    }
+    showErrorBox(text);
 }
 
 DoravaApplication::DoravaApplication(int &argc, char **argv) : QApplication(argc, argv) {}

@@ -1,8 +1,8 @@
-#include "session/mesajgoster.h"
+#include "ui/mesajgoster.h"
 
 #include "platform/platform.h"
-#include "session/pencere.h"
 #include "session/settings.h"
+#include "ui/pencere.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,11 +12,19 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <utility>
+
 namespace dorava {
 
 namespace {
 
 int g_fontSize = 0; // 0: the application's font size
+
+MesajYanitlayici &yanitlayici()
+{
+    static MesajYanitlayici y;
+    return y;
+}
 
 struct ButtonInfo {
     MesajDugmesi kind;
@@ -57,6 +65,24 @@ constexpr TypeInfo kTypes[] = {
 
 } // namespace
 
+MesajYanitlayici setMesajYanitlayici(MesajYanitlayici y)
+{
+    return std::exchange(yanitlayici(), std::move(y));
+}
+
+const MesajYanitlayici &mesajYanitlayici()
+{
+    return yanitlayici();
+}
+
+ModalSonuc dugmeSonucu(MesajDugmesi dugme)
+{
+    for (const ButtonInfo &info : kButtons)
+        if (info.kind == dugme)
+            return info.result;
+    return mrNone;
+}
+
 void mesajSimgesiniAdlandir(QMessageBox &box, const QString &kind)
 {
     // The toolkit shows the picture in a label of its own; every other label of the box is text.
@@ -84,6 +110,20 @@ void setMesajFontuBoyutu(int pointSize)
 
 int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmeler, int varsayilan)
 {
+    const bool knownType = tip >= 0 && tip <= 3;
+    if (yanitlayici()) {
+        if (knownType)
+            platform().playSound(kTypes[tip].sound);
+        GosterilenMesaj m;
+        m.kutu = GosterilenMesaj::Kutu::MesajGoster;
+        m.baslik = knownType ? QString::fromUtf8(kTypes[tip].caption) : kProgramAdi;
+        m.metin = mesaj;
+        m.tip = tip;
+        m.dugmeler = dugmeler;
+        m.varsayilan = varsayilan;
+        return yanitlayici()(m);
+    }
+
     QMessageBox box;
     box.setObjectName(QString::fromLatin1(kMesajDialogName));
     // Messages carry texts from the server too: shown as they are written, never as markup
@@ -92,7 +132,6 @@ int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmel
     box.setText(mesaj);
     box.setFont(mesajFontu());
 
-    const bool knownType = tip >= 0 && tip <= 3;
     if (knownType) {
         const TypeInfo &t = kTypes[tip];
         box.setWindowTitle(QString::fromUtf8(t.caption));
@@ -137,6 +176,15 @@ int MesajGoster(const QString &mesaj, int tip, const QList<MesajDugmesi> &dugmel
 
 void StandartMesaj(QWidget *owner, const QString &mesaj, bool uyari)
 {
+    if (yanitlayici()) {
+        GosterilenMesaj m;
+        m.kutu = GosterilenMesaj::Kutu::StandartMesaj;
+        m.baslik = uyari ? QStringLiteral("Uyarı") : kProgramAdi;
+        m.metin = mesaj;
+        m.dugmeler = {mbOK};
+        yanitlayici()(m);
+        return;
+    }
     QMessageBox box(uyari ? QMessageBox::Warning : QMessageBox::NoIcon,
                     uyari ? QStringLiteral("Uyarı") : kProgramAdi, mesaj, QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("StandartMesaj"));
