@@ -5,6 +5,7 @@
 #include "account/siparissatirkolonlari.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
+#include "ui/pencere.h"
 
 #include <QPushButton>
 #include <QScreen>

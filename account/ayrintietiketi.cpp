@@ -53,16 +53,4 @@ QGroupBox *tutarGrubuKur(QWidget *parent, TutarEtiketleri etiketler)
     return tutar;
 }
 
-void sahibininOrtasinaAl(QWidget *window)
-{
-    QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    if (!owner || !owner->isVisible()) {
-        ekranOrtasinaAl(window);
-        return;
-    }
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(owner->frameGeometry().center());
-    window->move(frame.topLeft());
-}
-
 } // namespace dorava

@@ -28,7 +28,4 @@ struct TutarEtiketleri {
 // "Genel Toplam:", each value right-aligned beside its caption; fills `etiketler`.
 QGroupBox *tutarGrubuKur(QWidget *parent, TutarEtiketleri etiketler);
 
-// Centres `window` on its parent's window (on the screen when it has none).
-void sahibininOrtasinaAl(QWidget *window);
-
 } // namespace dorava

@@ -11,6 +11,7 @@
 #include "grid/datagrid.h"
 #include "ui/durumaciklamasi.h"
 #include "ui/mesajgoster.h"
+#include "ui/pencere.h"
 #include "ui/sessioncontext.h"
 
 #include <QAction>

@@ -144,11 +144,7 @@ void Tbakiyedegistir::setAdet(int adet)
 void Tbakiyedegistir::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QWidget *sahip = parentWidget()) {
-        QRect r = frameGeometry();
-        r.moveCenter(sahip->frameGeometry().center());
-        move(r.topLeft());
-    }
+    sahibininOrtasinaAl(this);
 }
 
 void Tbakiyedegistir::Button1Click()

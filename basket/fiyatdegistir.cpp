@@ -150,11 +150,7 @@ void Tfiyatdegistir::Button1Click()
 void Tfiyatdegistir::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QWidget *sahip = parentWidget()) {
-        QRect r = frameGeometry();
-        r.moveCenter(sahip->frameGeometry().center());
-        move(r.topLeft());
-    }
+    sahibininOrtasinaAl(this);
 }
 
 bool Tfiyatdegistir::eventFilter(QObject *watched, QEvent *event)

@@ -87,13 +87,7 @@ QString TONAYSIP::ozet() const
 void TONAYSIP::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (QWidget *sahip = parentWidget()) {
-        QRect r = frameGeometry();
-        r.moveCenter(sahip->window()->frameGeometry().center());
-        move(r.topLeft());
-    } else {
-        ekranOrtasinaAl(this);
-    }
+    sahibininOrtasinaAl(this);
 }
 
 } // namespace dorava

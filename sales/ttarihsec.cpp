@@ -69,12 +69,7 @@ void Ttarihsec::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     adjustSize();
-    // Centred on the window that asked.
-    if (QWidget *owner = parentWidget()) {
-        QRect r = frameGeometry();
-        r.moveCenter(owner->window()->frameGeometry().center());
-        move(r.topLeft());
-    }
+    sahibininOrtasinaAl(this);
     DateTimePicker1->setFocus();
 }
 

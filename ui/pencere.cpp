@@ -1,4 +1,4 @@
-#include "session/pencere.h"
+#include "ui/pencere.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -22,6 +22,20 @@ void ekranOrtasinaAl(QWidget *window)
     QRect r = window->frameGeometry();
     r.moveCenter(screen->availableGeometry().center());
     window->move(r.topLeft());
+}
+
+void sahibininOrtasinaAl(QWidget *window)
+{
+    // The owner's window, not the owner itself: a dialog opened by a button or a page would
+    // otherwise be placed by the button's coordinates inside its window.
+    QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible()) {
+        ekranOrtasinaAl(window);
+        return;
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(owner->frameGeometry().center());
+    window->move(frame.topLeft());
 }
 
 void buyukHarfliYap(QLineEdit *edit)
