@@ -555,7 +555,7 @@ void SepetSayfasi::Button1Click()
     ozet.cari = bilgi.CariAdi;
     ozet.teslim = teslimbox->secilenMetin();
     ozet.kargoTuru = boxkargo->secilenMetin();
-    ozet.tutar = geneltoplaml->text();
+    ozet.tutar = SepetToplamMetinleri(m_toplam, kMoneyFormat).genel;
     ozet.kargoFirmasi = kargocombo->currentText();
     ozet.aciklama = aciklamagir->toPlainText();
 
