@@ -23,6 +23,7 @@
 #include "sales/traporform.h"
 #include "sales/tseccari.h"
 #include "session/settings.h"
+#include "ui/aramacubugu.h"
 #include "ui/aramakutusu.h"
 #include "ui/async.h"
 #include "ui/badgetabbar.h"
@@ -116,9 +117,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
         row->addWidget(page->takeBusyIndicator());
     row->addStretch(1);
 
-    sstoklistesi->setAramaKontrolleri(araedit, SpeedButton2, SpeedButton1);
+    aramaCubugunaBagla(*m_aramaCubugu, *sstoklistesi);
+    connect(sstoklistesi, &StokSayfasi::sekmeIstendi, this,
+            [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
     sstoklistesi->setSepet(ssepet);
-    ssepet->setAramaKutusu(araedit);
+    connect(ssepet, &SepetSayfasi::aramaKutusuIstendi, m_aramaCubugu, &AramaCubugu::odakla);
 
     // Salespersons choose the dealer account at login and may change it later.
     m_bakiyeGosterici = bakiyePenceresi();
@@ -220,31 +223,15 @@ QWidget *TForm1::aramaCubugunuKur()
     simgeyiAdlandir(magnifier, QStringLiteral("Arama"));
     row->addWidget(magnifier);
 
-    araedit = new AramaKutusu(bar);
-    name(araedit, "araedit");
-    girdiyiAdlandir(araedit, QStringLiteral("Arama"));
+    m_aramaCubugu = new AramaCubugu(bar);
     // Ctrl+F brings the keyboard back to the search box from anywhere in the window.
     auto *aramaKisayolu = new QShortcut(QKeySequence::Find, this);
     connect(aramaKisayolu, &QShortcut::activated, this, &TForm1::aramaKutusunaDon);
-    araedit->setFont(tahoma(20, true));
-    araedit->setMinimumWidth(420);
-    row->addWidget(araedit);
-
-    SpeedButton2 = new QToolButton(bar);
-    name(SpeedButton2, "SpeedButton2");
-    SpeedButton2->setToolTip(QStringLiteral("Ara"));
-    simgeyiAdlandir(SpeedButton2, QStringLiteral("Ara"));
-    SpeedButton2->setIcon(QIcon(QStringLiteral(":/app/icons/ara.svg")));
-    SpeedButton2->setAutoRaise(true);
-    row->addWidget(SpeedButton2);
-
-    SpeedButton1 = new QToolButton(bar);
-    name(SpeedButton1, "SpeedButton1");
-    SpeedButton1->setToolTip(QStringLiteral("Temizle"));
-    simgeyiAdlandir(SpeedButton1, QStringLiteral("Temizle"));
-    SpeedButton1->setIcon(QIcon(QStringLiteral(":/app/icons/temizle.svg")));
-    SpeedButton1->setAutoRaise(true);
-    row->addWidget(SpeedButton1);
+    m_aramaCubugu->kutu()->setFont(tahoma(20, true));
+    m_aramaCubugu->kutu()->setMinimumWidth(420);
+    m_aramaCubugu->araDugmesi()->setIcon(QIcon(QStringLiteral(":/app/icons/ara.svg")));
+    m_aramaCubugu->temizleDugmesi()->setIcon(QIcon(QStringLiteral(":/app/icons/temizle.svg")));
+    row->addWidget(m_aramaCubugu);
 
     hizlisiparistus = new QPushButton(QStringLiteral("Hızlı Sipariş"), bar);
     name(hizlisiparistus, "hizlisiparistus");
@@ -417,7 +404,7 @@ bool TForm1::FormCreate()
     if (!GirisGoster())
         return false;
     // The window opens ready for the first search, also for a keyboard user.
-    araedit->setFocus();
+    m_aramaCubugu->kutu()->setFocus();
     baslangicGoreviniBaslat();
     return true;
 }
@@ -517,8 +504,7 @@ void TForm1::baslangicGoreviniBaslat()
 
 void TForm1::aramaKutusunaDon()
 {
-    araedit->selectAll();
-    araedit->setFocus();
+    m_aramaCubugu->odakla();
 }
 
 void TForm1::HizliSiparisClick()

@@ -26,7 +26,7 @@ class QToolButton;
 
 namespace dorava {
 
-class AramaKutusu;
+class AramaCubugu;
 class BadgeTabBar;
 class BakiyelerSayfasi;
 class BannerResmi;
@@ -125,9 +125,7 @@ private:
     QAction *R1 = nullptr;
 
     // Search bar.
-    AramaKutusu *araedit = nullptr;
-    QToolButton *SpeedButton2 = nullptr;    // "Ara"
-    QToolButton *SpeedButton1 = nullptr;    // "Temizle"
+    AramaCubugu *m_aramaCubugu = nullptr;   // "araedit", "Ara", "Temizle"
     QPushButton *hizlisiparistus = nullptr; // "Hızlı Sipariş"
     QPushButton *musteritus = nullptr;      // "Başka Cari Seç"
 

@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -229,11 +228,6 @@ QWidget *SepetSayfasi::altPaneliKur()
     return panel;
 }
 
-void SepetSayfasi::setAramaKutusu(QLineEdit *kutu)
-{
-    araedit = kutu;
-}
-
 bool SepetSayfasi::SepetYukle()
 {
     if (!context())
@@ -385,7 +379,7 @@ void SepetSayfasi::hepsiniIsaretle(int secim)
         }
     }
     SepetHesapla();
-    aramaKutusunaDon();
+    emit aramaKutusuIstendi();
 }
 
 void SepetSayfasi::Button4Click()
@@ -396,14 +390,6 @@ void SepetSayfasi::Button4Click()
 void SepetSayfasi::Button5Click()
 {
     hepsiniIsaretle(0);
-}
-
-void SepetSayfasi::aramaKutusunaDon()
-{
-    if (araedit && araedit->isEnabled()) {
-        araedit->selectAll();
-        araedit->setFocus();
-    }
 }
 
 void SepetSayfasi::SatrSil1Click()

@@ -17,7 +17,6 @@
 
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QAction;
 class QPlainTextEdit;
@@ -35,8 +34,6 @@ public:
     LocalDataset &sepetSatirlari() override { return *dataset(); }
     bool sepetAcik() const override { return m_acik; }
 
-    // The main window's search box, which "Hepsini Seç" and "Seçimleri Kaldır" return to.
-    void setAramaKutusu(QLineEdit *araedit);
     // The cargo companies of the chosen cargo type.
     LocalDataset *kargo() const { return m_kargo; }
     // The totals the labels show now.
@@ -55,6 +52,8 @@ public:
 signals:
     // The previous orders should be shown (an order whose answer did not come back).
     void oncekiSiparislerIstendi();
+    // The keyboard should go back to the search box ("Hepsini Seç", "Seçimleri Kaldır").
+    void aramaKutusuIstendi();
 
 public slots:
     // Loads the basket of the session's current account on a clone of the main connection,
@@ -92,7 +91,6 @@ private:
     void secimiDegistir(int row);
     // Marks every line with `secim`, one call per line on one connection.
     void hepsiniIsaretle(int secim);
-    void aramaKutusunaDon();
     int odaktakiSirano() const;
     bool seciliSatirVar() const;
     void SiparisGonderilemedi(const CallFailure &failure);
@@ -102,7 +100,6 @@ private:
     bool m_sessizYukle = false;
     SepetToplami m_toplam;
     LocalDataset *m_kargo = nullptr;
-    QLineEdit *araedit = nullptr;
 
     QMenu *m_popup = nullptr;
     QAction *Deitir1 = nullptr;

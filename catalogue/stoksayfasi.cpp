@@ -6,14 +6,12 @@
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "remote/remoteerror.h"
-#include "ui/aramakutusu.h"
+#include "ui/aramacubugu.h"
 #include "ui/busyindicator.h"
 #include "ui/mesajgoster.h"
 
-#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QTabWidget>
 #include <QTreeView>
 
 namespace dorava {
@@ -58,18 +56,12 @@ StokSayfasi::StokSayfasi(QWidget *parent) : ListPage(QStringLiteral("Stok Listes
     grid()->view()->installEventFilter(this);
 }
 
-void StokSayfasi::setAramaKontrolleri(AramaKutusu *kutu, QAbstractButton *ara,
-                                      QAbstractButton *temizle)
+void aramaCubugunaBagla(AramaCubugu &cubuk, StokSayfasi &sayfa)
 {
-    araedit = kutu;
-    SpeedButton2 = ara;
-    SpeedButton1 = temizle;
-    if (araedit)
-        araedit->installEventFilter(this);
-    if (SpeedButton2)
-        connect(SpeedButton2, &QAbstractButton::clicked, this, &StokSayfasi::SpeedButton2Click);
-    if (SpeedButton1)
-        connect(SpeedButton1, &QAbstractButton::clicked, this, &StokSayfasi::SpeedButton1Click);
+    QObject::connect(&cubuk, &AramaCubugu::aramaIstendi, &sayfa, &StokSayfasi::ara);
+    QObject::connect(&cubuk, &AramaCubugu::temizlendi, &sayfa, &StokSayfasi::temizle);
+    QObject::connect(&sayfa, &StokSayfasi::aramaSuruyor, &cubuk, &AramaCubugu::setAramaSuruyor);
+    QObject::connect(&sayfa, &StokSayfasi::aramaKutusuIstendi, &cubuk, &AramaCubugu::odakla);
 }
 
 void StokSayfasi::setSepet(SepetHedefi *sepet)
@@ -93,43 +85,30 @@ DatasetResult StokSayfasi::StokListesiGetir(TServerMethods1Client &client, const
     return rows;
 }
 
-void StokSayfasi::araeditKeyPress()
+void StokSayfasi::temizle()
 {
-    aramaBaslat();
-}
-
-void StokSayfasi::SpeedButton2Click()
-{
-    if (araedit && araedit->isEnabled())
-        aramaBaslat();
-}
-
-void StokSayfasi::SpeedButton1Click()
-{
-    if (!araedit || !araedit->isEnabled())
+    if (isLoading())
         return;
     if (dataset()->fieldCount() > 0) {
         dataset()->Empty();
         m_sayiGoster = false;
         emit countChanged(0);
     }
-    sekmeyiAc();
+    emit sekmeIstendi();
     grid()->clearFilter();
-    araedit->clear();
-    aramaKutusunaDon();
 }
 
-void StokSayfasi::aramaBaslat()
+void StokSayfasi::ara(const QString &metin)
 {
-    if (!araedit || !araedit->isEnabled() || isLoading())
+    if (isLoading())
         return;
-    sekmeyiAc();
-    if (!AramaMetniYeterli(araedit->text())) {
+    emit sekmeIstendi();
+    if (!AramaMetniYeterli(metin)) {
         MesajGoster(QStringLiteral("Lütfen en az 3 harf giriniz !"), mtWarning, {mbOK}, mbOK);
         return;
     }
     // The text goes as it stands: in capitals, blanks and all.
-    const QString kod = araedit->text();
+    const QString kod = metin;
     grid()->clearFilter();
     load([kod](TServerMethods1Client &client, const TSonucBilgisi &bilgi) {
         return StokListesiGetir(client, kod, bilgi);
@@ -138,8 +117,7 @@ void StokSayfasi::aramaBaslat()
 
 void StokSayfasi::beforeLoad()
 {
-    if (araedit)
-        araedit->setEnabled(false);
+    emit aramaSuruyor(true);
 }
 
 void StokSayfasi::afterLoad(const CallOutcome &outcome)
@@ -150,17 +128,15 @@ void StokSayfasi::afterLoad(const CallOutcome &outcome)
     } else {
         m_sayiGoster = true;
     }
-    if (araedit)
-        araedit->setEnabled(true);
-    aramaKutusunaDon();
+    emit aramaSuruyor(false);
+    emit aramaKutusuIstendi();
 }
 
 void StokSayfasi::afterDrop()
 {
     // The answer was for the account before; the list stays as the account change left it.
-    if (araedit)
-        araedit->setEnabled(true);
-    aramaKutusunaDon();
+    emit aramaSuruyor(false);
+    emit aramaKutusuIstendi();
 }
 
 void StokSayfasi::hesapDegisti()
@@ -195,34 +171,11 @@ void StokSayfasi::layoutColumns()
 
 bool StokSayfasi::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == araedit && enterTusu(event)) {
-        araeditKeyPress();
-        return true;
-    }
     if (watched == grid()->view() && enterTusu(event)) {
         cxGrid1DBTableView1DblClick();
         return true;
     }
     return ListPage::eventFilter(watched, event);
-}
-
-void StokSayfasi::sekmeyiAc()
-{
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto *sekmeler = qobject_cast<QTabWidget *>(w)) {
-            if (sekmeler->indexOf(this) >= 0)
-                sekmeler->setCurrentWidget(this);
-            return;
-        }
-    }
-}
-
-void StokSayfasi::aramaKutusunaDon()
-{
-    if (!araedit)
-        return;
-    araedit->selectAll();
-    araedit->setFocus();
 }
 
 int StokSayfasi::odaktakiStokNo() const

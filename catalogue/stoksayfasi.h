@@ -3,21 +3,20 @@
 // Its columns follow the main window's width: wide windows show the price columns, narrow ones
 // the drawn "Fiyat Bilgisi" cell in tall rows.
 //
-// The search box and its two buttons live in the main window's search bar; the window hands
-// them to the page (setAramaKontrolleri), and the page does the searching: Enter or "Ara" starts
-// a search of at least 3 characters in the background, "Temizle" empties the list and the box.
+// The search box and its two buttons are the main window's search bar (AramaCubugu); the
+// window connects the two (aramaCubugunaBagla) and the page does the searching: Enter or "Ara"
+// starts a search of at least 3 characters in the background, "Temizle" empties the list.
 // A double-click on a row (or "Sepete Ekle" in its popup menu, or Enter) opens the item window
 // for a new basket line, or for the line that already holds the item.
 
 #include "ui/listpage.h"
 
-class QAbstractButton;
 class QAction;
 class QMenu;
 
 namespace dorava {
 
-class AramaKutusu;
+class AramaCubugu;
 class SepetHedefi;
 
 class StokSayfasi : public ListPage {
@@ -25,9 +24,6 @@ class StokSayfasi : public ListPage {
 public:
     explicit StokSayfasi(QWidget *parent = nullptr);
 
-    // The search box `araedit` and the buttons "Ara" (SpeedButton2) and "Temizle"
-    // (SpeedButton1) of the main window's search bar.
-    void setAramaKontrolleri(AramaKutusu *araedit, QAbstractButton *ara, QAbstractButton *temizle);
     // The basket that row activation looks into and reloads.
     void setSepet(SepetHedefi *sepet);
 
@@ -42,12 +38,10 @@ public:
                                           const TSonucBilgisi &bilgi);
 
 public slots:
-    // Enter in the search box.
-    void araeditKeyPress();
-    // "Ara": as Enter, while the search box is enabled.
-    void SpeedButton2Click();
-    // "Temizle": empties the list and the search box, while the search box is enabled.
-    void SpeedButton1Click();
+    // Enter in the search box, or "Ara": searches for `metin` unless a search is running.
+    void ara(const QString &metin);
+    // "Temizle": empties the list, unless a search is running.
+    void temizle();
     // Row activation (double-click, Enter, "Sepete Ekle").
     void cxGrid1DBTableView1DblClick();
     void S2Click();
@@ -62,6 +56,12 @@ signals:
     void siparisHareketleriIstendi(int stokno);
     // "Sipariş Bakiyeleriniz".
     void siparisBakiyeleriIstendi();
+    // A search started (true) or ended (false): the search box is closed meanwhile.
+    void aramaSuruyor(bool suruyor);
+    // The keyboard should go back to the search box.
+    void aramaKutusuIstendi();
+    // The page wants to be the tab in front (a search or "Temizle" from another tab).
+    void sekmeIstendi();
 
 protected:
     // The layout by the window's width; left alone while a search fills the list.
@@ -74,15 +74,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void aramaBaslat();
-    void sekmeyiAc();
-    void aramaKutusunaDon();
     // STOK_STOKNO of the focused row; -1 when no row is focused.
     int odaktakiStokNo() const;
 
-    AramaKutusu *araedit = nullptr;
-    QAbstractButton *SpeedButton2 = nullptr;
-    QAbstractButton *SpeedButton1 = nullptr;
     SepetHedefi *m_sepet = nullptr;
     bool m_sayiGoster = false;
 
@@ -91,5 +85,9 @@ private:
     QAction *S3 = nullptr;
     QAction *B1 = nullptr;
 };
+
+// Connects the search bar and the stock page both ways: what the user asks of the bar reaches
+// the page, and the page closes and focuses the box.
+void aramaCubugunaBagla(AramaCubugu &cubuk, StokSayfasi &sayfa);
 
 } // namespace dorava

@@ -23,6 +23,7 @@
 #include "server/tablewriter.h"
 #include "session/settings.h"
 #include "tests/remote/stubserver.h"
+#include "ui/aramacubugu.h"
 #include "ui/aramakutusu.h"
 #include "ui/sessioncontext.h"
 
@@ -106,10 +107,11 @@ struct Arama {
 
     explicit Arama(const ProgramSettings &s) : ayarlar(s), oturum(s)
     {
-        araedit = new AramaKutusu(&pencere);
+        auto *cubuk = new AramaCubugu(&pencere);
+        araedit = cubuk->kutu();
         sayfa = new StokSayfasi(&pencere);
         sayfa->setContext(&oturum);
-        sayfa->setAramaKontrolleri(araedit, new QToolButton(&pencere), new QToolButton(&pencere));
+        aramaCubugunaBagla(*cubuk, *sayfa);
         // As in the main window: the busy indicator sits in the search bar, not over the grid.
         sayfa->takeBusyIndicator()->setParent(&pencere);
         pencere.resize(1300, 800);
@@ -131,7 +133,7 @@ struct Arama {
         QCoreApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        sayfa->araeditKeyPress();
+        sayfa->ara(araedit->text());
         loop.exec();
         const double us = double(t.nsecsElapsed()) / 1000.0;
         QObject::disconnect(c1);

@@ -10,6 +10,7 @@
 #include "tests/support/findchild.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/testmain.h"
+#include "ui/aramacubugu.h"
 #include "ui/aramakutusu.h"
 #include "ui/baglantiac.h"
 #include "ui/sessioncontext.h"
@@ -55,15 +56,19 @@ ProgramSettings stubAyarlari(quint16 port)
 struct Sayfa {
     explicit Sayfa(quint16 port) : oturum(stubAyarlari(port))
     {
-        araedit = new AramaKutusu(&pencere);
-        ara = new QToolButton(&pencere);
-        temizle = new QToolButton(&pencere);
+        cubuk = new AramaCubugu(&pencere);
+        araedit = cubuk->kutu();
+        ara = cubuk->araDugmesi();
+        temizle = cubuk->temizleDugmesi();
         sekmeler = new QTabWidget(&pencere);
         sayfa = new StokSayfasi;
         sekmeler->addTab(sayfa, QStringLiteral("Stok Listesi"));
         sekmeler->addTab(new QWidget, QStringLiteral("Sepet"));
         sayfa->setContext(&oturum);
-        sayfa->setAramaKontrolleri(araedit, ara, temizle);
+        aramaCubugunaBagla(*cubuk, *sayfa);
+        QObject::connect(sayfa, &StokSayfasi::sekmeIstendi, sekmeler,
+                         [this] { sekmeler->setCurrentWidget(sayfa); });
+        cubuk->setGeometry(0, 0, 600, 36);
         pencere.resize(1300, 700);
         sekmeler->setGeometry(0, 40, 1300, 660);
         pencere.show();
@@ -78,6 +83,7 @@ struct Sayfa {
     }
     SessionContext oturum;
     QWidget pencere;
+    AramaCubugu *cubuk;
     AramaKutusu *araedit;
     QToolButton *ara;
     QToolButton *temizle;
