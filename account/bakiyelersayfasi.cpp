@@ -10,19 +10,13 @@
 
 namespace dorava {
 
-BakiyelerSayfasi::BakiyelerSayfasi(QWidget *parent) : QWidget(parent)
+BakiyelerSayfasi::BakiyelerSayfasi(SessionContext &oturum, QWidget *parent)
+    : QWidget(parent), m_oturum(&oturum)
 {
     setObjectName(QStringLiteral("sTabbakiyeler"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-}
-
-void BakiyelerSayfasi::setContext(SessionContext *oturum)
-{
-    m_oturum = oturum;
-    if (!oturum)
-        return;
-    connect(oturum, &SessionContext::accountChanged, this, [this] {
+    connect(&oturum, &SessionContext::accountChanged, this, [this] {
         if (benimbakiyesiparisler)
             sTabbakiyelerShow();
     });

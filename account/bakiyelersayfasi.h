@@ -14,9 +14,7 @@ class Tbakiyesiparisler;
 class BakiyelerSayfasi : public QWidget {
     Q_OBJECT
 public:
-    explicit BakiyelerSayfasi(QWidget *parent = nullptr);
-
-    void setContext(SessionContext *oturum);
+    explicit BakiyelerSayfasi(SessionContext &oturum, QWidget *parent = nullptr);
 
     // The tab was shown: a new window for the session's account, loaded; left empty when the
     // load failed (the failure has been shown).

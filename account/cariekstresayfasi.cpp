@@ -67,8 +67,8 @@ void EvrakBulunamadi()
 
 } // namespace
 
-CariEkstreSayfasi::CariEkstreSayfasi(QWidget *parent)
-    : ListPage(QStringLiteral("Cari Ekstre"), parent)
+CariEkstreSayfasi::CariEkstreSayfasi(SessionContext &oturum, QWidget *parent)
+    : ListPage(QStringLiteral("Cari Ekstre"), oturum, parent)
 {
     setObjectName(QStringLiteral("sccariekstre"));
     dataset()->setObjectName(QStringLiteral("EKSTRE"));
@@ -151,9 +151,7 @@ void CariEkstreSayfasi::cxGridDBTableView4DblClick()
 
 void CariEkstreSayfasi::FaturaGoster(int idno, const EvrakBasligi &baslik)
 {
-    if (!context())
-        return;
-    Tayrinti_fatura pencere(context()->bagc(), context()->snapshot(), window());
+    Tayrinti_fatura pencere(oturum().bagc(), oturum().snapshot(), window());
     pencere.setEvrakBasligi(baslik);
     if (!pencere.FaturaAl(idno) || !pencere.FaturaAltAl(idno))
         return; // the failure has been shown; there is nothing to show in the window
@@ -167,9 +165,7 @@ void CariEkstreSayfasi::FaturaGoster(int idno, const EvrakBasligi &baslik)
 
 void CariEkstreSayfasi::TahsilatGoster(int idno)
 {
-    if (!context())
-        return;
-    Tayrinti_tahsilat pencere(context()->bagc(), context()->snapshot(), window());
+    Tayrinti_tahsilat pencere(oturum().bagc(), oturum().snapshot(), window());
     if (!pencere.TahsilatAl(idno))
         return;
     if (pencere.evrakYok()) {

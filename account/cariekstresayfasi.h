@@ -16,7 +16,7 @@ namespace dorava {
 class CariEkstreSayfasi : public ListPage {
     Q_OBJECT
 public:
-    explicit CariEkstreSayfasi(QWidget *parent = nullptr);
+    explicit CariEkstreSayfasi(SessionContext &oturum, QWidget *parent = nullptr);
 
     // The tab was shown: the statement is fetched again (ignored while a load runs).
     void sccariekstreShow();

@@ -56,8 +56,8 @@ void SiparisBulunamadi()
 
 } // namespace
 
-OncekiSiparislerSayfasi::OncekiSiparislerSayfasi(QWidget *parent)
-    : ListPage(QStringLiteral("Önceki Siparişler"), parent)
+OncekiSiparislerSayfasi::OncekiSiparislerSayfasi(SessionContext &oturum, QWidget *parent)
+    : ListPage(QStringLiteral("Önceki Siparişler"), oturum, parent)
 {
     setObjectName(QStringLiteral("sonceki"));
     dataset()->setObjectName(QStringLiteral("ONCEKILER"));
@@ -145,9 +145,7 @@ void OncekiSiparislerSayfasi::T1Click()
 
 void OncekiSiparislerSayfasi::SiparisGoster(int idno)
 {
-    if (!context())
-        return;
-    Tayrinti_siparis pencere(context()->bagc(), context()->snapshot(), window());
+    Tayrinti_siparis pencere(oturum().bagc(), oturum().snapshot(), window());
     // When the lines could not be fetched there is nothing to show, and asking again for the
     // footer would only repeat the message.
     if (!pencere.SiparisAyrintiAl(idno) || !pencere.SiparisDipAl(idno))

@@ -15,7 +15,7 @@ namespace dorava {
 class OncekiSiparislerSayfasi : public ListPage {
     Q_OBJECT
 public:
-    explicit OncekiSiparislerSayfasi(QWidget *parent = nullptr);
+    explicit OncekiSiparislerSayfasi(SessionContext &oturum, QWidget *parent = nullptr);
 
     // The tab was shown: the list is fetched again (ignored while a load runs).
     void soncekiShow();

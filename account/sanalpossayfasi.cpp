@@ -12,7 +12,8 @@
 
 namespace dorava {
 
-SanalposSayfasi::SanalposSayfasi(QWidget *parent) : QWidget(parent)
+SanalposSayfasi::SanalposSayfasi(SessionContext &oturum, QWidget *parent)
+    : QWidget(parent), m_context(&oturum)
 {
     setObjectName(QStringLiteral("sanalpos"));
 }
@@ -21,11 +22,6 @@ void SanalposSayfasi::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     sekmeGosteriminiBildir(this, event, [this] { sanalposShow(); });
-}
-
-void SanalposSayfasi::setContext(SessionContext *context)
-{
-    m_context = context;
 }
 
 QString SanalposSayfasi::CariDurumAl()

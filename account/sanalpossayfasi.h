@@ -13,10 +13,8 @@ class SessionContext;
 class SanalposSayfasi : public QWidget {
     Q_OBJECT
 public:
-    explicit SanalposSayfasi(QWidget *parent = nullptr);
-
-    // Where the account and the connection come from.
-    void setContext(SessionContext *context);
+    // The account and the connection come from `oturum`.
+    explicit SanalposSayfasi(SessionContext &oturum, QWidget *parent = nullptr);
 
     // The tab was shown. Runs on the user-interface thread and waits for the server (with the
     // connection retries when it cannot be reached).

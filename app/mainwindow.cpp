@@ -132,7 +132,11 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
     connect(R1, &QAction::triggered, this, &TForm1::R1Click);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The pages work with the session context to their end: they go before it does.
+    delete takeCentralWidget();
+}
 
 QWidget *TForm1::basligiKur()
 {
@@ -264,15 +268,15 @@ QWidget *TForm1::sekmeleriKur()
     sPageControl1 = new SekmeSayfalari(m_tabBar, this);
     name(sPageControl1, "sPageControl1");
 
-    sstoklistesi = new StokSayfasi(sPageControl1);
-    ssepet = new SepetSayfasi(sPageControl1);
-    sonceki = new OncekiSiparislerSayfasi(sPageControl1);
-    sccariekstre = new CariEkstreSayfasi(sPageControl1);
-    syeniler = new YenilerSayfasi(sPageControl1);
-    skampanyali = new KampanyaliSayfasi(sPageControl1);
-    sTabSheetduyuru = new DuyurularSayfasi(sPageControl1);
-    sTabbakiyeler = new BakiyelerSayfasi(sPageControl1);
-    sanalpos = new SanalposSayfasi(sPageControl1);
+    sstoklistesi = new StokSayfasi(m_oturum, sPageControl1);
+    ssepet = new SepetSayfasi(m_oturum, sPageControl1);
+    sonceki = new OncekiSiparislerSayfasi(m_oturum, sPageControl1);
+    sccariekstre = new CariEkstreSayfasi(m_oturum, sPageControl1);
+    syeniler = new YenilerSayfasi(m_oturum, sPageControl1);
+    skampanyali = new KampanyaliSayfasi(m_oturum, sPageControl1);
+    sTabSheetduyuru = new DuyurularSayfasi(m_oturum, sPageControl1);
+    sTabbakiyeler = new BakiyelerSayfasi(m_oturum, sPageControl1);
+    sanalpos = new SanalposSayfasi(m_oturum, sPageControl1);
 
     sayfaEkle(sstoklistesi, QStringLiteral("Stok Listesi"), QStringLiteral("stok"));
     sayfaEkle(ssepet, QStringLiteral("Sepet"), QStringLiteral("sepet"));
@@ -285,13 +289,6 @@ QWidget *TForm1::sekmeleriKur()
     sayfaEkle(sanalpos, QStringLiteral("sanalpos"), QStringLiteral("sanalpos"));
     sPageControl1->setCurrentIndex(0);
 
-    for (ListPage *page : {static_cast<ListPage *>(sstoklistesi), static_cast<ListPage *>(ssepet),
-                           static_cast<ListPage *>(sonceki), static_cast<ListPage *>(sccariekstre),
-                           static_cast<ListPage *>(syeniler), static_cast<ListPage *>(skampanyali),
-                           static_cast<ListPage *>(sTabSheetduyuru)})
-        page->setContext(&m_oturum);
-    sanalpos->setContext(&m_oturum);
-    sTabbakiyeler->setContext(&m_oturum);
     // The back-order and order-movement windows, asked for by the previous orders and the
     // stock list.
     auto bakiyeler = [this] { BakiyeSiparisleriGoster(m_oturum, this); };

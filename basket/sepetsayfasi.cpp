@@ -70,7 +70,8 @@ bool tus(const QEvent *event, int key)
 
 } // namespace
 
-SepetSayfasi::SepetSayfasi(QWidget *parent) : ListPage(QStringLiteral("Sepet"), parent)
+SepetSayfasi::SepetSayfasi(SessionContext &oturum, QWidget *parent)
+    : ListPage(QStringLiteral("Sepet"), oturum, parent)
 {
     setObjectName(QStringLiteral("ssepet"));
     dataset()->setObjectName(QStringLiteral("sepet"));
@@ -230,10 +231,8 @@ QWidget *SepetSayfasi::altPaneliKur()
 
 bool SepetSayfasi::SepetYukle()
 {
-    if (!context())
-        return false;
-    std::unique_ptr<RemoteConnection> klon = context()->clone();
-    const bool geldi = loadNow(*klon, BaglantiAcilisi::Tekrarli, context()->snapshot(),
+    std::unique_ptr<RemoteConnection> klon = oturum().clone();
+    const bool geldi = loadNow(*klon, BaglantiAcilisi::Tekrarli, oturum().snapshot(),
                                [](TServerMethods1Client &client, const TSonucBilgisi &bilgi) {
                                    DatasetResult rows = client.SepetVer2(bilgi.CARINO);
                                    FloatAlanlariBicimle(*rows);
@@ -295,14 +294,14 @@ void SepetSayfasi::Deitir1Click()
 {
     const int row = grid()->focusedRow();
     const int sirano = odaktakiSirano();
-    if (row < 0 || sirano < 0 || !context() || isLoading())
+    if (row < 0 || sirano < 0 || isLoading())
         return;
     dataset()->Locate(u"SIRANO", sirano);
     if (grid()->focusedColumn() == grid()->columnIndex(u"SEC")) {
         secimiDegistir(row);
         return;
     }
-    SepetIslemBaglami baglam{*context(), *this, window()};
+    SepetIslemBaglami baglam{oturum(), *this, window()};
     SepetSatirDuzenle(baglam, sirano);
 }
 
@@ -313,9 +312,7 @@ void SepetSayfasi::cxGridDBTableView1DblClick()
 
 CallOutcome SepetSayfasi::SecimKaydet(int sirano, int secim)
 {
-    if (!context())
-        return CallFailure::unreachable();
-    std::unique_ptr<RemoteConnection> klon = context()->clone();
+    std::unique_ptr<RemoteConnection> klon = oturum().clone();
     return foregroundCall(*klon, BaglantiAcilisi::Tekrarli,
                           [&](TServerMethods1Client &c) { c.SepetSecimGuncelle(sirano, secim); });
 }
@@ -349,9 +346,9 @@ void SepetSayfasi::hepsiniIsaretle(int secim)
     LocalDataset &ds = *dataset();
     const int sec = ds.fieldIndex(u"SEC");
     const int sira = ds.fieldIndex(u"SIRANO");
-    if (context() && sec >= 0 && sira >= 0 && ds.RecordCount() > 0 && !isLoading()) {
+    if (sec >= 0 && sira >= 0 && ds.RecordCount() > 0 && !isLoading()) {
         // One connection for all the lines: a call each, not a connection each.
-        std::unique_ptr<RemoteConnection> klon = context()->clone();
+        std::unique_ptr<RemoteConnection> klon = oturum().clone();
         int islenen = -1;
         QVariant eski;
         ds.DisableControls();
@@ -396,7 +393,7 @@ void SepetSayfasi::SatrSil1Click()
 {
     const int row = grid()->focusedRow();
     const int sirano = odaktakiSirano();
-    if (row < 0 || sirano < 0 || !context() || isLoading())
+    if (row < 0 || sirano < 0 || isLoading())
         return;
     LocalDataset &ds = *dataset();
     ds.Locate(u"SIRANO", sirano);
@@ -409,8 +406,8 @@ void SepetSayfasi::SatrSil1Click()
                     mbNo) != mrYes)
         return;
     const CallOutcome outcome =
-        foregroundCall(context()->bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
-            c.SepetSatirSil(KopyaVer(context()->sbilgi()), sirano, aciklama);
+        foregroundCall(oturum().bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
+            c.SepetSatirSil(KopyaVer(oturum().sbilgi()), sirano, aciklama);
         });
     if (outcome && !yapilmisOlabilir(*outcome))
         return;
@@ -425,15 +422,15 @@ void SepetSayfasi::SatrSil1Click()
 
 void SepetSayfasi::HepsiniSil1Click()
 {
-    if (!m_acik || dataset()->RecordCount() == 0 || !context() || isLoading())
+    if (!m_acik || dataset()->RecordCount() == 0 || isLoading())
         return;
     if (MesajGoster(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), mtConfirmation,
                     {mbYes, mbNo}, mbNo) != mrYes)
         return;
     const QSet<qint64> silinecek = siraNolari(*dataset());
     const CallOutcome outcome =
-        foregroundCall(context()->bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
-            c.SepetHepsiniSil(KopyaVer(context()->sbilgi()));
+        foregroundCall(oturum().bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
+            c.SepetHepsiniSil(KopyaVer(oturum().sbilgi()));
         });
     if (outcome && !yapilmisOlabilir(*outcome))
         return;
@@ -447,9 +444,7 @@ void SepetSayfasi::HepsiniSil1Click()
 
 void SepetSayfasi::TeslimKargoDoldur()
 {
-    if (!context())
-        return;
-    std::unique_ptr<RemoteConnection> klon = context()->clone();
+    std::unique_ptr<RemoteConnection> klon = oturum().clone();
     DatasetResult teslimler, kargolar;
     foregroundCall(*klon, BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
         teslimler = c.TeslimVer();
@@ -475,11 +470,9 @@ void SepetSayfasi::boxkargoClick()
 
 void SepetSayfasi::KargoFirmalariGetir(int gn)
 {
-    if (!context())
-        return;
     DatasetResult firmalar;
     const CallOutcome outcome =
-        foregroundCall(context()->bagc(), BaglantiAcilisi::Tekrarli,
+        foregroundCall(oturum().bagc(), BaglantiAcilisi::Tekrarli,
                        [&](TServerMethods1Client &c) { firmalar = c.KargolarVer(gn); });
     // Without the new type's companies, none of another type's may stay on offer.
     if (outcome || !firmalar)
@@ -509,7 +502,7 @@ void SepetSayfasi::kargocomboChange()
 
 void SepetSayfasi::Button1Click()
 {
-    if (m_gonderiliyor || !context())
+    if (m_gonderiliyor)
         return;
     const auto uyar = [](const QString &mesaj) { MesajGoster(mesaj, mtWarning, {mbOK}, mbOK); };
     if (!m_acik || !seciliSatirVar()) {
@@ -535,7 +528,7 @@ void SepetSayfasi::Button1Click()
     const int teslim = teslimbox->secilenKimlik();
     const int kargo = boxkargo->secilenKimlik();
 
-    const TSonucBilgisi &bilgi = context()->sbilgi();
+    const TSonucBilgisi &bilgi = oturum().sbilgi();
     SiparisOzeti ozet;
     ozet.kullanici = bilgi.ADI;
     ozet.cari = bilgi.CariAdi;
@@ -560,15 +553,13 @@ void SepetSayfasi::Button1Click()
 
 bool SepetSayfasi::SiparisGonder(int kargoyeni, int kargo, int teslim)
 {
-    if (!context())
-        return false;
-    const TSonucBilgisi &bilgi = context()->sbilgi();
+    const TSonucBilgisi &bilgi = oturum().sbilgi();
     const QString aciklama = aciklamagir->toPlainText();
     bool sonuc = false;
     // Whatever happens, the user hears of it once: the failure is told here, with the order's
     // own words, not also by the call.
     const CallOutcome outcome = foregroundCall(
-        context()->bagc(), BaglantiAcilisi::Tekrarli,
+        oturum().bagc(), BaglantiAcilisi::Tekrarli,
         [&](TServerMethods1Client &c) {
             sonuc = c.SiparisKaydet(KopyaVer(bilgi), bilgi.CARINO, teslim, kargo, aciklama,
                                     bilgi.Sirano, kargoyeni);

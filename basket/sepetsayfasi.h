@@ -29,7 +29,7 @@ class RadyoGrubu;
 class SepetSayfasi : public ListPage, public SepetHedefi {
     Q_OBJECT
 public:
-    explicit SepetSayfasi(QWidget *parent = nullptr);
+    explicit SepetSayfasi(SessionContext &oturum, QWidget *parent = nullptr);
 
     LocalDataset &sepetSatirlari() override { return *dataset(); }
     bool sepetAcik() const override { return m_acik; }

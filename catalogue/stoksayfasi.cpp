@@ -29,7 +29,8 @@ bool enterTusu(const QEvent *event)
 
 } // namespace
 
-StokSayfasi::StokSayfasi(QWidget *parent) : ListPage(QStringLiteral("Stok Listesi"), parent)
+StokSayfasi::StokSayfasi(SessionContext &oturum, QWidget *parent)
+    : ListPage(QStringLiteral("Stok Listesi"), oturum, parent)
 {
     setObjectName(QStringLiteral("sstoklistesi"));
     dataset()->setObjectName(QStringLiteral("stok"));
@@ -189,9 +190,9 @@ int StokSayfasi::odaktakiStokNo() const
 void StokSayfasi::cxGrid1DBTableView1DblClick()
 {
     const int stokno = odaktakiStokNo();
-    if (stokno < 0 || !m_sepet || !context() || isLoading())
+    if (stokno < 0 || !m_sepet || isLoading())
         return;
-    SepetIslemBaglami baglam{*context(), *m_sepet, window()};
+    SepetIslemBaglami baglam{oturum(), *m_sepet, window()};
     SepeteEkleVeyaDegistir(baglam, *dataset(), SepetKaynagi::Stok, stokno);
 }
 

@@ -22,7 +22,7 @@ class SepetHedefi;
 class StokSayfasi : public ListPage {
     Q_OBJECT
 public:
-    explicit StokSayfasi(QWidget *parent = nullptr);
+    explicit StokSayfasi(SessionContext &oturum, QWidget *parent = nullptr);
 
     // The basket that row activation looks into and reloads.
     void setSepet(SepetHedefi *sepet);

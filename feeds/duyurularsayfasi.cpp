@@ -48,7 +48,8 @@ DatasetResult DuyurulariAl(TServerMethods1Client &client, const QUrl &webRoot,
     return rows;
 }
 
-DuyurularSayfasi::DuyurularSayfasi(QWidget *parent) : ListPage(QStringLiteral("Duyurular"), parent)
+DuyurularSayfasi::DuyurularSayfasi(SessionContext &oturum, QWidget *parent)
+    : ListPage(QStringLiteral("Duyurular"), oturum, parent)
 {
     setObjectName(QStringLiteral("sTabSheetduyuru"));
     dataset()->setObjectName(QStringLiteral("duyurular"));

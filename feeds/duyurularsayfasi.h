@@ -18,7 +18,7 @@ namespace dorava {
 class DuyurularSayfasi : public ListPage {
     Q_OBJECT
 public:
-    explicit DuyurularSayfasi(QWidget *parent = nullptr);
+    explicit DuyurularSayfasi(SessionContext &oturum, QWidget *parent = nullptr);
 
     // The tab's show event: loads the announcements and their pictures in the background.
     // False while the previous load still runs.

@@ -25,8 +25,9 @@ DatasetResult KampanyalilariAl(TServerMethods1Client &client, const TSonucBilgis
     return rows;
 }
 
-TanitimSayfasi::TanitimSayfasi(const QString &title, Fetch fetch, QWidget *parent)
-    : ListPage(title, parent)
+TanitimSayfasi::TanitimSayfasi(const QString &title, Fetch fetch, SessionContext &oturum,
+                               QWidget *parent)
+    : ListPage(title, oturum, parent)
 {
     setFetch(std::move(fetch));
     connect(grid(), &DataGrid::rowDoubleClicked, this, &TanitimSayfasi::satirSecildi);
@@ -53,8 +54,8 @@ bool TanitimSayfasi::eventFilter(QObject *watched, QEvent *event)
     return ListPage::eventFilter(watched, event);
 }
 
-YenilerSayfasi::YenilerSayfasi(QWidget *parent)
-    : TanitimSayfasi(QStringLiteral("Yeni Stoklar"), YenileriAl, parent)
+YenilerSayfasi::YenilerSayfasi(SessionContext &oturum, QWidget *parent)
+    : TanitimSayfasi(QStringLiteral("Yeni Stoklar"), YenileriAl, oturum, parent)
 {
     setObjectName(QStringLiteral("syeniler"));
     dataset()->setObjectName(QStringLiteral("YENILER"));
@@ -72,8 +73,8 @@ void YenilerSayfasi::layoutColumns()
     cxGrid6Resize(*grid());
 }
 
-KampanyaliSayfasi::KampanyaliSayfasi(QWidget *parent)
-    : TanitimSayfasi(QStringLiteral("Kampanyalı"), KampanyalilariAl, parent)
+KampanyaliSayfasi::KampanyaliSayfasi(SessionContext &oturum, QWidget *parent)
+    : TanitimSayfasi(QStringLiteral("Kampanyalı"), KampanyalilariAl, oturum, parent)
 {
     setObjectName(QStringLiteral("skampanyali"));
     dataset()->setObjectName(QStringLiteral("kampstok"));

@@ -22,7 +22,8 @@ DatasetResult KampanyalilariAl(TServerMethods1Client &client, const TSonucBilgis
 class TanitimSayfasi : public ListPage {
     Q_OBJECT
 public:
-    TanitimSayfasi(const QString &title, Fetch fetch, QWidget *parent = nullptr);
+    TanitimSayfasi(const QString &title, Fetch fetch, SessionContext &oturum,
+                   QWidget *parent = nullptr);
 
 signals:
     // A row was double-clicked, or Enter pressed on the focused row: `row` is the dataset row.
@@ -37,7 +38,7 @@ protected:
 class YenilerSayfasi : public TanitimSayfasi {
     Q_OBJECT
 public:
-    explicit YenilerSayfasi(QWidget *parent = nullptr);
+    explicit YenilerSayfasi(SessionContext &oturum, QWidget *parent = nullptr);
     // The tab's show event: starts the load. False while the previous one still runs.
     bool syenilerShow();
 
@@ -49,7 +50,7 @@ protected:
 class KampanyaliSayfasi : public TanitimSayfasi {
     Q_OBJECT
 public:
-    explicit KampanyaliSayfasi(QWidget *parent = nullptr);
+    explicit KampanyaliSayfasi(SessionContext &oturum, QWidget *parent = nullptr);
     bool skampanyaliShow();
 
 protected:

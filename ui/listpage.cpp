@@ -82,13 +82,11 @@ QString ListPage::caption() const
     return QString::number(m_dataset->RecordCount()) + QLatin1Char('=') + m_title;
 }
 
-void ListPage::setContext(SessionContext *context)
+ListPage::ListPage(const QString &title, SessionContext &oturum, QWidget *parent)
+    : ListPage(title, parent)
 {
-    if (m_context)
-        disconnect(m_context, &SessionContext::accountChanged, this, nullptr);
-    m_context = context;
-    if (m_context)
-        connect(m_context, &SessionContext::accountChanged, this, [this] { hesapDegisti(); });
+    m_context = &oturum;
+    connect(m_context, &SessionContext::accountChanged, this, [this] { hesapDegisti(); });
 }
 
 void ListPage::hesapDegisti()

@@ -4,9 +4,8 @@
 // Tab pages and detail windows are built on it; a page of the program is a small subclass that
 // configures the grid, gives the fetch and adds its own handlers.
 //
-//     auto *page = new ListPage(QStringLiteral("Duyurular"), parent);
+//     auto *page = new ListPage(QStringLiteral("Duyurular"), oturum, parent);
 //     page->grid()->setColumns(...);
-//     page->setContext(&oturum);
 //     page->setFetch([](TServerMethods1Client &c, const TSonucBilgisi &) {
 //         return c.DuyuruVer();
 //     });
@@ -51,7 +50,13 @@ public:
     // The fetch gets the call object on an open connection and a copy of the session record.
     using Fetch = std::function<DatasetResult(TServerMethods1Client &, const TSonucBilgisi &)>;
 
+    // A page of a detail window: it loads on the window's own connection (loadNow, or load with
+    // a connection and a record).
     explicit ListPage(const QString &title, QWidget *parent = nullptr);
+    // A page of the main window: background loads get their connection (a clone of the main
+    // one) and record (a copy of the live one) from `oturum`, and the page follows its account
+    // changes. The context outlives the page's work (the main window owns both).
+    ListPage(const QString &title, SessionContext &oturum, QWidget *parent = nullptr);
     ~ListPage() override;
 
     DataGrid *grid() const { return m_grid; }
@@ -67,10 +72,11 @@ public:
     // (never loaded, cleared, failed) may show its bare title instead.
     virtual QString caption() const;
 
-    // Where background loads get their connection (a clone of the main one) and record (a
-    // copy of the live one). The page follows the context's account changes.
-    void setContext(SessionContext *context);
+    // The session context of a main-window page; null for a page of a detail window (and once
+    // the main window is being taken down).
     SessionContext *context() const { return m_context; }
+    // The session context of a page made with one (a main-window page).
+    SessionContext &oturum() const { return *m_context; }
     void setFetch(Fetch fetch);
 
     // Background load with the page's fetch. False (nothing happens) while a load runs.

@@ -10,6 +10,7 @@
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "remote/codec.h"
+#include "tests/support/sunucusuzoturum.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -115,8 +116,10 @@ int main(int argc, char **argv)
     const QByteArray body = makeAnswer(rows);
     const OperationSpec &op = operation("CariEkstreVer");
 
-    // The tab as the main window shows it.
-    CariEkstreSayfasi page;
+    // The tab as the main window shows it; the list comes from the answer below, not from a
+    // server (the page's own load, when shown, finds none and says nothing).
+    dorava::test::SunucusuzOturum sunucusuz;
+    CariEkstreSayfasi page(sunucusuz.oturum);
     page.resize(1280, 700);
     page.show();
     QCoreApplication::processEvents();

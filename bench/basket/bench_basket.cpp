@@ -101,8 +101,7 @@ int main(int argc, char **argv)
     SessionContext oturum(ayarlar);
     oturum.setCredentials(ayar.UserName, ayar.Password);
     oturum.setRecord(kayit);
-    SepetSayfasi sayfa;
-    sayfa.setContext(&oturum);
+    SepetSayfasi sayfa(oturum);
     sayfa.resize(1280, 700);
     sayfa.show();
     QCoreApplication::processEvents();

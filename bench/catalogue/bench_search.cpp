@@ -109,8 +109,7 @@ struct Arama {
     {
         auto *cubuk = new AramaCubugu(&pencere);
         araedit = cubuk->kutu();
-        sayfa = new StokSayfasi(&pencere);
-        sayfa->setContext(&oturum);
+        sayfa = new StokSayfasi(oturum, &pencere);
         aramaCubugunaBagla(*cubuk, *sayfa);
         // As in the main window: the busy indicator sits in the search bar, not over the grid.
         sayfa->takeBusyIndicator()->setParent(&pencere);

@@ -5,11 +5,13 @@
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "session/formats.h"
+#include "tests/support/sunucusuzoturum.h"
 
 #include <QTreeView>
 #include <QtTest>
 
 using namespace dorava;
+using namespace dorava::test;
 
 namespace {
 
@@ -214,7 +216,8 @@ private slots:
     // The basket page refits its grid by itself when it is resized.
     void yenidenBoyutlandirma()
     {
-        SepetSayfasi page;
+        SunucusuzOturum sunucusuz;
+        SepetSayfasi page(sunucusuz.oturum);
         DataGrid &grid = *page.grid();
         page.resize(1030, 400);
         page.show();

@@ -180,8 +180,7 @@ struct Sayfa {
         r.CARINO = 1;
         r.ADI = QStringLiteral("DEMO");
         oturum.setRecord(r);
-        sayfa = new SepetSayfasi;
-        sayfa->setContext(&oturum);
+        sayfa = new SepetSayfasi(oturum);
         sayfa->resize(1280, 700);
         sayfa->show();
     }

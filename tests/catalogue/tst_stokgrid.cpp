@@ -4,8 +4,10 @@
 #include "catalogue/stoksayfasi.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
+#include "session/settings.h"
 #include "tests/catalogue/stokfixture.h"
 #include "tests/remote/stubserver.h"
+#include "ui/sessioncontext.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -233,8 +235,9 @@ private slots:
                 QThread::msleep(5);
             return test::StubReply{200, R"({"result":[{"table":[]}]})"};
         });
+        SessionContext oturum{ProgramSettings{}};
         QWidget window;
-        auto *page = new StokSayfasi(&window);
+        auto *page = new StokSayfasi(oturum, &window);
         DataGrid *grid = page->grid();
         window.resize(1300, 600);
         page->setGeometry(0, 0, 1030, 500);

@@ -61,10 +61,9 @@ struct Sayfa {
         ara = cubuk->araDugmesi();
         temizle = cubuk->temizleDugmesi();
         sekmeler = new QTabWidget(&pencere);
-        sayfa = new StokSayfasi;
+        sayfa = new StokSayfasi(oturum);
         sekmeler->addTab(sayfa, QStringLiteral("Stok Listesi"));
         sekmeler->addTab(new QWidget, QStringLiteral("Sepet"));
-        sayfa->setContext(&oturum);
         aramaCubugunaBagla(*cubuk, *sayfa);
         QObject::connect(sayfa, &StokSayfasi::sekmeIstendi, sekmeler,
                          [this] { sekmeler->setCurrentWidget(sayfa); });

@@ -4,11 +4,13 @@
 #include "feeds/yenilergrid.h"
 #include "feeds/yenilersayfasi.h"
 #include "grid/datagrid.h"
+#include "tests/support/sunucusuzoturum.h"
 
 #include <QTreeView>
 #include <QtTest>
 
 using namespace dorava;
+using namespace dorava::test;
 
 namespace {
 
@@ -256,12 +258,14 @@ private slots:
     // The pages refit their grids by themselves when resized.
     void kendiliginden()
     {
+        SunucusuzOturum sunucusuz;
+        SessionContext &oturum = sunucusuz.oturum;
         for (bool kampanyali : {false, true}) {
             std::unique_ptr<ListPage> page;
             if (kampanyali)
-                page = std::make_unique<KampanyaliSayfasi>();
+                page = std::make_unique<KampanyaliSayfasi>(oturum);
             else
-                page = std::make_unique<YenilerSayfasi>();
+                page = std::make_unique<YenilerSayfasi>(oturum);
             DataGrid &grid = *page->grid();
             page->resize(1030, 400);
             page->show();

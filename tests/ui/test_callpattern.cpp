@@ -47,12 +47,11 @@ struct StubPage {
     explicit StubPage(const ConnectionSettings &settings)
     {
         context.bagc().Params = settings;
-        page.setContext(&context);
         page.setFetch(
             [](TServerMethods1Client &c, const TSonucBilgisi &) { return c.DuyuruVer(); });
     }
     SessionContext context{ProgramSettings{}};
-    ListPage page{QStringLiteral("Duyurular")};
+    ListPage page{QStringLiteral("Duyurular"), context};
 };
 
 const QByteArray kDuyuruAnswer =
@@ -585,14 +584,13 @@ void TestCallPattern::listPageDropsTheAnswerForTheAccountBefore()
     });
     // A page whose list is neither emptied nor dropped says so before it loads.
     struct Sayfa : ListPage {
-        Sayfa() : ListPage(QStringLiteral("Duyurular")) {}
+        explicit Sayfa(SessionContext &context) : ListPage(QStringLiteral("Duyurular"), context) {}
         using ListPage::setHesabaBagli;
     };
     SessionContext context{ProgramSettings{}};
     context.bagc().Params = stub.settings();
-    Sayfa page;
+    Sayfa page(context);
     page.setHesabaBagli(hesabaBagli);
-    page.setContext(&context);
     page.setFetch([](TServerMethods1Client &c, const TSonucBilgisi &) { return c.DuyuruVer(); });
     TSonucBilgisi r = context.snapshot();
     r.CARINO = 1;
