@@ -21,47 +21,16 @@ void kesirliYap(LocalDataset &ds, int alan)
     alanlar[alan].type = FieldType::Float;
     alanlar[alan].size = 0;
     alanlar[alan].scale = 0;
-    const int satirlar = ds.RecordCount();
     LocalDataset kopya;
-    kopya.beginFill(alanlar, satirlar);
-    for (int f = 0; f < ds.fieldCount(); ++f) {
-        const FieldType tur = ds.field(f).type;
-        for (int r = 0; r < satirlar; ++r) {
-            if (ds.isNull(r, f))
-                continue;
-            if (f == alan || tur == FieldType::Float || tur == FieldType::Currency ||
-                tur == FieldType::Bcd) {
-                kopya.fillNumber(r, f, ds.number(r, f));
-                continue;
-            }
-            switch (tur) {
-            case FieldType::Integer:
-            case FieldType::LargeInt:
-                kopya.fillInteger(r, f, ds.integer(r, f));
-                break;
-            case FieldType::Boolean:
-                kopya.fillBoolean(r, f, ds.integer(r, f) != 0);
-                break;
-            case FieldType::Text:
-                kopya.fillText(r, f, ds.textView(r, f));
-                break;
-            case FieldType::Date:
-                kopya.fillDate(r, f, ds.value(r, f).toDate());
-                break;
-            case FieldType::Time:
-                kopya.fillTime(r, f, ds.value(r, f).toTime());
-                break;
-            case FieldType::DateTime: {
-                const QDateTime an = ds.value(r, f).toDateTime();
-                kopya.fillDateTime(r, f, an.date(), an.time());
-                break;
-            }
-            default:
-                break;
-            }
-        }
-    }
+    kopya.beginFill(alanlar, ds.RecordCount());
     kopya.endFill();
+    // Each cell goes over as its value; the dataset stores it by the field's new type.
+    kopya.DisableControls();
+    for (int f = 0; f < ds.fieldCount(); ++f)
+        for (int r = 0; r < ds.RecordCount(); ++r)
+            if (!ds.isNull(r, f))
+                kopya.setValue(r, f, ds.value(r, f));
+    kopya.EnableControls();
     ds.assignFrom(kopya);
 }
 

@@ -1,7 +1,6 @@
 #include "ui/adetkutusu.h"
 
 #include <QLineEdit>
-
 #include <QLocale>
 
 #include <algorithm>
@@ -54,12 +53,16 @@ int AdetKutusu::value() const
     return adet().value_or(m_enAz);
 }
 
+std::optional<int> AdetKutusu::yazilanSayi() const
+{
+    return AdetOku(text(), std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2)
+        .adet;
+}
+
 void AdetKutusu::stepBy(int steps)
 {
     // From a text that is no quantity the arrows start at the nearest end of the range.
-    const AdetOkumasi okuma =
-        AdetOku(text(), std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2);
-    const qint64 simdi = okuma.adet.value_or(steps > 0 ? m_enAz - 1 : m_enCok + 1);
+    const qint64 simdi = yazilanSayi().value_or(steps > 0 ? m_enAz - 1 : m_enCok + 1);
     const qint64 yeni = std::clamp<qint64>(simdi + steps, m_enAz, m_enCok);
     setValue(int(yeni));
     selectAll();
@@ -69,9 +72,7 @@ QAbstractSpinBox::StepEnabled AdetKutusu::stepEnabled() const
 {
     if (isReadOnly())
         return StepNone;
-    const std::optional<int> v =
-        AdetOku(text(), std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2)
-            .adet;
+    const std::optional<int> v = yazilanSayi();
     StepEnabled e = StepNone;
     if (!v || *v < m_enCok)
         e |= StepUpEnabled;

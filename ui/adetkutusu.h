@@ -51,6 +51,9 @@ signals:
     void textChanged(const QString &text);
 
 private:
+    // The whole number the text stands for, in range or not (what the arrows step from).
+    std::optional<int> yazilanSayi() const;
+
     int m_enAz = 1;
     int m_enCok = 99;
 };
