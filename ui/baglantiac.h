@@ -3,7 +3,7 @@
 // connection-error message.
 
 #include "remote/connection.h"
-#include "ui/callfailure.h"
+#include "ui/cagri.h"
 
 #include <chrono>
 
@@ -14,10 +14,5 @@ namespace dorava {
 // error dialog (on the user-interface thread, also when called from a worker). Returns whether
 // the connection is open. Blocks its thread for the whole time.
 bool BaglantiAc(RemoteConnection &baglanti, bool mesaj);
-
-namespace test {
-// Tests only: the wait between tries (500 ms in the program); returns the previous one.
-std::chrono::milliseconds setBaglantiAcInterval(std::chrono::milliseconds interval);
-} // namespace test
 
 } // namespace dorava

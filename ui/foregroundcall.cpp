@@ -1,29 +1,17 @@
 #include "ui/foregroundcall.h"
 
-#include "ui/baglantiac.h"
+#include "ui/bekle.h"
 #include "ui/showfailure.h"
 
 namespace dorava {
 
-CallOutcome foregroundCall(RemoteConnection &connection, BaglantiAcilisi acilis,
+CallOutcome foregroundCall(const RemoteConnection &connection, BaglantiAcilisi acilis,
                            const std::function<void(TServerMethods1Client &)> &call, bool goster)
 {
-    CallOutcome outcome;
-    try {
-        if (acilis == BaglantiAcilisi::Tekrarli) {
-            if (!BaglantiAc(connection, false))
-                outcome = CallFailure::unreachable();
-        } else {
-            connection.Open();
-        }
-        if (!outcome) {
-            TServerMethods1Client client(connection);
-            call(client);
-        }
-    } catch (...) {
-        outcome = failureOf(std::current_exception());
-    }
-    connection.Close();
+    // The caller's frame, and so `call` and what it fills, lives until the wait is over.
+    const CallOutcome outcome = bekle(QtConcurrent::run(
+        &cagriHavuzu(), [b = std::shared_ptr<RemoteConnection>(connection.Clone()), acilis,
+                         &call] { return cagriYap(*b, acilis, call); }));
     if (outcome && goster)
         showFailure(*outcome);
     return outcome;

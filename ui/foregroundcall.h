@@ -1,25 +1,20 @@
 #pragma once
-// A remote call on the user-interface thread: the main connection or a window's own one is
-// opened, the call made, the connection closed again, and a failure shown once. The window
-// blocks for the whole call (also for the connection attempts), as foreground calls do.
-
+// A remote call a window waits for: it runs in the background on a connection of its own (a
+// clone of the one given), opened the given way, while the window waits visibly (ui/bekle.h);
+// a failure is shown once.
 #include "remote/connection.h"
 #include "remote/servermethods.h"
-#include "ui/callfailure.h"
+#include "ui/cagri.h"
 
 #include <functional>
 
 namespace dorava {
 
-enum class BaglantiAcilisi {
-    Tekrarli, // BaglantiAc: up to 11 attempts; "Bağlantı Kurulamıyor ..." when all failed
-    Duz,      // one plain open; a failure is reported with its own text
-};
-
-// Opens `connection` the given way, runs `call` with a call object on it and closes the
-// connection (also after a failure). A failure is returned and, with `goster`, shown
-// (showFailure); without, the caller shows it when its window is in order again.
-CallOutcome foregroundCall(RemoteConnection &connection, BaglantiAcilisi acilis,
+// Runs `call` in the background on a clone of `connection` opened the way `acilis` says, waits
+// for it visibly and returns how it went. A failure is returned and, with `goster`, shown
+// (showFailure); without, the caller shows it when its window is in order again. `call` runs on
+// a worker: it fills the caller's locals and touches no window.
+CallOutcome foregroundCall(const RemoteConnection &connection, BaglantiAcilisi acilis,
                            const std::function<void(TServerMethods1Client &)> &call,
                            bool goster = true);
 

@@ -142,7 +142,7 @@ bool ListPage::load(const RemoteConnection &connection, const TSonucBilgisi &rec
     return started;
 }
 
-bool ListPage::loadNow(RemoteConnection &connection, BaglantiAcilisi acilis,
+bool ListPage::loadNow(const RemoteConnection &connection, BaglantiAcilisi acilis,
                        const TSonucBilgisi &record, Fetch fetch)
 {
     if (m_loading || !fetch)

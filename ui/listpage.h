@@ -6,14 +6,13 @@
 //
 //     auto *page = new ListPage(QStringLiteral("Duyurular"), oturum, parent);
 //     page->grid()->setColumns(...);
-//     page->setFetch([](TServerMethods1Client &c, const TSonucBilgisi &) {
-//         return c.DuyuruVer();
-//     });
+//     page->setFetch(beslemeler.duyurular()); // a controller's list call (ui/cagri.h)
 //     page->reload();
 //
 // A load: the busy indicator shows and the grid is detached and disabled (no repaint, no model
-// signal while the rows arrive); the call runs on a worker (background load) or right away on a
-// window's own connection (loadNow); then the rows replace the dataset's, the grid is
+// signal while the rows arrive); the call runs on a worker, either in the background or, for a
+// window that needs its rows before it goes on, while the window waits visibly (loadNow, on a
+// clone of the window's own connection); then the rows replace the dataset's, the grid is
 // re-attached and enabled, the indicator hidden, the page's afterLoad runs, and a failure is
 // shown once (showFailure). Owners hear of it through the signals: busy, the new count for the
 // "N=Title" caption, a good load, a failure with its kind.
@@ -26,6 +25,7 @@
 
 #include "remote/servermethods.h"
 #include "ui/busyindicator.h"
+#include "ui/cagri.h"
 #include "ui/callfailure.h"
 #include "ui/foregroundcall.h"
 #include "ui/sessioncontext.h"
@@ -48,7 +48,8 @@ class ListPage : public QWidget {
     Q_OBJECT
 public:
     // The fetch gets the call object on an open connection and a copy of the session record.
-    using Fetch = std::function<DatasetResult(TServerMethods1Client &, const TSonucBilgisi &)>;
+    // What fills the page: a controller's list call (ui/cagri.h).
+    using Fetch = ListeCagrisi;
 
     // A page of a detail window: it loads on the window's own connection (loadNow, or load with
     // a connection and a record).
@@ -87,7 +88,7 @@ public:
     bool load(const RemoteConnection &connection, const TSonucBilgisi &record, Fetch fetch);
     // Foreground load on a window's connection, opened the given way and closed after the
     // call. Blocks until done; true when the rows arrived.
-    bool loadNow(RemoteConnection &connection, BaglantiAcilisi acilis, const TSonucBilgisi &record,
+    bool loadNow(const RemoteConnection &connection, BaglantiAcilisi acilis, const TSonucBilgisi &record,
                  Fetch fetch);
     bool isLoading() const { return m_loading; }
 

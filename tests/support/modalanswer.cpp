@@ -1,5 +1,7 @@
 #include "tests/support/modalanswer.h"
 
+#include "ui/bekle.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -20,6 +22,10 @@ ModalAnswer::ModalAnswer(std::function<void(QWidget *)> handler, int timeoutMs, 
     m_clock.start();
     m_timer.setInterval(10);
     QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        // While a window waits for its call, the user's keys and clicks are dropped: the
+        // answer waits, as a user would, until the window is usable again.
+        if (bekleniyor() && !m_clock.hasExpired(m_limitMs))
+            return;
         QWidget *dialog = QApplication::activeModalWidget();
         // A dialog that was answered may still be on its way out; it is not answered twice.
         if (dialog && dialog->isVisible() && !m_seen.contains(dialog)) {
