@@ -4,8 +4,9 @@
 #include "account/genislikpayi.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
-#include "session/formats.h"
+#include "ui/bekle.h"
 #include "ui/pencere.h"
+#include "ui/showfailure.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -198,25 +199,23 @@ Tayrinti_fatura::~Tayrinti_fatura() = default;
 
 bool Tayrinti_fatura::FaturaAl(int idno)
 {
-    const int carino = bilgi().CARINO;
-    return sayfayiDoldur(m_satirlar,
-                         [carino, idno](TServerMethods1Client &c, const TSonucBilgisi &) {
-                             return c.FaturaGetir(carino, idno);
-                         });
+    return sayfayiDoldur(m_satirlar, m_kontrol.faturaSatirlari(idno));
 }
 
 bool Tayrinti_fatura::FaturaAltAl(int idno)
 {
-    DatasetResult satirlar;
-    if (cagir([&](TServerMethods1Client &c) { satirlar = c.FaturaAltGetir(idno); }))
+    Sonuc<DatasetResult> satirlar = bekle(m_kontrol.faturaAlt(idno));
+    if (const CallFailure *hata = hataMi(satirlar)) {
+        showFailure(*hata);
         return false;
-    alt->assignFrom(*satirlar);
+    }
+    alt->assignFrom(*std::get<DatasetResult>(satirlar));
     return true;
 }
 
 bool Tayrinti_fatura::evrakYok() const
 {
-    return fatura->IsEmpty() && alt->IsEmpty();
+    return HesapKontrolcusu::evrakYok(*fatura, *alt);
 }
 
 void Tayrinti_fatura::EnIyile()
@@ -233,39 +232,17 @@ void Tayrinti_fatura::EnIyile()
 
 void Tayrinti_fatura::etiketleriDoldur()
 {
-    // The header from the invoice's last line, the totals from the last totals row, as read.
-    auto metin = [](const LocalDataset &ds, const char *field) {
-        const int f = ds.fieldIndex(QString::fromLatin1(field));
-        return ds.IsEmpty() || f < 0 ? QString() : ds.displayText(ds.RecordCount() - 1, f);
-    };
-    if (fatura->IsEmpty()) {
-        // No stock line to read the header from: what the statement says of the document.
-        degerYaz(_tarih, m_baslik.tarih);
-        degerYaz(_evrakcinsi, m_baslik.evrakCinsi);
-        degerYaz(_saticiadi, QString());
-        degerYaz(_evrakno, m_baslik.evrakNo);
-        degerYaz(_vadegun, QString());
-    } else {
-        degerYaz(_tarih, metin(*fatura, "STOKHAR_HAREKETTARIHI"));
-        degerYaz(_evrakcinsi, metin(*fatura, "STOKHAR_HAREKETTIPI2"));
-        degerYaz(_saticiadi, metin(*fatura, "SATICIADI"));
-        degerYaz(_evrakno, metin(*fatura, "EVRAKNO"));
-        degerYaz(_vadegun, metin(*fatura, "STOKHAR_VADE"));
-    }
-
-    // A total the server did not send stays empty rather than showing a made-up 0,00.
-    auto tutar = [this](const char *field) {
-        const int f = alt->fieldIndex(QString::fromLatin1(field));
-        const int row = alt->RecordCount() - 1;
-        if (row < 0 || f < 0 || alt->isNull(row, f) || !isNumericType(alt->field(f).type))
-            return QString();
-        return FormatFloat(kMoneyFormat, alt->number(row, f));
-    };
-    degerYaz(aratoplaml, tutar("TOPLAM"));
-    degerYaz(indiriml, tutar("TOPLAMINDIRIM"));
-    degerYaz(nettutarl, tutar("MATRAH"));
-    degerYaz(vergil, tutar("KDVTUTAR"));
-    degerYaz(geneltoplaml, tutar("KDVDAHIL"));
+    const FaturaBilgileri b = HesapKontrolcusu::faturaBilgileri(*fatura, *alt, m_baslik);
+    degerYaz(_tarih, b.tarih);
+    degerYaz(_evrakcinsi, b.evrakCinsi);
+    degerYaz(_saticiadi, b.saticiAdi);
+    degerYaz(_evrakno, b.evrakNo);
+    degerYaz(_vadegun, b.vadeGun);
+    degerYaz(aratoplaml, b.araToplam);
+    degerYaz(indiriml, b.indirim);
+    degerYaz(nettutarl, b.netTutar);
+    degerYaz(vergil, b.vergi);
+    degerYaz(geneltoplaml, b.genelToplam);
 }
 
 void Tayrinti_fatura::KapatClick()

@@ -4,6 +4,7 @@
 // them: the window computes no amount. Made for one invoice by the statement page, filled
 // before it is shown, modal.
 
+#include "account/hesapkontrolcusu.h"
 #include "grid/gridcolumn.h"
 #include "ui/detailwindow.h"
 
@@ -13,12 +14,6 @@ class QPushButton;
 namespace dorava {
 
 class LocalDataset;
-
-// What the statement row says of an invoice: shown in the header when the invoice has no stock
-// lines to take it from (a service or expense invoice).
-struct EvrakBasligi {
-    QString tarih, evrakCinsi, evrakNo;
-};
 
 // The invoice grid's columns: the shown ones in their order, then those the column chooser
 // offers, then those it never offers.
@@ -52,6 +47,7 @@ private:
     void etiketleriDoldur();
 
     class Satirlar;
+    HesapKontrolcusu m_kontrol{CagriKaynagi(baglanti(), acilis(), bilgi())};
     Satirlar *m_satirlar = nullptr;
     EvrakBasligi m_baslik;
     LocalDataset *fatura = nullptr;

@@ -5,7 +5,9 @@
 #include "account/siparissatirkolonlari.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
+#include "ui/bekle.h"
 #include "ui/pencere.h"
+#include "ui/showfailure.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -41,30 +43,23 @@ Tayrinti_siparis::~Tayrinti_siparis() = default;
 
 bool Tayrinti_siparis::SiparisAyrintiAl(int idno)
 {
-    const int carino = bilgi().CARINO;
-    return sayfayiDoldur(m_satirlar,
-                         [carino, idno](TServerMethods1Client &c, const TSonucBilgisi &) {
-                             DatasetResult satirlar = c.SiparisAyrintisi2(carino, idno);
-                             FloatAlanlariBicimle(*satirlar);
-                             return satirlar;
-                         });
+    return sayfayiDoldur(m_satirlar, m_kontrol.siparisSatirlari(idno));
 }
 
 bool Tayrinti_siparis::SiparisDipAl(int idno)
 {
-    std::optional<TSiparisDipAyrinti> dip;
-    // The order alone selects its footer: the account is not sent.
-    if (cagir([&](TServerMethods1Client &c) { dip = c.SiparisAytintisiDip(0, idno); }))
+    const Sonuc<SiparisDipBilgisi> dip = bekle(m_kontrol.siparisDip(idno));
+    if (const CallFailure *hata = hataMi(dip)) {
+        showFailure(*hata);
         return false;
-    // A server that answers without a footer (the order is gone) leaves every field empty.
-    asagi.Kopyala(dip.value_or(TSiparisDipAyrinti::Create()));
-    m_dipVar = dip.has_value();
+    }
+    asagi = std::get<SiparisDipBilgisi>(dip);
     return true;
 }
 
 bool Tayrinti_siparis::siparisYok() const
 {
-    return sepet->IsEmpty() && !m_dipVar;
+    return HesapKontrolcusu::siparisYok(*sepet, asagi);
 }
 
 void Tayrinti_siparis::SepetHesapla()
@@ -76,7 +71,7 @@ void Tayrinti_siparis::SepetHesapla()
 
 void Tayrinti_siparis::DipGoster()
 {
-    m_dip->DipGoster(asagi, true);
+    m_dip->DipGoster(asagi.dip, true);
     if (QScreen *ekran = screen()) {
         const QSize boyut = ekran->geometry().size();
         resize(qMax(480, boyut.width() - 100), qMax(360, boyut.height() - 150));

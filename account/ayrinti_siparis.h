@@ -5,6 +5,7 @@
 // salesperson's note). Made for one order by the previous-orders tab, filled before it is
 // shown, modal; it can export its grid.
 
+#include "account/hesapkontrolcusu.h"
 #include "basket/sepethesap.h"
 #include "ui/detailwindow.h"
 
@@ -51,10 +52,10 @@ public:
     void TekrarSiparisClick();
 
 private:
+    HesapKontrolcusu m_kontrol{CagriKaynagi(baglanti(), acilis(), bilgi())};
     SiparisSatirSayfasi *m_satirlar = nullptr;
     LocalDataset *sepet = nullptr;
-    TSiparisDipAyrinti asagi = TSiparisDipAyrinti::Create();
-    bool m_dipVar = false;
+    SiparisDipBilgisi asagi;
     bool m_tekrar = false;
     SepetToplami m_toplam;
     SiparisDipPaneli *m_dip = nullptr;

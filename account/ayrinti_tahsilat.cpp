@@ -5,8 +5,10 @@
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "platform/platform.h"
+#include "ui/bekle.h"
 #include "ui/mesajgoster.h"
 #include "ui/pencere.h"
+#include "ui/showfailure.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -74,14 +76,9 @@ Tayrinti_tahsilat::~Tayrinti_tahsilat() = default;
 
 bool Tayrinti_tahsilat::TahsilatAl(int idno)
 {
-    int sirano = 0;
-    const bool alindi =
-        sayfayiDoldur(m_satirlar, [idno, &sirano](TServerMethods1Client &c, const TSonucBilgisi &) {
-            DatasetResult satirlar = c.Tahsilat(idno);
-            sirano = c.SanalposSiranoVer(idno);
-            return satirlar;
-        });
-    m_sirano = alindi ? sirano : 0;
+    const TahsilatCagrisi cagri = m_kontrol.tahsilat(idno);
+    const bool alindi = sayfayiDoldur(m_satirlar, cagri.satirlar);
+    m_sirano = alindi ? *cagri.dekontNo : 0;
     belgeyaz->setVisible(m_sirano > 0);
     return alindi;
 }
@@ -113,12 +110,12 @@ void Tayrinti_tahsilat::belgeyazClick()
 
     // The receipt comes over the window's connection with one plain open; a connection that
     // cannot be opened is reported with its own text by the call.
-    ByteStream akis;
-    qint64 boy = 0;
-    if (foregroundCall(baglanti(), BaglantiAcilisi::Duz,
-                       [&](TServerMethods1Client &c) { akis = c.SAnalPosPdfVer(m_sirano, boy); }))
+    const Sonuc<DekontSonucu> kayit = bekle(m_kontrol.dekontuKaydet(m_sirano, dosya));
+    if (const CallFailure *hata = hataMi(kayit)) {
+        showFailure(*hata);
         return;
-    const DekontSonucu sonuc = DekontKaydet(akis, boy, dosya);
+    }
+    const DekontSonucu &sonuc = std::get<DekontSonucu>(kayit);
     if (!sonuc.kaydedildi) {
         MesajGoster(sonuc.hata, mtWarning, {mbOK}, mbOK);
         return;

@@ -5,6 +5,7 @@
 // the desktop's PDF viewer. Made for one document by the statement page, filled before it is
 // shown, modal.
 
+#include "account/hesapkontrolcusu.h"
 #include "grid/gridcolumn.h"
 #include "ui/detailwindow.h"
 
@@ -42,6 +43,7 @@ public:
     void Button2Click();
 
 private:
+    HesapKontrolcusu m_kontrol{CagriKaynagi(baglanti(), acilis(), bilgi())};
     ListPage *m_satirlar = nullptr;
     LocalDataset *TAH = nullptr;
     int m_sirano = 0;

@@ -1,7 +1,6 @@
 #include "account/bakiyesiparisler.h"
 
 #include "account/ayrintietiketi.h"
-#include "account/bakiyedegisimi.h"
 #include "account/siparisdip.h"
 #include "account/siparisdippaneli.h"
 #include "account/siparissatirkolonlari.h"
@@ -9,10 +8,12 @@
 #include "basket/fiyatdegistir.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
+#include "ui/bekle.h"
 #include "ui/durumaciklamasi.h"
 #include "ui/mesajgoster.h"
 #include "ui/pencere.h"
 #include "ui/sessioncontext.h"
+#include "ui/showfailure.h"
 
 #include <QAction>
 #include <QMenu>
@@ -49,13 +50,6 @@ QString metin(const LocalDataset &ds, int row, const char *field)
     if (isNumericType(ds.field(f).type))
         return SayiMetni(ds.number(row, f));
     return ds.text(row, f);
-}
-
-// A text field as the server sent it, for sending back.
-QString ham(const LocalDataset &ds, int row, const char *field)
-{
-    const int f = ds.fieldIndex(QString::fromLatin1(field));
-    return f < 0 || ds.isNull(row, f) ? QString() : ds.text(row, f);
 }
 
 bool dolu(const LocalDataset &ds, int row, const char *field)
@@ -160,13 +154,7 @@ void Tbakiyesiparisler::sekmeyeYerlestir(QWidget *tab)
 
 bool Tbakiyesiparisler::BakiyeAlalim()
 {
-    const bool tamam =
-        sayfayiDoldur(m_satirlar, [](TServerMethods1Client &c, const TSonucBilgisi &bilgi) {
-            DatasetResult satirlar = c.BakiyelerVer2(bilgi.CARINO);
-            FloatAlanlariBicimle(*satirlar);
-            return satirlar;
-        });
-    if (!tamam)
+    if (!sayfayiDoldur(m_satirlar, m_kontrol.bakiyeler()))
         return false;
     ToplamHesapla();
     // The grid may have put its focus back on a row whose line is another one now: the footer
@@ -189,10 +177,12 @@ void Tbakiyesiparisler::DipGoster()
 
 bool Tbakiyesiparisler::DipAl(int idno)
 {
-    std::optional<TSiparisDipAyrinti> dip;
-    if (cagir([&](TServerMethods1Client &c) { dip = c.SiparisAytintisiDip(0, idno); }))
+    const Sonuc<SiparisDipBilgisi> dip = bekle(m_kontrol.siparisDip(idno));
+    if (const CallFailure *hata = hataMi(dip)) {
+        showFailure(*hata);
         return false;
-    asagi.Kopyala(dip.value_or(TSiparisDipAyrinti::Create()));
+    }
+    asagi.Kopyala(std::get<SiparisDipBilgisi>(dip).dip);
     return true;
 }
 
@@ -225,7 +215,7 @@ int Tbakiyesiparisler::odaktakiSatir() const
     if (row < 0)
         return -1;
     // The server knows a line by its line and movement numbers only.
-    if (!dolu(*bakiyesepet, row, "SIRANO") || !dolu(*bakiyesepet, row, "STOKHAR_NO")) {
+    if (!HesapKontrolcusu::bakiyeSatiri(*bakiyesepet, row)) {
         MesajGoster(QStringLiteral("Bu satırın sipariş bilgisi eksik; bakiyesi değiştirilemez."),
                     mtWarning, {mbOK}, mbOK);
         return -1;
@@ -233,35 +223,19 @@ int Tbakiyesiparisler::odaktakiSatir() const
     return row;
 }
 
-int Tbakiyesiparisler::satiriBul(int sirano, int hareketNo) const
-{
-    for (int r = 0; r < bakiyesepet->RecordCount(); ++r) {
-        if (tamsayi(*bakiyesepet, r, "SIRANO") == sirano &&
-            tamsayi(*bakiyesepet, r, "STOKHAR_NO") == hareketNo)
-            return r;
-    }
-    return -1;
-}
-
 void Tbakiyesiparisler::B1Click()
 {
     const int row = odaktakiSatir();
     if (row < 0)
         return;
-    const LocalDataset &ds = *bakiyesepet;
-    const int stokno = tamsayi(ds, row, "STOK_STOKNO");
-    const int sirano = tamsayi(ds, row, "SIRANO");
-    const int hareketNo = tamsayi(ds, row, "STOKHAR_NO");
-    const double miktar = sayi(ds, row, "MIKTAR");
-    const double kalan = sayi(ds, row, "KALAN");
-    const QString barkod = ham(ds, row, "BARKOD");
+    const BakiyeSatiri satir = *HesapKontrolcusu::bakiyeSatiri(*bakiyesepet, row);
     if (MesajGoster(QStringLiteral("Sipariş Bakiyesini Silmek İstiyor musunuz ?"), mtConfirmation,
                     {mbYes, mbNo}, mbNo) != mrYes)
         return;
-    if (cagir([&](TServerMethods1Client &c) {
-            c.BakiyeDuzenle(KopyaVer(bilgi()), stokno, sirano, hareketNo, miktar, kalan, barkod);
-        }))
+    if (const CallOutcome hata = bekle(m_kontrol.bakiyeyiSil(satir))) {
+        showFailure(*hata);
         return;
+    }
     BakiyeAlalim();
 }
 
@@ -271,12 +245,9 @@ void Tbakiyesiparisler::B2Click()
     if (row < 0)
         return;
     const LocalDataset &ds = *bakiyesepet;
-    const int stokno = tamsayi(ds, row, "STOK_STOKNO");
-    const int sirano = tamsayi(ds, row, "SIRANO");
-    const int hareketNo = tamsayi(ds, row, "STOKHAR_NO");
-    const QString barkod = ham(ds, row, "BARKOD");
+    const BakiyeSatiri satir = *HesapKontrolcusu::bakiyeSatiri(ds, row);
     BakiyeBilgisi b;
-    b.barkod = barkod;
+    b.barkod = satir.barkod;
     b.adi = metin(ds, row, "ACIKLAMA");
     b.finishkod = metin(ds, row, "FINISHKOD");
     b.marka = metin(ds, row, "MARKA");
@@ -296,16 +267,15 @@ void Tbakiyesiparisler::B2Click()
         return;
     // The new balance goes as a whole number in both quantities.
     const int yeni = dialog.adet();
-    if (cagir([&](TServerMethods1Client &c) {
-            c.BakiyeDegistir(KopyaVer(bilgi()), stokno, sirano, hareketNo, yeni, yeni, barkod);
-        }))
+    if (const CallOutcome hata = bekle(m_kontrol.bakiyeyiDegistir(satir, yeni))) {
+        showFailure(*hata);
         return;
+    }
     if (!BakiyeAlalim())
         return;
     // The server's answer number says nothing reliable; the reloaded line tells whether the
     // balance is the one asked for.
-    const int simdi = satiriBul(sirano, hareketNo);
-    if (simdi < 0 || !IstenenDegerMi(sayi(*bakiyesepet, simdi, "KALAN"), yeni)) {
+    if (!HesapKontrolcusu::bakiyeDegistiMi(*bakiyesepet, satir, yeni)) {
         MesajGoster(QStringLiteral("Bakiye değiştirilemedi; sunucu değişikliği kabul etmedi."),
                     mtWarning, {mbOK}, mbOK);
         return;
@@ -321,10 +291,7 @@ void Tbakiyesiparisler::F1Click()
     if (row < 0)
         return;
     const LocalDataset &ds = *bakiyesepet;
-    const double miktar = sayi(ds, row, "MIKTAR");
-    const int sirano = tamsayi(ds, row, "SIRANO");
-    const int hareketNo = tamsayi(ds, row, "STOKHAR_NO");
-    const QString barkod = ham(ds, row, "BARKOD");
+    const BakiyeSatiri satir = *HesapKontrolcusu::bakiyeSatiri(ds, row);
 
     Tfiyatdegistir dialog(this);
     dialog.setFiyat(sayi(ds, row, "BIRIMFIYAT"));
@@ -333,18 +300,13 @@ void Tbakiyesiparisler::F1Click()
         return;
     const double iskonto = dialog.iskonto();
     const double fiyat = dialog.fiyat();
-    // Stock number 0 and the ordered quantity in both quantities: only price and discount
-    // change.
-    if (cagir([&](TServerMethods1Client &c) {
-            c.BakiyeFiyatDegistir(KopyaVer(bilgi()), 0, sirano, hareketNo, miktar, miktar, barkod,
-                                  fiyat, iskonto);
-        }))
+    if (const CallOutcome hata = bekle(m_kontrol.fiyatiDegistir(satir, fiyat, iskonto))) {
+        showFailure(*hata);
         return;
+    }
     if (!BakiyeAlalim())
         return;
-    const int simdi = satiriBul(sirano, hareketNo);
-    if (simdi < 0 || !IstenenDegerMi(sayi(*bakiyesepet, simdi, "BIRIMFIYAT"), fiyat) ||
-        !IstenenDegerMi(sayi(*bakiyesepet, simdi, "INDIRIMORANI1"), iskonto)) {
+    if (!HesapKontrolcusu::fiyatDegistiMi(*bakiyesepet, satir, fiyat, iskonto)) {
         MesajGoster(QStringLiteral("Fiyat değiştirilemedi; sunucu değişikliği kabul etmedi."),
                     mtWarning, {mbOK}, mbOK);
         return;

@@ -20,6 +20,7 @@
 // Every call opens the window's connection plainly (no retries), makes the one call and closes
 // it; a failure is shown once and stops the action: no reload, no success message.
 
+#include "account/hesapkontrolcusu.h"
 #include "basket/sepethesap.h"
 #include "ui/detailwindow.h"
 
@@ -92,8 +93,8 @@ private:
     // The focused line, with a message when it lacks what names it on the server; -1 when
     // there is none.
     int odaktakiSatir() const;
-    int satiriBul(int sirano, int hareketNo) const;
 
+    HesapKontrolcusu m_kontrol{CagriKaynagi(baglanti(), acilis(), bilgi())};
     SiparisSatirSayfasi *m_satirlar = nullptr;
     DurumAciklamasi *m_aciklama = nullptr;
     LocalDataset *bakiyesepet = nullptr;

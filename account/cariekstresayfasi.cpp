@@ -74,9 +74,7 @@ CariEkstreSayfasi::CariEkstreSayfasi(SessionContext &oturum, QWidget *parent)
     dataset()->setObjectName(QStringLiteral("EKSTRE"));
     busyIndicator()->setObjectName(QStringLiteral("gifekstre"));
     EkstreGridAyarla(*grid());
-    setFetch([](TServerMethods1Client &client, const TSonucBilgisi &bilgi) {
-        return client.CariEkstreVer(bilgi.CARINO);
-    });
+    setFetch(m_kontrol.cariEkstre());
 
     popekstre = new QMenu(this);
     popekstre->setObjectName(QStringLiteral("popekstre"));

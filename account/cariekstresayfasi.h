@@ -6,6 +6,7 @@
 // it: an invoice in the invoice window, a collection or payment in the collection window.
 
 #include "account/ayrinti_fatura.h"
+#include "account/hesapkontrolcusu.h"
 #include "ui/listpage.h"
 
 class QAction;
@@ -37,6 +38,7 @@ protected:
     void layoutColumns() override;
 
 private:
+    HesapKontrolcusu m_kontrol{CagriKaynagi(oturum())};
     QString m_bakiyeHatasi; // why the balances could not be computed, shown after the load
     QMenu *popekstre = nullptr;
     QAction *H1 = nullptr;

@@ -72,11 +72,7 @@ OncekiSiparislerSayfasi::OncekiSiparislerSayfasi(SessionContext &oturum, QWidget
     g.setFilterButtonsVisible(true);
     g.setGroupPanelVisible(false);
     g.setFooterVisible(true);
-    setFetch([](TServerMethods1Client &client, const TSonucBilgisi &bilgi) {
-        DatasetResult liste = client.OncekiSiparisler(bilgi.CARINO);
-        FloatAlanlariBicimle(*liste);
-        return liste;
-    });
+    setFetch(m_kontrol.oncekiSiparisler());
 
     poponceki = new QMenu(this);
     poponceki->setObjectName(QStringLiteral("poponceki"));

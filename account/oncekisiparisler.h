@@ -5,6 +5,7 @@
 // order in the detail window; "Sipariş Bakiyeleriniz" and "Tüm Siparişler" ask the main window
 // for the back-order and the order-movement windows.
 
+#include "account/hesapkontrolcusu.h"
 #include "ui/listpage.h"
 
 class QAction;
@@ -42,6 +43,7 @@ protected:
     void afterLoad(const CallOutcome &outcome) override;
 
 private:
+    HesapKontrolcusu m_kontrol{CagriKaynagi(oturum())};
     QMenu *poponceki = nullptr;
     QAction *S1 = nullptr;
     QAction *SipariBakiyeleriniz1 = nullptr;

@@ -2,10 +2,9 @@
 
 #include "account/sanalposadresi.h"
 #include "platform/platform.h"
-#include "remote/servermethods.h"
 #include "session/settings.h"
 #include "session/webhelpers.h"
-#include "ui/baglantiac.h"
+#include "ui/bekle.h"
 #include "ui/mesajgoster.h"
 #include "ui/sekmegosterimi.h"
 #include "ui/sessioncontext.h"
@@ -13,7 +12,7 @@
 namespace dorava {
 
 SanalposSayfasi::SanalposSayfasi(SessionContext &oturum, QWidget *parent)
-    : QWidget(parent), m_context(&oturum)
+    : QWidget(parent), m_context(&oturum), m_kontrol(CagriKaynagi(oturum))
 {
     setObjectName(QStringLiteral("sanalpos"));
 }
@@ -28,19 +27,11 @@ QString SanalposSayfasi::CariDurumAl()
 {
     if (!m_context)
         return {};
-    std::unique_ptr<RemoteConnection> klon = m_context->clone();
-    if (!BaglantiAc(*klon, false))
+    const Sonuc<QString> bakiye = bekle(m_kontrol.cariDurum());
+    // Every failure reads as "no balance"; the caller says so once.
+    if (hataMi(bakiye))
         return {};
-    QString bakiye;
-    try {
-        TServerMethods1Client client(*klon);
-        bakiye = client.CariDurumVer(m_context->sbilgi().CARINO);
-    } catch (...) {
-        // Every failure reads as "no balance"; the caller says so once.
-        bakiye.clear();
-    }
-    klon->Close();
-    return bakiye;
+    return std::get<QString>(bakiye);
 }
 
 void SanalposSayfasi::sanalposShow()

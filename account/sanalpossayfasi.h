@@ -3,6 +3,8 @@
 // account's balance text and opens the distributor's card-payment page for the account and that
 // balance in the Chrome browser. Nothing is kept between showings.
 
+#include "account/hesapkontrolcusu.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -20,8 +22,9 @@ public:
     // connection retries when it cannot be reached).
     void sanalposShow();
 
-    // The account's balance text from the server, on a clone of the main connection; empty
-    // when it could not be fetched (no connection, an error, an empty answer alike).
+    // The account's balance text from the server, on a clone of the main connection (the window
+    // waits visibly); empty when it could not be fetched (no connection, an error, an empty
+    // answer alike).
     QString CariDurumAl();
 
 protected:
@@ -33,6 +36,7 @@ signals:
 
 private:
     QPointer<SessionContext> m_context;
+    HesapKontrolcusu m_kontrol;
 };
 
 } // namespace dorava

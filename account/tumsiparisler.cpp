@@ -51,13 +51,7 @@ void Ttumsiparisler::KullaniciyaGoreAyarla()
 
 bool Ttumsiparisler::Getir()
 {
-    const int stokno = m_stokno;
-    return sayfayiDoldur(m_satirlar,
-                         [stokno](TServerMethods1Client &c, const TSonucBilgisi &bilgi) {
-                             DatasetResult satirlar = c.TumSiparislerVer(bilgi.CARINO, stokno);
-                             FloatAlanlariBicimle(*satirlar);
-                             return satirlar;
-                         });
+    return sayfayiDoldur(m_satirlar, m_kontrol.tumSiparisler(m_stokno));
 }
 
 void Ttumsiparisler::Goster()

@@ -4,6 +4,7 @@
 // It only shows and exports. Opened by SiparisHareketleriGoster from the previous orders' "Tüm
 // Siparişler" and from the stock list's "Siparişleri Göster".
 
+#include "account/hesapkontrolcusu.h"
 #include "ui/detailwindow.h"
 
 #include <memory>
@@ -36,6 +37,7 @@ public:
     void Button2Click();
 
 private:
+    HesapKontrolcusu m_kontrol{CagriKaynagi(baglanti(), acilis(), bilgi())};
     int m_stokno = 0;
     ListPage *m_satirlar = nullptr;
     LocalDataset *bakiyesepet = nullptr;

@@ -1,11 +1,10 @@
 #include "app/girisformu.h"
 
 #include "app/ayardosyasi.h"
+#include "app/giriskontrolcusu.h"
 #include "auxwin/dosyaindir.h"
 #include "auxwin/webformwindows.h"
 #include "platform/platform.h"
-#include "remote/connection.h"
-#include "remote/servermethods.h"
 #include "session/machineid.h"
 #include "session/settings.h"
 #include "ui/async.h"
@@ -18,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -275,46 +275,21 @@ void Tgirisform::Button1Click()
 void Tgirisform::Devamet(const QString &address)
 {
     Q_UNUSED(address); // the record carries the external address from the background step
-    // The main connection's settings were made once, from the program's settings; the clone
-    // takes them over, so the worker never touches the main connection or the live record.
-    auto sonuc = std::make_shared<Sonuc>();
-    std::shared_ptr<RemoteConnection> clone = oturum.clone();
     QPointer<Tgirisform> self(this);
-    Async([clone, id = idsi, sonuc] { *sonuc = BilgiGetir(*clone, id); })->Await([self, sonuc] {
+    auto *izleyici = new QFutureWatcher<GirisBilgisi>(this);
+    connect(izleyici, &QFutureWatcher<GirisBilgisi>::finished, this, [self, izleyici] {
+        izleyici->deleteLater();
         if (!self)
             return;
-        if (sonuc->kayit)
-            self->oturum.setRecord(*sonuc->kayit);
-        self->devametSonu(*sonuc);
+        const GirisBilgisi sonuc = izleyici->result();
+        if (sonuc.kayit)
+            self->oturum.setRecord(*sonuc.kayit);
+        self->devametSonu(sonuc);
     });
+    izleyici->setFuture(GirisKontrolcusu(oturum).bilgiGetir(idsi));
 }
 
-Tgirisform::Sonuc Tgirisform::BilgiGetir(RemoteConnection &clone, const QString &idsi)
-{
-    Sonuc sonuc;
-    if (!BaglantiAc(clone, false))
-        return sonuc;
-    try {
-        TServerMethods1Client client(clone);
-        sonuc.kayit = client.BuyukGetir(idsi);
-    } catch (const std::exception &e) {
-        sonuc.kayit.reset();
-        sonuc.hata = QString::fromUtf8(e.what());
-    }
-    clone.Close();
-    if (!sonuc.kayit)
-        return sonuc;
-    TSonucBilgisi &kayit = *sonuc.kayit;
-    kayit.BilgiSayarAdi = BilgisayarAdiAl();
-    kayit.BilgisayarKullanici = WindowsKullanicisiAl();
-    kayit.Icip = IcIpAl();
-    kayit.BILGISAYARID = BilgisayarIdAl();
-    kayit.Disip = DisIpAl();
-    sonuc.dogrusonuc = true;
-    return sonuc;
-}
-
-void Tgirisform::devametSonu(const Sonuc &sonuc)
+void Tgirisform::devametSonu(const GirisBilgisi &sonuc)
 {
     RxGIFAnimator1->setVisible(false);
     if (!sonuc.hata.isEmpty())

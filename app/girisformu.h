@@ -8,6 +8,7 @@
 // the background step) and its live record, which the window writes on the user-interface
 // thread once the server has answered.
 
+#include "app/giriskontrolcusu.h"
 #include "session/sessionrecord.h"
 
 #include <QDialog>
@@ -22,7 +23,6 @@ class QPushButton;
 namespace dorava {
 
 class BusyIndicator;
-class RemoteConnection;
 class SessionContext;
 
 class Tgirisform : public QDialog {
@@ -52,25 +52,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // What the background step brings back: the server's record (already completed with this
-    // computer's identity), or why there is none.
-    struct Sonuc {
-        bool dogrusonuc = false; // the server answered with a record
-        std::optional<TSonucBilgisi> kayit;
-        QString hata; // the server's or the layer's error text
-    };
-
     void FormCreate();
     void AyarOku();
     void AyarKaydet();
-    // The background step: the computer's record from the server.
-    static Sonuc BilgiGetir(RemoteConnection &clone, const QString &idsi);
     // False when the account choice was refused (the program then ends).
     bool IlkCariSec();
     void GuncellemeIndir();
     void IstekFormuAc();
     void basarisizBitis();
-    void devametSonu(const Sonuc &sonuc);
+    void devametSonu(const GirisBilgisi &sonuc);
     // Beep and the standard warning box for an empty field, then back into it.
     void bosAlanUyarisi(QLineEdit *field, const QString &text);
     void programiBitir();

@@ -6,6 +6,7 @@
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "session/formats.h"
+#include "ui/bekle.h"
 #include "ui/busyindicator.h"
 #include "ui/mesajgoster.h"
 #include "ui/pencere.h"
@@ -71,7 +72,7 @@ bool tus(const QEvent *event, int key)
 } // namespace
 
 SepetSayfasi::SepetSayfasi(SessionContext &oturum, QWidget *parent)
-    : ListPage(QStringLiteral("Sepet"), oturum, parent)
+    : ListPage(QStringLiteral("Sepet"), oturum, parent), m_kontrol(CagriKaynagi(oturum))
 {
     setObjectName(QStringLiteral("ssepet"));
     dataset()->setObjectName(QStringLiteral("sepet"));
@@ -231,13 +232,8 @@ QWidget *SepetSayfasi::altPaneliKur()
 
 bool SepetSayfasi::SepetYukle()
 {
-    std::unique_ptr<RemoteConnection> klon = oturum().clone();
-    const bool geldi = loadNow(*klon, BaglantiAcilisi::Tekrarli, oturum().snapshot(),
-                               [](TServerMethods1Client &client, const TSonucBilgisi &bilgi) {
-                                   DatasetResult rows = client.SepetVer2(bilgi.CARINO);
-                                   FloatAlanlariBicimle(*rows);
-                                   return rows;
-                               });
+    const bool geldi = loadNow(oturum().bagc(), BaglantiAcilisi::Tekrarli, oturum().snapshot(),
+                               m_kontrol.sepet());
     if (geldi)
         m_acik = true;
     SepetHesapla();
@@ -312,9 +308,10 @@ void SepetSayfasi::cxGridDBTableView1DblClick()
 
 CallOutcome SepetSayfasi::SecimKaydet(int sirano, int secim)
 {
-    std::unique_ptr<RemoteConnection> klon = oturum().clone();
-    return foregroundCall(*klon, BaglantiAcilisi::Tekrarli,
-                          [&](TServerMethods1Client &c) { c.SepetSecimGuncelle(sirano, secim); });
+    const CallOutcome outcome = bekle(m_kontrol.secimKaydet(sirano, secim));
+    if (outcome)
+        showFailure(*outcome);
+    return outcome;
 }
 
 void SepetSayfasi::secimiDegistir(int row)
@@ -331,7 +328,7 @@ void SepetSayfasi::secimiDegistir(int row)
     if (const CallOutcome outcome = SecimKaydet(sirano, yeni)) {
         // The server may or may not hold the new mark: ask it. Otherwise it surely holds the
         // old one, and so does the screen again.
-        if (yapilmisOlabilir(*outcome)) {
+        if (outcome->yapilmisOlabilir()) {
             SepetYukle();
             return;
         }
@@ -347,31 +344,19 @@ void SepetSayfasi::hepsiniIsaretle(int secim)
     const int sec = ds.fieldIndex(u"SEC");
     const int sira = ds.fieldIndex(u"SIRANO");
     if (sec >= 0 && sira >= 0 && ds.RecordCount() > 0 && !isLoading()) {
-        // One connection for all the lines: a call each, not a connection each.
-        std::unique_ptr<RemoteConnection> klon = oturum().clone();
-        int islenen = -1;
-        QVariant eski;
-        ds.DisableControls();
-        const CallOutcome outcome = foregroundCall(
-            *klon, BaglantiAcilisi::Tekrarli,
-            [&](TServerMethods1Client &c) {
-                for (int r = 0; r < ds.RecordCount(); ++r) {
-                    islenen = r;
-                    eski = ds.value(r, sec);
-                    ds.setValue(r, sec, secim);
-                    c.SepetSecimGuncelle(int(ds.integer(r, sira)), secim);
-                }
-                islenen = -1;
-            },
-            false);
+        QList<int> siranolar;
+        for (int r = 0; r < ds.RecordCount(); ++r)
+            siranolar.append(int(ds.integer(r, sira)));
+        const IsaretlemeSonucu sonuc = bekle(m_kontrol.hepsiniIsaretle(siranolar, secim));
         // The lines before the failed one are stored, those after it untouched; the failed
         // one keeps its mark on the screen as on the server.
-        if (outcome && islenen >= 0)
-            ds.setValue(islenen, sec, eski);
+        ds.DisableControls();
+        for (int r = 0; r < sonuc.kaydedilen && r < ds.RecordCount(); ++r)
+            ds.setValue(r, sec, secim);
         ds.EnableControls();
-        if (outcome) {
-            showFailure(*outcome);
-            if (yapilmisOlabilir(*outcome))
+        if (sonuc.hata) {
+            showFailure(*sonuc.hata);
+            if (sonuc.hata->yapilmisOlabilir())
                 SepetYukle();
         }
     }
@@ -405,11 +390,10 @@ void SepetSayfasi::SatrSil1Click()
     if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), mtConfirmation, {mbYes, mbNo},
                     mbNo) != mrYes)
         return;
-    const CallOutcome outcome =
-        foregroundCall(oturum().bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
-            c.SepetSatirSil(KopyaVer(oturum().sbilgi()), sirano, aciklama);
-        });
-    if (outcome && !yapilmisOlabilir(*outcome))
+    const CallOutcome outcome = bekle(m_kontrol.satirSil(sirano, aciklama));
+    if (outcome)
+        showFailure(*outcome);
+    if (outcome && !outcome->yapilmisOlabilir())
         return;
     if (!SepetYukle())
         return;
@@ -428,11 +412,10 @@ void SepetSayfasi::HepsiniSil1Click()
                     {mbYes, mbNo}, mbNo) != mrYes)
         return;
     const QSet<qint64> silinecek = siraNolari(*dataset());
-    const CallOutcome outcome =
-        foregroundCall(oturum().bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
-            c.SepetHepsiniSil(KopyaVer(oturum().sbilgi()));
-        });
-    if (outcome && !yapilmisOlabilir(*outcome))
+    const CallOutcome outcome = bekle(m_kontrol.hepsiniSil());
+    if (outcome)
+        showFailure(*outcome);
+    if (outcome && !outcome->yapilmisOlabilir())
         return;
     if (!SepetYukle())
         return;
@@ -444,21 +427,17 @@ void SepetSayfasi::HepsiniSil1Click()
 
 void SepetSayfasi::TeslimKargoDoldur()
 {
-    std::unique_ptr<RemoteConnection> klon = oturum().clone();
-    DatasetResult teslimler, kargolar;
-    foregroundCall(*klon, BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
-        teslimler = c.TeslimVer();
-        kargolar = c.KargoVer();
-    });
-    if (teslimler) {
-        listeyiDoldur(teslimbox, *teslimler);
-        const int n = teslimbox->sayi();
-        teslimbox->setItemIndex(n >= 2 ? 1 : n - 1);
+    const Sonuc<TeslimVeKargo> sonuc = bekle(m_kontrol.teslimVeKargo());
+    if (const CallFailure *hata = hataMi(sonuc)) {
+        showFailure(*hata);
+        return;
     }
-    if (kargolar) {
-        listeyiDoldur(boxkargo, *kargolar);
-        boxkargo->setItemIndex(-1);
-    }
+    const TeslimVeKargo &listeler = std::get<TeslimVeKargo>(sonuc);
+    listeyiDoldur(teslimbox, *listeler.teslimler);
+    const int n = teslimbox->sayi();
+    teslimbox->setItemIndex(n >= 2 ? 1 : n - 1);
+    listeyiDoldur(boxkargo, *listeler.kargolar);
+    boxkargo->setItemIndex(-1);
 }
 
 void SepetSayfasi::boxkargoClick()
@@ -470,15 +449,14 @@ void SepetSayfasi::boxkargoClick()
 
 void SepetSayfasi::KargoFirmalariGetir(int gn)
 {
-    DatasetResult firmalar;
-    const CallOutcome outcome =
-        foregroundCall(oturum().bagc(), BaglantiAcilisi::Tekrarli,
-                       [&](TServerMethods1Client &c) { firmalar = c.KargolarVer(gn); });
+    const Sonuc<std::shared_ptr<LocalDataset>> firmalar = bekle(m_kontrol.kargoFirmalari(gn));
     // Without the new type's companies, none of another type's may stay on offer.
-    if (outcome || !firmalar)
+    if (const CallFailure *hata = hataMi(firmalar)) {
+        showFailure(*hata);
         m_kargo->Empty();
-    else
-        m_kargo->assignFrom(*firmalar);
+    } else {
+        m_kargo->assignFrom(*std::get<std::shared_ptr<LocalDataset>>(firmalar));
+    }
     const QSignalBlocker sessiz(kargocombo);
     kargocombo->clear();
     kargocombo->addItem(QStringLiteral(" "));
@@ -545,31 +523,22 @@ void SepetSayfasi::Button1Click()
         TONAYSIP onay(window());
         onay.setOzet(SiparisOzetiMetni(ozet));
         if (onay.exec() == QDialog::Accepted)
-            SiparisGonder(kargoyeni, kargo, teslim);
+            SiparisGonder({teslim, kargo, kargoyeni, aciklamagir->toPlainText()});
     }
     Button1->setEnabled(true);
     m_gonderiliyor = false;
 }
 
-bool SepetSayfasi::SiparisGonder(int kargoyeni, int kargo, int teslim)
+bool SepetSayfasi::SiparisGonder(const SiparisSecimi &secim)
 {
-    const TSonucBilgisi &bilgi = oturum().sbilgi();
-    const QString aciklama = aciklamagir->toPlainText();
-    bool sonuc = false;
     // Whatever happens, the user hears of it once: the failure is told here, with the order's
     // own words, not also by the call.
-    const CallOutcome outcome = foregroundCall(
-        oturum().bagc(), BaglantiAcilisi::Tekrarli,
-        [&](TServerMethods1Client &c) {
-            sonuc = c.SiparisKaydet(KopyaVer(bilgi), bilgi.CARINO, teslim, kargo, aciklama,
-                                    bilgi.Sirano, kargoyeni);
-        },
-        false);
-    if (outcome) {
-        SiparisGonderilemedi(*outcome);
+    const SiparisSonucu sonuc = bekle(m_kontrol.siparisGonder(secim));
+    if (const CallFailure *hata = std::get_if<CallFailure>(&sonuc)) {
+        SiparisGonderilemedi(*hata);
         return false;
     }
-    if (!sonuc) {
+    if (std::holds_alternative<SiparisReddedildi>(sonuc)) {
         MesajGoster(kSiparisHatasi, mtError, {mbOK}, mbOK);
         return false;
     }
@@ -581,7 +550,7 @@ bool SepetSayfasi::SiparisGonder(int kargoyeni, int kargo, int teslim)
 
 void SepetSayfasi::SiparisGonderilemedi(const CallFailure &failure)
 {
-    if (yapilmisOlabilir(failure)) {
+    if (failure.yapilmisOlabilir()) {
         // The request went out and no answer came back: the server may well have placed the
         // order. "Not sent" could make the user send the same lines again; the basket is read
         // again as the server holds it (an order placed took its lines), and the previous

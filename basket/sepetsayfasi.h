@@ -12,6 +12,7 @@
 // It is also the basket the catalogue's item window looks into and reloads (SepetHedefi).
 
 #include "basket/sepethesap.h"
+#include "basket/sepetkontrolcusu.h"
 #include "catalogue/sepeteekle.h"
 #include "ui/listpage.h"
 
@@ -40,14 +41,13 @@ public:
     const SepetToplami &toplamlar() const { return m_toplam; }
     QMenu *PopupMenu1() const { return m_popup; }
 
-    // Stores one line's mark on the server (a clone of the main connection). The failure, if
-    // any, has been shown.
+    // Stores one line's mark on the server. The failure, if any, has been shown.
     CallOutcome SecimKaydet(int sirano, int secim);
     // Sends the ticked lines as an order; true when the server took it. One message tells the
     // outcome: sent; not sent (the basket stays as it was); or, when the answer did not come
     // back, that the order may have been placed (the basket is read again and the previous
     // orders are asked for, so that the same lines are not sent twice).
-    bool SiparisGonder(int kargoyeni, int kargo, int teslim);
+    bool SiparisGonder(const SiparisSecimi &secim);
 
 signals:
     // The previous orders should be shown (an order whose answer did not come back).
@@ -98,6 +98,7 @@ private:
     bool m_acik = false;
     bool m_gonderiliyor = false;
     bool m_sessizYukle = false;
+    SepetKontrolcusu m_kontrol;
     SepetToplami m_toplam;
     LocalDataset *m_kargo = nullptr;
 

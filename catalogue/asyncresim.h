@@ -12,13 +12,10 @@
 //   huge picture or an address that never answers costs nothing but the wait.
 // - Destroying the control aborts its transfer; nothing of a transfer touches the control after
 //   it is gone.
+// The transfer itself is ResimIndirici's (QtCore); the control decodes and shows what it brings.
 
+#include "catalogue/resimindirici.h"
 #include "catalogue/resimkutusu.h"
-
-#include <QPointer>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace dorava {
 
@@ -38,31 +35,26 @@ public:
     bool ResimYukle(const QString &contentType, const QByteArray &govde);
 
     // The largest body accepted and the longest a transfer may take (by default).
-    static constexpr qint64 kEnBuyukBoy = 16 * 1024 * 1024;
-    static constexpr int kZamanAsimi = 20000; // ms
+    static constexpr qint64 kEnBuyukBoy = ResimIndirici::kEnBuyukBoy;
+    static constexpr int kZamanAsimi = ResimIndirici::kZamanAsimi; // ms
     // The time limit of the transfers started from now on.
-    void setZamanAsimi(int ms) { m_zamanAsimi = ms; }
+    void setZamanAsimi(int ms) { m_indirici->setZamanAsimi(ms); }
 
     // Transfers started so far, and whether one runs now.
-    int istekSayisi() const { return m_istekSayisi; }
-    bool indiriyor() const { return !m_istek.isNull(); }
+    int istekSayisi() const { return m_indirici->istekSayisi(); }
+    bool indiriyor() const { return m_indirici->indiriyor(); }
 
 signals:
     // A transfer has ended; `resimGeldi` when it brought the control a picture.
     void bitti(bool resimGeldi);
 
 private:
-    void ResimIste();
-    void VeriGeliyor();
-    void Geldi();
-    void birak();
+    void Geldi(const QByteArray &govde, const QByteArray &bicim);
+    // Decodes `govde` as `bicim` (QImage's name of the type) into the control's picture.
+    bool resmiGoster(const QByteArray &govde, const char *bicim);
 
     QString m_url;
-    QNetworkAccessManager *m_http = nullptr;
-    QPointer<QNetworkReply> m_istek;
-    bool iptal = false;
-    int m_istekSayisi = 0;
-    int m_zamanAsimi = kZamanAsimi;
+    ResimIndirici *m_indirici = nullptr;
 };
 
 } // namespace dorava

@@ -2,12 +2,11 @@
 
 #include "catalogue/resimkutusu.h"
 #include "dataset/localdataset.h"
-#include "remote/akisal.h"
-#include "remote/servermethods.h"
 #include "session/formats.h"
-#include "ui/foregroundcall.h"
+#include "ui/bekle.h"
 #include "ui/mesajgoster.h"
 #include "ui/sessioncontext.h"
+#include "ui/showfailure.h"
 
 #include <QImage>
 
@@ -75,21 +74,29 @@ bool sepetSatiriBul(LocalDataset &sepet, int sirano, SepetSatiri &satir)
     return true;
 }
 
+// The session's calls, made the way every basket change is made (retried openings).
+KatalogKontrolcusu kontrolcu(const SepetIslemBaglami &baglam)
+{
+    return KatalogKontrolcusu(CagriKaynagi(baglam.oturum));
+}
+
+SepetDegerleri degerler(double miktar, double fiyat, double ind1, double ind2, double ind3,
+                        double ind4)
+{
+    return {miktar, fiyat, {ind1, ind2, ind3, ind4}};
+}
+
 SepetSonucu guncelle(const SepetIslemBaglami &baglam, const SepetSatiri &satir, double miktar,
                      double fiyat, double ind1, double ind2, double ind3, double ind4)
 {
-    SessionContext &oturum = baglam.oturum;
-    const TSonucBilgisi &bilgi = oturum.sbilgi();
-    int sonuc = 0;
-    const CallOutcome outcome =
-        foregroundCall(oturum.bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
-            const double ind[4] = {ind1, ind2, ind3, ind4};
-            sonuc = SepetGuncelle2Gonder(c, bilgi, satir, miktar, fiyat, ind);
-        });
-    if (outcome)
+    const SepetCevabi cevap = bekle(kontrolcu(baglam).sepetSatiriniDegistir(
+        satir, degerler(miktar, fiyat, ind1, ind2, ind3, ind4)));
+    if (const auto *h = std::get_if<CallFailure>(&cevap)) {
+        showFailure(*h);
         return SepetSonucu::Basarisiz;
-    if (sonuc != 1) {
-        MesajGoster(QStringLiteral("Sepet satırı değiştirilemedi !"), mtWarning, {mbOK}, mbOK);
+    }
+    if (const auto *r = std::get_if<Reddedildi>(&cevap)) {
+        MesajGoster(r->neden, mtWarning, {mbOK}, mbOK);
         return SepetSonucu::Reddedildi;
     }
     return SepetSonucu::Tamam;
@@ -98,27 +105,21 @@ SepetSonucu guncelle(const SepetIslemBaglami &baglam, const SepetSatiri &satir, 
 SepetSonucu ekleGonder(const SepetIslemBaglami &baglam, const KaynakSatiri &satir, double miktar,
                        double fiyat, double ind1, double ind2, double ind3, double ind4)
 {
-    SessionContext &oturum = baglam.oturum;
-    const TSonucBilgisi &bilgi = oturum.sbilgi();
-    int sonuc = 0;
-    const CallOutcome outcome =
-        foregroundCall(oturum.bagc(), BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
-            const double ind[4] = {ind1, ind2, ind3, ind4};
-            sonuc = SepetEkle2Gonder(c, bilgi, satir, miktar, fiyat, ind);
-        });
-    if (outcome) {
-        // The line may be in the basket all the same: show what the server holds.
-        if (yapilmisOlabilir(*outcome))
-            baglam.sepet.SepetYukle();
-        return SepetSonucu::Basarisiz;
-    }
-    if (sonuc != 1) {
+    const SepetCevabi cevap =
+        bekle(kontrolcu(baglam).sepeteEkle(satir, degerler(miktar, fiyat, ind1, ind2, ind3, ind4)));
+    SepetSonucu sonuc = SepetSonucu::Tamam;
+    if (const auto *h = std::get_if<CallFailure>(&cevap)) {
+        showFailure(*h);
+        sonuc = SepetSonucu::Basarisiz;
+    } else if (const auto *r = std::get_if<Reddedildi>(&cevap)) {
         // The server did not store the line; the basket is as it was.
-        MesajGoster(QStringLiteral("Ürün sepete eklenemedi !"), mtWarning, {mbOK}, mbOK);
+        MesajGoster(r->neden, mtWarning, {mbOK}, mbOK);
         return SepetSonucu::Reddedildi;
     }
-    baglam.sepet.SepetYukle();
-    return SepetSonucu::Tamam;
+    // Stored, or it may be in the basket all the same: show what the server holds.
+    if (KatalogKontrolcusu::sepetDegismisOlabilir(cevap))
+        baglam.sepet.SepetYukle();
+    return sonuc;
 }
 
 // The three add variants share everything but the source.
@@ -131,7 +132,7 @@ void ekle(const SepetIslemBaglami &baglam, LocalDataset &set, SepetKaynagi tur, 
     const KaynakSatiri satir = KaynakSatiriAl(set, r);
     const StokKalemi kalem = KaynakKalemi(set, tur, baglam.oturum.sbilgi().MusteriTipi);
     Tstokayarinti pencere(baglam.sahip, stokno);
-    StokResmiYukle(baglam.oturum.bagc(), stokno, pencere.Image1());
+    StokResmiYukle(kontrolcu(baglam), stokno, pencere.Image1());
     pencere.Doldur(kalem);
     if (!pencereyiHesapIcinGoster(pencere, baglam.oturum, QStringLiteral("ürün sepete eklenmedi")))
         return;
@@ -141,51 +142,6 @@ void ekle(const SepetIslemBaglami &baglam, LocalDataset &set, SepetKaynagi tur, 
 }
 
 } // namespace
-
-KaynakSatiri KaynakSatiriAl(const LocalDataset &set, int r)
-{
-    return {tamsayi(set, r, u"STOK_STOKNO"), metin(set, r, u"BARKOD"), metin(set, r, u"ADI"),
-            tamsayi(set, r, u"KDV"), tamsayi(set, r, u"K")};
-}
-
-SepetSatiri SepetSatiriAl(const LocalDataset &sepet, int r)
-{
-    return {tamsayi(sepet, r, u"SIRANO"), tamsayi(sepet, r, u"STOKNO"), metin(sepet, r, u"BARKOD"),
-            metin(sepet, r, u"STOKADI"), tamsayi(sepet, r, u"KDV")};
-}
-
-int SepetEkle2Gonder(TServerMethods1Client &c, const TSonucBilgisi &bilgi,
-                     const KaynakSatiri &satir, double miktar, double fiyat, const double (&ind)[4])
-{
-    return c.SepetEkle2(KopyaVer(bilgi), bilgi.CARINO, satir.stokno, satir.barkod, satir.stokadi,
-                        miktar, satir.kdv, fiyat, ind[0], bilgi.Sirano, satir.k, ind[1], ind[2],
-                        ind[3]);
-}
-
-int SepetGuncelle2Gonder(TServerMethods1Client &c, const TSonucBilgisi &bilgi,
-                         const SepetSatiri &satir, double miktar, double fiyat,
-                         const double (&ind)[4])
-{
-    // The line is named by its SIRANO; the stock number goes as 0.
-    return c.SepetGuncelle2(KopyaVer(bilgi), bilgi.CARINO, 0, satir.barkod, satir.stokadi, miktar,
-                            satir.kdv, fiyat, ind[0], bilgi.Sirano, satir.sirano, ind[1], ind[2],
-                            ind[3]);
-}
-
-bool yapilmisOlabilir(const CallFailure &failure)
-{
-    switch (failure.kind) {
-    case FailureKind::Timeout:
-    case FailureKind::Connection:
-    case FailureKind::Protocol:
-        return true;
-    case FailureKind::Unreachable:
-    case FailureKind::Server:
-    case FailureKind::Other:
-        return false;
-    }
-    return false;
-}
 
 StokKalemi KaynakKalemi(const LocalDataset &set, SepetKaynagi tur, int musteriTipi)
 {
@@ -346,18 +302,17 @@ SepetSonucu SepetSatiriGuncelle(const SepetIslemBaglami &baglam, int sepetsirano
     return guncelle(baglam, satir, miktar, fiyat, ind1, ind2, ind3, ind4);
 }
 
-void StokResmiYukle(RemoteConnection &bagc, int stokno, ResimKutusu *picture)
+void StokResmiYukle(const KatalogKontrolcusu &kontrol, int stokno, ResimKutusu *picture)
 {
     if (!picture)
         return;
-    QByteArray tampon;
-    bool tamam = false;
-    foregroundCall(bagc, BaglantiAcilisi::Tekrarli, [&](TServerMethods1Client &c) {
-        qint64 boy = 0;
-        ByteStream akis = c.ResimVer5(stokno, boy);
-        tamam = AkisAl(akis, boy, tampon);
-    });
-    if (!tamam)
+    const Sonuc<QByteArray> s = bekle(kontrol.stokResmi(stokno));
+    if (const CallFailure *h = hataMi(s)) {
+        showFailure(*h);
+        return;
+    }
+    const QByteArray &tampon = std::get<QByteArray>(s);
+    if (tampon.isEmpty())
         return;
     QImage resim;
     if (resim.loadFromData(tampon, "JPEG"))

@@ -13,17 +13,16 @@
 //     SepetIslemBaglami baglam{oturum, *sepetSayfasi, window()};
 //     SepeteEkleVeyaDegistir(baglam, *yeniler->dataset(), SepetKaynagi::Yeniler, stokno);
 
+// The line types the openers read (KaynakSatiri, SepetSatiri) and what the server is asked are
+// the controller's.
+#include "catalogue/katalogkontrolcusu.h"
 #include "catalogue/stokayarinti.h"
-#include "session/sessionrecord.h"
-#include "ui/callfailure.h"
 
 namespace dorava {
 
 class LocalDataset;
-class RemoteConnection;
 class ResimKutusu;
 class SessionContext;
-class TServerMethods1Client;
 
 // What the add-to-basket needs of the basket tab: its lines and their reload.
 class SepetHedefi {
@@ -81,52 +80,19 @@ enum class SepetSonucu {
     Basarisiz   // the call failed; the failure has been shown
 };
 
-// SepetEkle2 with the current record of `set` (STOK_STOKNO, BARKOD, ADI, KDV, K) and the
-// values of the window. The basket is reloaded when the line was stored, and when the call
-// failed in a way that may have stored it all the same.
+// SepetEkle2 (KatalogKontrolcusu::sepeteEkle) with the current record of `set` (STOK_STOKNO,
+// BARKOD, ADI, KDV, K) and the values of the window. The basket is reloaded when the line was
+// stored, and when the call failed in a way that may have stored it all the same.
 SepetSonucu SepetSatiriEkle(const SepetIslemBaglami &baglam, const LocalDataset &set, double miktar,
                             double fiyat, double ind1, double ind2, double ind3, double ind4);
-// SepetGuncelle2 for the basket line `sepetsirano` (its BARKOD, STOKADI and KDV from the
-// basket). The caller reloads the basket.
+// SepetGuncelle2 (KatalogKontrolcusu::sepetSatiriniDegistir) for the basket line `sepetsirano`
+// (its BARKOD, STOKADI and KDV from the basket). The caller reloads the basket.
 SepetSonucu SepetSatiriGuncelle(const SepetIslemBaglami &baglam, int sepetsirano, double miktar,
                                 double fiyat, double ind1, double ind2, double ind3, double ind4);
 
-// Fills `picture` with the item's JPEG picture from the application server (ResimVer5 on the
-// main connection). A picture whose length does not match what the server announced, or that
-// does not decode, leaves the control as it was; a failed call is shown.
-void StokResmiYukle(RemoteConnection &bagc, int stokno, ResimKutusu *picture);
-
-// An item as SepetEkle2 sends it, read from its source row (STOK_STOKNO, BARKOD, ADI, KDV and K,
-// the numbers read as integers).
-struct KaynakSatiri {
-    int stokno = 0;
-    QString barkod, stokadi;
-    int kdv = 0;
-    int k = 0;
-};
-KaynakSatiri KaynakSatiriAl(const LocalDataset &set, int row);
-
-// A basket line as SepetGuncelle2 names it (SIRANO, STOKNO, BARKOD, STOKADI, KDV).
-struct SepetSatiri {
-    int sirano = 0;
-    int stokno = 0;
-    QString barkod, stokadi;
-    int kdv = 0;
-};
-SepetSatiri SepetSatiriAl(const LocalDataset &sepet, int row);
-
-// The two calls with the values a window decided, on a client the caller has made on an open
-// connection: every opener (the item window, a list of parts) sends the same parameters. Return
-// the server's answer (1: stored or changed); what the call throws goes to the caller.
-int SepetEkle2Gonder(TServerMethods1Client &c, const TSonucBilgisi &bilgi,
-                     const KaynakSatiri &satir, double miktar, double fiyat,
-                     const double (&ind)[4]);
-int SepetGuncelle2Gonder(TServerMethods1Client &c, const TSonucBilgisi &bilgi,
-                         const SepetSatiri &satir, double miktar, double fiyat,
-                         const double (&ind)[4]);
-
-// A change that failed this way may have been carried out by the server all the same (the
-// request went out, the answer did not come back readable).
-bool yapilmisOlabilir(const CallFailure &failure);
+// Fills `picture` with the item's JPEG picture from the application server (the controller's
+// stokResmi). A picture whose length does not match what the server announced, or that does not
+// decode, leaves the control as it was; a failed call is shown.
+void StokResmiYukle(const KatalogKontrolcusu &kontrol, int stokno, ResimKutusu *picture);
 
 } // namespace dorava

@@ -5,7 +5,6 @@
 #include "catalogue/stokhesap.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
-#include "remote/remoteerror.h"
 #include "ui/aramacubugu.h"
 #include "ui/busyindicator.h"
 #include "ui/mesajgoster.h"
@@ -75,17 +74,6 @@ QString StokSayfasi::caption() const
     return m_sayiGoster ? ListPage::caption() : title();
 }
 
-DatasetResult StokSayfasi::StokListesiGetir(TServerMethods1Client &client, const QString &kod,
-                                            const TSonucBilgisi &bilgi)
-{
-    DatasetResult rows = client.StokAraGetir(kod, KopyaVer(bilgi));
-    if (rows->fieldIndex(u"IND1") < 0)
-        throw ProtocolError(QStringLiteral("StokAraGetir"),
-                            QStringLiteral("stok listesinde IND1 alanı yok"));
-    FloatAlanlariBicimle(*rows);
-    return rows;
-}
-
 void StokSayfasi::temizle()
 {
     if (isLoading())
@@ -108,12 +96,8 @@ void StokSayfasi::ara(const QString &metin)
         MesajGoster(QStringLiteral("Lütfen en az 3 harf giriniz !"), mtWarning, {mbOK}, mbOK);
         return;
     }
-    // The text goes as it stands: in capitals, blanks and all.
-    const QString kod = metin;
     grid()->clearFilter();
-    load([kod](TServerMethods1Client &client, const TSonucBilgisi &bilgi) {
-        return StokListesiGetir(client, kod, bilgi);
-    });
+    load(m_kontrol.stokListesi(metin));
 }
 
 void StokSayfasi::beforeLoad()

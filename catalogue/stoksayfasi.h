@@ -9,6 +9,7 @@
 // A double-click on a row (or "Sepete Ekle" in its popup menu, or Enter) opens the item window
 // for a new basket line, or for the line that already holds the item.
 
+#include "catalogue/katalogkontrolcusu.h"
 #include "ui/listpage.h"
 
 class QAction;
@@ -32,10 +33,9 @@ public:
     QString caption() const override;
     QMenu *popstok() const { return m_popstok; }
 
-    // The background part of a search: StokAraGetir with the text as it is, the packet checked
-    // (a packet without IND1 is no stock list: it throws) and given the money format.
-    static DatasetResult StokListesiGetir(TServerMethods1Client &client, const QString &kod,
-                                          const TSonucBilgisi &bilgi);
+    // The search call as the controller makes it, for the quick order's code resolver (which
+    // runs it on a connection of its own).
+    static constexpr auto StokListesiGetir = &dorava::StokListesiGetir;
 
 public slots:
     // Enter in the search box, or "Ara": searches for `metin` unless a search is running.
@@ -77,6 +77,7 @@ private:
     // STOK_STOKNO of the focused row; -1 when no row is focused.
     int odaktakiStokNo() const;
 
+    KatalogKontrolcusu m_kontrol{CagriKaynagi(oturum())};
     SepetHedefi *m_sepet = nullptr;
     bool m_sayiGoster = false;
 

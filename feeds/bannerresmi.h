@@ -7,6 +7,8 @@
 // no larger than 4096 x 4096 pixels. Anything else shows nothing and leaves the banner as it
 // was.
 
+#include "feeds/beslemekontrolcusu.h" // kBannerEnBuyukBoy
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -19,7 +21,6 @@ class QMovie;
 
 namespace dorava {
 
-inline constexpr qint64 kBannerEnBuyukBoy = 20 * 1024 * 1024;
 inline constexpr int kBannerEnBuyukKenar = 4096;
 
 // Whether `gif` may be shown as the banner (the checks above). Thread-safe.

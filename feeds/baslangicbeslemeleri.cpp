@@ -2,30 +2,18 @@
 
 #include "feeds/bannerresmi.h"
 #include "feeds/ticker/smoothticker.h"
-#include "feeds/webadresi.h"
-#include "remote/servermethods.h"
 #include "session/settings.h"
 #include "ui/async.h"
-#include "ui/baglantiac.h"
 #include "ui/mesajgoster.h"
 #include "ui/sessioncontext.h"
+#include "ui/showfailure.h"
 
 namespace dorava {
 
-namespace {
-
-// Closes a connection however its call ends.
-struct Kapanis {
-    RemoteConnection &baglanti;
-    ~Kapanis() { baglanti.Close(); }
-};
-
-} // namespace
-
 BaslangicBeslemeleri::BaslangicBeslemeleri(const SessionContext &oturum, TSmoothTicker *kayanyazi,
                                            BannerResmi *banner, BalonYazici balonlariYaz)
-    : m_kayanYaziBaglantisi(oturum.clone()), m_bannerBaglantisi(oturum.clone()),
-      m_balonBaglantisi(oturum.clone()), m_kopya(oturum.snapshot()),
+    : m_baglanti(oturum.clone()), m_kopya(oturum.snapshot()),
+      m_kontrol(CagriKaynagi(*m_baglanti, BaglantiAcilisi::Tekrarli, m_kopya)),
       m_webRoot(programSettings().webRoot), m_kayanyazi(kayanyazi), m_banner(banner),
       m_balonlariYaz(std::move(balonlariYaz)),
       m_tickerResimleri(std::make_shared<TickerResimDeposu>()),
@@ -46,43 +34,54 @@ BaslangicBeslemeleri::BaslangicBeslemeleri(const SessionContext &oturum, TSmooth
 
 BaslangicBeslemeleri::~BaslangicBeslemeleri() = default;
 
-bool BaslangicBeslemeleri::baglan(RemoteConnection &baglanti)
+template <class T>
+std::optional<Sonuc<T>> BaslangicBeslemeleri::cevap(const std::function<QFuture<Sonuc<T>>()> &cagri)
 {
     if (pencereGitti())
-        return false;
-    if (BaglantiAc(baglanti, false))
-        return true;
+        return std::nullopt;
+    Sonuc<T> sonuc = cagri().result();
+    const CallFailure *hata = hataMi(sonuc);
+    if (!hata || hata->kind != FailureKind::Unreachable)
+        return sonuc;
     std::lock_guard kilit(m_mesajKilidi);
     if (pencereGitti())
-        return false;
+        return std::nullopt;
     Synchronize([this] {
         if (!pencereGitti())
             MesajGoster(kBaglantiKurulamiyor, mtError, {mbOK}, mbOK);
     });
-    return false;
+    return std::nullopt;
+}
+
+void BaslangicBeslemeleri::hatayiBildir(const CallFailure &hata)
+{
+    if (pencereGitti())
+        return;
+    Queue([hata, gitti = m_pencereGitti] {
+        if (!gitti->load())
+            showFailure(hata);
+    });
 }
 
 void BaslangicBeslemeleri::KayanYaziAl()
 {
-    RemoteConnection &baglanti = *m_kayanYaziBaglantisi;
-    if (!baglan(baglanti))
+    const auto sonuc = cevap<KayanYazi>([this] { return m_kontrol.kayanYazi(); });
+    if (!sonuc)
         return;
-    QString metin;
-    {
-        Kapanis kapanis{baglanti};
-        TServerMethods1Client client(baglanti);
-        metin = client.KayanYaziGetir();
+    if (const CallFailure *hata = hataMi(*sonuc)) {
+        hatayiBildir(*hata);
+        return;
     }
-    const bool bos = KayanYaziBos(metin);
-    if (!bos) {
-        WebResimleri resimler = WebResimleriniAl(m_webRoot, KayanYaziResimleri(metin));
+    const KayanYazi &yazi = std::get<KayanYazi>(*sonuc);
+    if (!yazi.bos) {
+        WebResimleri resimler = WebResimleriniAl(m_webRoot, yazi.resimAdlari);
         std::lock_guard lock(m_tickerResimleri->lock);
         m_tickerResimleri->resimler = std::move(resimler);
     }
     // A window gone meanwhile may be a program ending: nothing more is handed over.
     if (pencereGitti())
         return;
-    Queue([kayanyazi = m_kayanyazi, metin, bos] {
+    Queue([kayanyazi = m_kayanyazi, metin = yazi.metin, bos = yazi.bos] {
         if (!kayanyazi)
             return;
         kayanyazi->SetActive(false);
@@ -99,21 +98,12 @@ void BaslangicBeslemeleri::KayanYaziAl()
 
 void BaslangicBeslemeleri::BannerREsimAl()
 {
-    RemoteConnection &baglanti = *m_bannerBaglantisi;
-    if (!baglan(baglanti))
+    const auto sonuc = cevap<QByteArray>([this] { return m_kontrol.bannerResmi(); });
+    // No banner, and nothing to tell the user, whatever else went wrong.
+    if (!sonuc || hataMi(*sonuc))
         return;
-    QByteArray gif;
-    try {
-        Kapanis kapanis{baglanti};
-        TServerMethods1Client client(baglanti);
-        qint64 boy = 0;
-        ByteStream akis = client.BannerResimVer(boy);
-        if (boy == 0 || boy > kBannerEnBuyukBoy || !AkisAl(akis, boy, gif) || !BannerDenetle(gif))
-            return;
-    } catch (const std::exception &) {
-        return; // no banner, and nothing to tell the user
-    }
-    if (pencereGitti())
+    const QByteArray gif = std::get<QByteArray>(*sonuc);
+    if (gif.isEmpty() || !BannerDenetle(gif) || pencereGitti())
         return;
     Queue([banner = m_banner, gif] {
         if (banner)
@@ -123,27 +113,20 @@ void BaslangicBeslemeleri::BannerREsimAl()
 
 void BaslangicBeslemeleri::BalonYaz()
 {
-    RemoteConnection &baglanti = *m_balonBaglantisi;
-    if (!baglan(baglanti))
+    const auto sonuc =
+        cevap<std::optional<BalonYazilari>>([this] { return m_kontrol.balonSayilari(); });
+    if (!sonuc)
         return;
-    DatasetResult sayilar;
-    {
-        Kapanis kapanis{baglanti};
-        TServerMethods1Client client(baglanti);
-        sayilar = client.BalonGetir(KopyaVer(m_kopya));
-    }
-    // Row after row, each readable count over the one before: the last row wins. One hand-over
-    // for all of them, so a server that sends thousands of rows does not hold the window up.
-    BalonYazilari yazilar;
-    for (int row = 0; row < sayilar->RecordCount(); ++row) {
-        const BalonYazilari satir = BalonSatiri(*sayilar, row);
-        for (size_t i = 0; i < satir.size(); ++i)
-            if (satir[i])
-                yazilar[i] = satir[i];
-    }
-    if (sayilar->RecordCount() == 0 || pencereGitti())
+    if (const CallFailure *hata = hataMi(*sonuc)) {
+        hatayiBildir(*hata);
         return;
-    Queue([yaz = m_balonlariYaz, yazilar, gitti = m_pencereGitti] {
+    }
+    const std::optional<BalonYazilari> &yazilar = std::get<std::optional<BalonYazilari>>(*sonuc);
+    // One hand-over for all the rows, so a server that sends thousands does not hold the window
+    // up.
+    if (!yazilar || pencereGitti())
+        return;
+    Queue([yaz = m_balonlariYaz, yazilar = *yazilar, gitti = m_pencereGitti] {
         if (yaz && !gitti->load())
             yaz(yazilar);
     });

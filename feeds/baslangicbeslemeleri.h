@@ -2,9 +2,10 @@
 // What the main window loads once after the login, beside its header: the ticker text, the
 // banner picture and the counts of five tabs. The three loaders ask the server different things
 // and change different controls, so the window runs them side by side, each on a worker of its
-// own: the window is ready after the slowest answer, not after the sum of the three. Each opens
-// a connection of its own (clones made on the user-interface thread when the loaders are made,
-// so no worker touches the session) and hands every change of a control to the user-interface
+// own: the window is ready after the slowest answer, not after the sum of the three. What is
+// asked and what the answers mean is BeslemeKontrolcusu's; every call opens a connection of its
+// own, a clone of the one cloned on the user-interface thread when the loaders are made (no
+// worker touches the session). Every change of a control is handed to the user-interface
 // thread without waiting for it: a window still busy drawing itself does not hold up the calls.
 //
 // When the server cannot be reached, each loader shows the connection message once and leaves
@@ -15,6 +16,7 @@
 // missing picture is no reason to bother the user.
 
 #include "feeds/balonsayilari.h"
+#include "feeds/beslemekontrolcusu.h"
 #include "feeds/webresimleri.h"
 #include "session/sessionrecord.h"
 
@@ -25,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace dorava {
 
@@ -58,9 +61,15 @@ public:
     void BalonYaz();
 
 private:
-    // Opens `baglanti` with BaglantiAc's retries; when it stays closed, shows the connection
-    // message unless the window has gone meanwhile. False when closed or gone.
-    bool baglan(RemoteConnection &baglanti);
+    // Waits on this worker for the answer of a call started only while the window is still
+    // there. A server that cannot be reached shows the connection message (one loader's after
+    // the other's, and not once the window has gone); any other failure comes back for the
+    // loader to decide. Nothing when the window has gone or the connection could not be opened.
+    template <class T>
+    std::optional<Sonuc<T>> cevap(const std::function<QFuture<Sonuc<T>>()> &cagri);
+    // The failure of a call that ends its loader, shown once the loader has ended unless the
+    // window has gone.
+    void hatayiBildir(const CallFailure &hata);
     bool pencereGitti() const { return m_pencereGitti->load(); }
 
     struct TickerResimDeposu {
@@ -68,10 +77,10 @@ private:
         WebResimleri resimler;
     };
 
-    std::unique_ptr<RemoteConnection> m_kayanYaziBaglantisi;
-    std::unique_ptr<RemoteConnection> m_bannerBaglantisi;
-    std::unique_ptr<RemoteConnection> m_balonBaglantisi;
+    // Made on the user-interface thread; every call of the loaders opens a clone of it.
+    std::unique_ptr<RemoteConnection> m_baglanti;
     TSonucBilgisi m_kopya;
+    BeslemeKontrolcusu m_kontrol;
     QUrl m_webRoot;
     QPointer<TSmoothTicker> m_kayanyazi;
     QPointer<BannerResmi> m_banner;

@@ -32,24 +32,21 @@ QList<GridColumn> duyuruKolonlari(const WebResimleri &resimler)
 
 } // namespace
 
-DatasetResult DuyurulariAl(TServerMethods1Client &client, const QUrl &webRoot,
-                           WebResimleri &resimler)
+WebResimleri DuyuruResimleriniAl(const LocalDataset &rows, const QUrl &webRoot)
 {
-    DatasetResult rows = client.DuyuruVer();
-    const int field = rows->fieldIndex(u"DUYURU");
+    const int field = rows.fieldIndex(u"DUYURU");
     if (field < 0)
-        return rows;
+        return {};
     QStringList adlar;
-    for (int row = 0; row < rows->RecordCount(); ++row)
-        for (const QString &ad : HtmlResimAdlari(rows->text(row, field)))
+    for (int row = 0; row < rows.RecordCount(); ++row)
+        for (const QString &ad : HtmlResimAdlari(rows.text(row, field)))
             if (!adlar.contains(ad))
                 adlar << ad;
-    resimler = WebResimleriniAl(webRoot, adlar);
-    return rows;
+    return WebResimleriniAl(webRoot, adlar);
 }
 
 DuyurularSayfasi::DuyurularSayfasi(SessionContext &oturum, QWidget *parent)
-    : ListPage(QStringLiteral("Duyurular"), oturum, parent)
+    : ListPage(QStringLiteral("Duyurular"), oturum, parent), m_kontrol(CagriKaynagi(oturum))
 {
     setObjectName(QStringLiteral("sTabSheetduyuru"));
     dataset()->setObjectName(QStringLiteral("duyurular"));
@@ -79,10 +76,9 @@ bool DuyurularSayfasi::sTabSheetduyuruShow()
         return false;
     auto gelen = std::make_shared<WebResimleri>();
     const QUrl webRoot(programSettings().webRoot);
-    const bool started =
-        load([gelen, webRoot](TServerMethods1Client &client, const TSonucBilgisi &) {
-            return DuyurulariAl(client, webRoot, *gelen);
-        });
+    const bool started = load(m_kontrol.duyurular([gelen, webRoot](const LocalDataset &rows) {
+        *gelen = DuyuruResimleriniAl(rows, webRoot);
+    }));
     if (started)
         m_gelen = std::move(gelen);
     return started;

@@ -8,6 +8,7 @@
 // their pictures come from the distributor's web site only, fetched with the list, and
 // whatever else a text names (a local file, another host) draws nothing.
 
+#include "feeds/beslemekontrolcusu.h"
 #include "feeds/webresimleri.h"
 #include "ui/listpage.h"
 
@@ -32,14 +33,14 @@ protected:
     void afterLoad(const CallOutcome &outcome) override;
 
 private:
+    BeslemeKontrolcusu m_kontrol;
     WebResimleri m_resimler;
     // Filled by the running load on its worker, taken over when it has ended.
     std::shared_ptr<WebResimleri> m_gelen;
 };
 
-// The announcements with the pictures their texts name from the web site `webRoot`; runs on
+// The pictures the texts of the announcements `rows` name, from the web site `webRoot`; runs on
 // the worker.
-DatasetResult DuyurulariAl(TServerMethods1Client &client, const QUrl &webRoot,
-                           WebResimleri &resimler);
+WebResimleri DuyuruResimleriniAl(const LocalDataset &rows, const QUrl &webRoot);
 
 } // namespace dorava

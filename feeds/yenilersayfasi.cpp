@@ -11,25 +11,9 @@
 
 namespace dorava {
 
-DatasetResult YenileriAl(TServerMethods1Client &client, const TSonucBilgisi &kopya)
+TanitimSayfasi::TanitimSayfasi(const QString &title, SessionContext &oturum, QWidget *parent)
+    : ListPage(title, oturum, parent), m_kontrol(CagriKaynagi(oturum))
 {
-    DatasetResult rows = client.YenilerVer2(kopya.CARINO);
-    FloatAlanlariBicimle(*rows);
-    return rows;
-}
-
-DatasetResult KampanyalilariAl(TServerMethods1Client &client, const TSonucBilgisi &kopya)
-{
-    DatasetResult rows = client.KampanyaliVer2(kopya.CARINO, kopya.MusteriTipi);
-    FloatAlanlariBicimle(*rows);
-    return rows;
-}
-
-TanitimSayfasi::TanitimSayfasi(const QString &title, Fetch fetch, SessionContext &oturum,
-                               QWidget *parent)
-    : ListPage(title, oturum, parent)
-{
-    setFetch(std::move(fetch));
     connect(grid(), &DataGrid::rowDoubleClicked, this, &TanitimSayfasi::satirSecildi);
     grid()->view()->installEventFilter(this);
 }
@@ -55,8 +39,9 @@ bool TanitimSayfasi::eventFilter(QObject *watched, QEvent *event)
 }
 
 YenilerSayfasi::YenilerSayfasi(SessionContext &oturum, QWidget *parent)
-    : TanitimSayfasi(QStringLiteral("Yeni Stoklar"), YenileriAl, oturum, parent)
+    : TanitimSayfasi(QStringLiteral("Yeni Stoklar"), oturum, parent)
 {
+    setFetch(m_kontrol.yeniler());
     setObjectName(QStringLiteral("syeniler"));
     dataset()->setObjectName(QStringLiteral("YENILER"));
     YenilerGridAyarla(*grid());
@@ -74,8 +59,9 @@ void YenilerSayfasi::layoutColumns()
 }
 
 KampanyaliSayfasi::KampanyaliSayfasi(SessionContext &oturum, QWidget *parent)
-    : TanitimSayfasi(QStringLiteral("Kampanyalı"), KampanyalilariAl, oturum, parent)
+    : TanitimSayfasi(QStringLiteral("Kampanyalı"), oturum, parent)
 {
+    setFetch(m_kontrol.kampanyalilar());
     setObjectName(QStringLiteral("skampanyali"));
     dataset()->setObjectName(QStringLiteral("kampstok"));
     KampanyaliGridAyarla(*grid());

@@ -8,22 +8,16 @@
 // A double-click or Enter on a row reports the row (satirSecildi); putting the item into the
 // basket is the basket's business and is wired by the main window.
 
+#include "feeds/beslemekontrolcusu.h"
 #include "ui/listpage.h"
 
 namespace dorava {
-
-// The loads of the two tabs, on the worker with a copy of the session record: the packet of
-// `YenilerVer2(CARINO)` and of `KampanyaliVer2(CARINO, MusteriTipi)`, floating-point fields
-// in the money format.
-DatasetResult YenileriAl(TServerMethods1Client &client, const TSonucBilgisi &kopya);
-DatasetResult KampanyalilariAl(TServerMethods1Client &client, const TSonucBilgisi &kopya);
 
 // What the two tabs share: loading when shown, and the row choice.
 class TanitimSayfasi : public ListPage {
     Q_OBJECT
 public:
-    TanitimSayfasi(const QString &title, Fetch fetch, SessionContext &oturum,
-                   QWidget *parent = nullptr);
+    TanitimSayfasi(const QString &title, SessionContext &oturum, QWidget *parent = nullptr);
 
 signals:
     // A row was double-clicked, or Enter pressed on the focused row: `row` is the dataset row.
@@ -33,6 +27,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // On a small screen the columns are fitted to their content: the new rows refit them.
     void afterLoad(const CallOutcome &outcome) override;
+
+    BeslemeKontrolcusu m_kontrol;
 };
 
 class YenilerSayfasi : public TanitimSayfasi {

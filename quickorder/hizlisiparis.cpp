@@ -6,10 +6,7 @@
 #include "grid/gridcolumn.h"
 #include "quickorder/kodcozucu.h"
 #include "quickorder/listedosyasi.h"
-#include "remote/servermethods.h"
 #include "session/formats.h"
-#include "ui/async.h"
-#include "ui/baglantiac.h"
 #include "ui/erisilebilirlik.h"
 #include "ui/mesajgoster.h"
 #include "ui/pencere.h"
@@ -18,6 +15,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
@@ -145,7 +143,8 @@ void Thizlisiparis::setCevapZamanAsimi(int ms)
 
 Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const TSonucBilgisi &bilgi,
                              QWidget *owner)
-    : DetailWindow(std::move(baglanti), BaglantiAcilisi::Tekrarli, bilgi, owner)
+    : DetailWindow(std::move(baglanti), BaglantiAcilisi::Tekrarli, bilgi, owner),
+      m_kontrol(CagriKaynagi(DetailWindow::baglanti(), acilis(), DetailWindow::bilgi()))
 {
     setObjectName(QStringLiteral("hizlisiparis"));
     setWindowTitle(QStringLiteral("Hızlı Sipariş"));
@@ -398,45 +397,37 @@ void Thizlisiparis::cozumuBaslat()
     m_sepetOkunuyor = true;
     dugmeleriAyarla();
     ozetlbl->setText(QStringLiteral("Sepet okunuyor..."));
-    auto sepet = std::make_shared<DatasetResult>();
-    std::shared_ptr<RemoteConnection> baglanti(DetailWindow::baglanti().Clone().release());
-    baglanti->Params.CommunicationTimeout = cevapZamanAsimi();
-    const int carino = bilgi().CARINO;
     const int nesil = m_nesil;
-    QPointer<Thizlisiparis> self(this);
-    Async([sepet, baglanti, carino] {
-        if (!BaglantiAc(*baglanti, false))
-            throw std::runtime_error(kBaglantiKurulamiyor.toStdString());
-        TServerMethods1Client c(*baglanti);
-        *sepet = c.SepetVer2(carino);
-        baglanti->Close();
-    })->Await([self, sepet, nesil](const CallOutcome &outcome) {
-        if (!self || self->m_nesil != nesil)
+    auto *izleyici = new QFutureWatcher<Sonuc<DatasetResult>>(this);
+    connect(izleyici, &QFutureWatcherBase::finished, this, [this, izleyici, nesil] {
+        izleyici->deleteLater();
+        Sonuc<DatasetResult> sepet = izleyici->future().takeResult();
+        if (m_nesil != nesil)
             return;
-        self->m_sepetOkunuyor = false;
-        if (outcome) {
-            for (int i : self->m_arananlar) {
-                self->m_kalemler[i].durum = Durum::Sorgulanamadi;
-                self->m_kalemler[i].mesaj = QStringLiteral("Sepet okunamadı: ") + outcome->text;
-                self->satiriYaz(i);
+        m_sepetOkunuyor = false;
+        if (const CallFailure *hata = hataMi(sepet)) {
+            for (int i : m_arananlar) {
+                m_kalemler[i].durum = Durum::Sorgulanamadi;
+                m_kalemler[i].mesaj = QStringLiteral("Sepet okunamadı: ") + hata->text;
+                satiriYaz(i);
             }
-            self->m_arananlar.clear();
-            self->ozetiYaz();
-            self->dugmeleriAyarla();
-            showFailure(*outcome);
+            m_arananlar.clear();
+            ozetiYaz();
+            dugmeleriAyarla();
+            showFailure(*hata);
             return;
         }
-        self->m_sepet = std::move(*sepet);
+        m_sepet = std::move(std::get<DatasetResult>(sepet));
         QStringList kodlar;
-        for (int i : self->m_arananlar)
-            kodlar << self->m_kalemler[i].satir.kod;
-        self->m_cozucu =
-            std::make_unique<KodCozucu>(self->baglanti(), self->bilgi(), kodlar, cevapZamanAsimi());
-        self->m_cozucu->baslat();
-        self->m_zamanlayici->start();
-        self->ozetlbl->setText(QStringLiteral("Kodlar aranıyor..."));
-        self->dugmeleriAyarla();
+        for (int i : m_arananlar)
+            kodlar << m_kalemler[i].satir.kod;
+        m_cozucu = std::make_unique<KodCozucu>(baglanti(), bilgi(), kodlar, cevapZamanAsimi());
+        m_cozucu->baslat();
+        m_zamanlayici->start();
+        ozetlbl->setText(QStringLiteral("Kodlar aranıyor..."));
+        dugmeleriAyarla();
     });
+    izleyici->setFuture(m_kontrol.sepet(cevapZamanAsimi()));
 }
 
 void Thizlisiparis::sonuclariAl()
@@ -725,57 +716,37 @@ void Thizlisiparis::reject()
     DetailWindow::reject();
 }
 
-namespace {
-
-// One call of the adding, decided on the user-interface thread and carried out by the worker.
-struct Gonderim {
-    int kalem = 0;
-    bool degistir = false; // SepetGuncelle2 for the basket line, else SepetEkle2
-    KaynakSatiri kaynak;
-    SepetSatiri sepetSatiri;
-    double miktar = 0;
-    double fiyat = 0;
-    double ind[4] = {0, 0, 0, 0};
-    // Outcome.
-    int cevap = 0;
-    std::optional<CallFailure> hata;
-    bool gonderilmedi = true;   // cancelled before its turn
-    bool dogrulandi = false;    // the unanswered call turned out to be stored
-    bool dogrulanamadi = false; // may be stored: not sent again unless ticked anew
-    bool sepetOkunamadi = false;
-};
-
-} // namespace
-
 void Thizlisiparis::SepeteEkle()
 {
     if (mesgul())
         return;
-    auto gonderimler = std::make_shared<QList<Gonderim>>();
+    QList<SepetGonderimi> gonderimler;
+    QList<int> kalemler; // the line of each sending
     int eklenecek = 0, degisecek = 0;
     for (int i = 0; i < m_kalemler.size(); ++i) {
         const Kalem &k = m_kalemler[i];
         if (!k.ekle || !k.gonderilebilir())
             continue;
         const Aday *a = k.aday();
-        Gonderim g;
-        g.kalem = i;
-        g.miktar = k.satir.miktar;
+        SepetGonderimi g;
+        g.degerler.miktar = k.satir.miktar;
         if (k.sepette) {
             g.degistir = true;
             g.sepetSatiri = k.sepetSatiri;
-            g.fiyat = k.sepetKalemi.birimfiyat;
-            std::copy(std::begin(k.sepetKalemi.indirim), std::end(k.sepetKalemi.indirim), g.ind);
+            g.degerler.fiyat = k.sepetKalemi.birimfiyat;
+            std::copy(std::begin(k.sepetKalemi.indirim), std::end(k.sepetKalemi.indirim),
+                      g.degerler.ind);
             ++degisecek;
         } else {
             g.kaynak = a->gonderilecek;
-            g.fiyat = a->kalem.birimfiyat;
-            std::copy(std::begin(a->kalem.indirim), std::end(a->kalem.indirim), g.ind);
+            g.degerler.fiyat = a->kalem.birimfiyat;
+            std::copy(std::begin(a->kalem.indirim), std::end(a->kalem.indirim), g.degerler.ind);
             ++eklenecek;
         }
-        *gonderimler << g;
+        gonderimler << g;
+        kalemler << i;
     }
-    if (gonderimler->isEmpty()) {
+    if (gonderimler.isEmpty()) {
         MesajGoster(QStringLiteral("Sepete eklenecek satır yok. \"Bulundu\" ya da \"Sepette var\" "
                                    "olan satırları işaretleyin; birden fazla eşleşmesi olanlarda "
                                    "önce ürünü seçin."),
@@ -791,102 +762,36 @@ void Thizlisiparis::SepeteEkle()
 
     m_ekleniyor = true;
     m_eklemeIptal = std::make_shared<std::atomic<bool>>(false);
-    ilerleme->setRange(0, int(gonderimler->size()));
+    ilerleme->setRange(0, int(gonderimler.size()));
     ilerleme->setValue(0);
     ozetlbl->setText(QStringLiteral("Sepete ekleniyor..."));
     dugmeleriAyarla();
-    std::shared_ptr<RemoteConnection> baglanti(DetailWindow::baglanti().Clone().release());
-    baglanti->Params.CommunicationTimeout = cevapZamanAsimi();
-    const TSonucBilgisi kayit = bilgi();
-    auto iptal = m_eklemeIptal;
-    auto ilerlemeSayisi = std::make_shared<std::atomic<int>>(0);
-    QPointer<Thizlisiparis> self(this);
-    auto *izleyici = new QTimer(this);
-    izleyici->setInterval(40);
-    connect(izleyici, &QTimer::timeout, this,
-            [this, ilerlemeSayisi] { ilerleme->setValue(ilerlemeSayisi->load()); });
-    izleyici->start();
-    Async([gonderimler, baglanti, kayit, iptal, ilerlemeSayisi] {
-        bool acik = BaglantiAc(*baglanti, false);
-        bool belirsizVar = false;
-        for (Gonderim &g : *gonderimler) {
-            if (iptal->load())
-                break;
-            g.gonderilmedi = false;
-            if (!acik && !(acik = BaglantiAc(*baglanti, false))) {
-                g.hata = CallFailure::unreachable();
-            } else {
-                try {
-                    TServerMethods1Client c(*baglanti);
-                    g.cevap = g.degistir
-                                  ? SepetGuncelle2Gonder(c, kayit, g.sepetSatiri, g.miktar, g.fiyat,
-                                                         g.ind)
-                                  : SepetEkle2Gonder(c, kayit, g.kaynak, g.miktar, g.fiyat, g.ind);
-                } catch (...) {
-                    g.hata = failureOf(std::current_exception());
-                    baglanti->Close();
-                    acik = false;
-                    belirsizVar = belirsizVar || yapilmisOlabilir(*g.hata);
-                }
-            }
-            ilerlemeSayisi->fetch_add(1);
-        }
-        if (!belirsizVar)
-            return;
-        // A call sent without an answer may have been carried out: the basket tells, so that a
-        // second press cannot add the line again.
-        try {
-            if (!acik && !BaglantiAc(*baglanti, false))
-                throw std::runtime_error("baglanti");
-            TServerMethods1Client c(*baglanti);
-            DatasetResult sepet = c.SepetVer2(kayit.CARINO);
-            const int stokno = sepet->fieldIndex(u"STOKNO");
-            const int sirano = sepet->fieldIndex(u"SIRANO");
-            const int miktar = sepet->fieldIndex(u"MIKTAR");
-            for (Gonderim &g : *gonderimler) {
-                if (!g.hata || !yapilmisOlabilir(*g.hata))
-                    continue;
-                for (int r = 0; r < sepet->RecordCount(); ++r) {
-                    if (g.degistir ? (sepet->integer(r, sirano) == g.sepetSatiri.sirano &&
-                                      sepet->number(r, miktar) == g.miktar)
-                                   : sepet->integer(r, stokno) == g.kaynak.stokno) {
-                        g.dogrulandi = true;
-                        break;
-                    }
-                }
-                // Not there yet does not mean never: the server may still be working on it.
-                g.dogrulanamadi = !g.dogrulandi;
-            }
-        } catch (...) {
-            for (Gonderim &g : *gonderimler) {
-                if (g.hata && yapilmisOlabilir(*g.hata)) {
-                    g.dogrulanamadi = true;
-                    g.sepetOkunamadi = true;
-                }
-            }
-        }
-        baglanti->Close();
-    })->Await([self, gonderimler, izleyici](const CallOutcome &outcome) {
+    auto *izleyici = new QFutureWatcher<QList<GonderimSonucu>>(this);
+    connect(izleyici, &QFutureWatcherBase::progressValueChanged, ilerleme, &QProgressBar::setValue);
+    connect(izleyici, &QFutureWatcherBase::finished, this, [this, izleyici, kalemler, gonderimler] {
         izleyici->deleteLater();
-        if (!self)
-            return;
-        self->m_ekleniyor = false;
-        self->m_eklemeIptal.reset();
+        const QList<GonderimSonucu> sonuclar = izleyici->future().result();
+        m_ekleniyor = false;
+        m_eklemeIptal.reset();
         bool degisti = false;
         int tamam = 0, olmadi = 0;
-        for (const Gonderim &g : *gonderimler) {
-            if (g.gonderilmedi)
+        for (int j = 0; j < sonuclar.size() && j < kalemler.size(); ++j) {
+            const GonderimSonucu &g = sonuclar[j];
+            using enum GonderimSonucu::Durum;
+            if (g.durum == Gonderilmedi)
                 continue;
-            Kalem &k = self->m_kalemler[g.kalem];
-            if ((!g.hata && g.cevap == 1) || g.dogrulandi) {
+            const bool degistir = gonderimler[j].degistir;
+            Kalem &k = m_kalemler[kalemler[j]];
+            if (g.durum == Kaydedildi) {
                 k.gonderildi = true;
                 k.ekle = false;
-                k.durum = g.degistir ? Durum::Degistirildi : Durum::Eklendi;
-                k.mesaj = g.degistir ? QStringLiteral("Miktar %1 oldu").arg(sayiMetni(g.miktar))
-                                     : QString();
+                k.durum = degistir ? Durum::Degistirildi : Durum::Eklendi;
+                k.mesaj = degistir ? QStringLiteral("Miktar %1 oldu")
+                                         .arg(sayiMetni(gonderimler[j].degerler.miktar))
+                                   : QString();
                 degisti = true;
                 ++tamam;
-            } else if (g.dogrulanamadi) {
+            } else if (g.durum == Belirsiz) {
                 // Neither stored nor refused for sure: not sent again unless ticked anew.
                 k.durum = Durum::Belirsiz;
                 k.ekle = false;
@@ -896,7 +801,7 @@ void Thizlisiparis::SepeteEkle()
                                                        "sunucu yine de ekleyebilir")) +
                     QStringLiteral(". Sepeti kontrol edin; gerekirse satırı yeniden "
                                    "işaretleyin (%1)")
-                        .arg(g.hata->text);
+                        .arg(g.hata ? g.hata->text : QString());
                 degisti = true;
                 ++olmadi;
             } else {
@@ -905,20 +810,19 @@ void Thizlisiparis::SepeteEkle()
                                  : QStringLiteral("Sunucu satırı kabul etmedi; tekrar deneyin");
                 ++olmadi;
             }
-            self->satiriYaz(g.kalem);
+            satiriYaz(kalemler[j]);
         }
-        self->ozetiYaz();
-        self->ozetlbl->setText(self->ozetlbl->text() +
-                               QStringLiteral(" Bu gönderimde %1 satır işlendi, %2 satır "
-                                              "işlenemedi.")
-                                   .arg(tamam)
-                                   .arg(olmadi));
-        self->dugmeleriAyarla();
+        ozetiYaz();
+        ozetlbl->setText(ozetlbl->text() + QStringLiteral(" Bu gönderimde %1 satır işlendi, %2 "
+                                                          "satır işlenemedi.")
+                                               .arg(tamam)
+                                               .arg(olmadi));
+        dugmeleriAyarla();
         if (degisti)
-            emit self->sepetDegisti();
-        if (outcome)
-            showFailure(*outcome);
+            emit sepetDegisti();
     });
+    izleyici->setFuture(
+        m_kontrol.sepeteGonder(std::move(gonderimler), cevapZamanAsimi(), m_eklemeIptal));
 }
 
 } // namespace dorava

@@ -26,8 +26,10 @@
 // is not sent again unless the dealer ticks it anew. "Excel Kaydet" exports the preview.
 //
 // The window works on a connection of its own (a clone of the main connection) and a copy of the
-// session record, like every detail window; each lookup worker clones it again.
+// session record, like every detail window; what it asks of the server, and what the answers
+// mean, is HizliSiparisKontrolcusu's, whose every call clones that connection again.
 
+#include "quickorder/hizlisipariskontrolcusu.h"
 #include "quickorder/kodcozucu.h"
 #include "quickorder/siparislistesi.h"
 #include "ui/detailwindow.h"
@@ -156,6 +158,7 @@ private:
     void eslesmeSecildi(int index);
     void satirCiftTiklandi(int row);
 
+    HizliSiparisKontrolcusu m_kontrol;
     QList<Kalem> m_kalemler;
     std::unique_ptr<LocalDataset> m_sepet; // the basket as the lookups found it
     std::unique_ptr<KodCozucu> m_cozucu;

@@ -1,18 +1,16 @@
 #pragma once
-// Looking up the codes of a part list on the server, several at a time: each code is searched
-// with StokAraGetir (the stock tab's search) on a connection of its own worker, and the rows
-// whose codes equal it (kodeslestir.h) become the code's candidates, with what SepetEkle2 would
+// Looking up the codes of a part list for the "Hızlı Sipariş" window: the lookup itself is
+// HizliSiparisKontrolcusu's (several searches at a time, each on a connection of its own); here
+// the rows whose codes equal a code become the code's candidates, with what SepetEkle2 would
 // send for them and the prices and rates the item window would start with.
 //
-// The workers run as background work (Async) and put their answers into a shared state, which
-// the owner reads on its own thread whenever it likes (al()); the owner may be gone before the
-// workers end, they then finish their current call and stop. A cancel lets each worker finish the
-// call it is in and take no further code. A search that fails gives that code a failure; a
-// connection that cannot be opened at all stops every worker, and the codes not yet looked up
-// get the connection failure.
+// The owner reads the answers on its own thread whenever it likes (al()); it may be gone before
+// the searches end, they then finish their current call and stop. A cancel lets each search
+// worker finish the call it is in and take no further code.
 
 #include "catalogue/sepeteekle.h"
 #include "catalogue/stokayarinti.h"
+#include "quickorder/hizlisipariskontrolcusu.h"
 #include "session/sessionrecord.h"
 #include "ui/callfailure.h"
 
@@ -45,7 +43,7 @@ struct KodSonucu {
 class KodCozucu {
 public:
     // Workers at once; the server answers searches in parallel.
-    static constexpr int kEsZamanli = 8;
+    static constexpr int kEsZamanli = HizliSiparisKontrolcusu::kEsZamanli;
 
     // `ornek` is cloned for each worker (its settings, credentials included); `bilgi` goes with
     // every search. `zamanAsimiMs` bounds one search: a server that stops answering costs a
@@ -58,22 +56,26 @@ public:
 
     void baslat();
     void iptal();
-    // The answers that arrived since the last call (from any thread).
+    // The answers that arrived since the last call.
     QList<KodSonucu> al();
-    // Every code has its answer and every worker has stopped.
+    // Every code has its answer.
     bool bitti() const;
     int kodSayisi() const;
 
-    struct Is;
-
 private:
-    std::shared_ptr<Is> m_is;
     std::unique_ptr<RemoteConnection> m_ornek;
-    int m_esZamanli;
+    TSonucBilgisi m_bilgi;
+    HizliSiparisKontrolcusu m_kontrol;
+    QStringList m_kodlar;
     int m_zamanAsimi;
+    int m_esZamanli;
+    std::unique_ptr<KodArama> m_arama;
+    bool m_iptal = false;
 };
 
 // The candidates in one StokAraGetir answer for `kod` (its rows are moved through, so not const).
 QList<Aday> AdaylariCikar(LocalDataset &stok, const QString &kod, int musteriTipi);
+// The candidates of the rows `satirlar` of `stok`.
+QList<Aday> AdaylariCikar(LocalDataset &stok, const QList<int> &satirlar, int musteriTipi);
 
 } // namespace dorava

@@ -2,7 +2,6 @@
 
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
-#include "sales/raporlar.h"
 #include "sales/raporveri.h"
 #include "ui/pencere.h"
 
@@ -100,7 +99,8 @@ QList<GridColumn> satilanStokKolonlari()
 
 Traporform::Traporform(std::unique_ptr<RemoteConnection> baglanti, const TSonucBilgisi &bilgi,
                        QWidget *owner)
-    : DetailWindow(std::move(baglanti), BaglantiAcilisi::Tekrarli, bilgi, owner)
+    : DetailWindow(std::move(baglanti), BaglantiAcilisi::Tekrarli, bilgi, owner),
+      m_kontrol(CagriKaynagi(this->baglanti(), acilis(), this->bilgi()))
 {
     setObjectName(QStringLiteral("raporform"));
     setWindowTitle(QStringLiteral("Raporlar"));
@@ -169,15 +169,9 @@ Traporform::Traporform(std::unique_ptr<RemoteConnection> baglanti, const TSonucB
 
 Traporform::~Traporform() = default;
 
-bool Traporform::yukle(ListPage *page, const QList<FieldDef> &alanlar,
-                       DatasetResult (*cagri)(TServerMethods1Client &, SessionArg, double, double))
+bool Traporform::yukle(ListPage *page, const ListPage::Fetch &rapor)
 {
-    const double gun1 = GunNumarasi(tarih1->date());
-    const double gun2 = GunNumarasi(tarih2->date());
-    const bool alindi = sayfayiDoldur(page, [&](TServerMethods1Client &c, const TSonucBilgisi &k) {
-        const DatasetResult satirlar = cagri(c, KopyaVer(k), gun1, gun2);
-        return TanimliTabloyaAktar(alanlar, *satirlar);
-    });
+    const bool alindi = sayfayiDoldur(page, rapor);
     if (alindi) {
         kolonlariSigdir(*page->grid());
         page->grid()->collapseAll();
@@ -188,15 +182,9 @@ bool Traporform::yukle(ListPage *page, const QList<FieldDef> &alanlar,
 void Traporform::Button1Click()
 {
     if (PageControl1->currentWidget() == tabsiparis) {
-        yukle(tabsiparis, siparisAlanlari(),
-              [](TServerMethods1Client &c, SessionArg k, double t1, double t2) {
-                  return c.RaporAlinanSiparisler(std::move(k), t1, t2);
-              });
+        yukle(tabsiparis, m_kontrol.alinanSiparisler(tarih1->date(), tarih2->date()));
     } else {
-        if (yukle(tabstok, stokAlanlari(),
-                  [](TServerMethods1Client &c, SessionArg k, double t1, double t2) {
-                      return c.RaporEnCokSatilanStoklar(std::move(k), t1, t2);
-                  })) {
+        if (yukle(tabstok, m_kontrol.satilanStoklar(tarih1->date(), tarih2->date()))) {
             const QList<int> satirlar = tabstok->grid()->displayRows();
             if (!satirlar.isEmpty())
                 tabstok->grid()->setFocusedRow(satirlar.first());

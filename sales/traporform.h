@@ -7,6 +7,7 @@
 // session record; every load opens the connection with retries and closes it again.
 
 #include "grid/gridcolumn.h"
+#include "sales/satiskontrolcusu.h"
 #include "ui/detailwindow.h"
 
 class QDateEdit;
@@ -32,8 +33,10 @@ public:
     void Button1Click();
 
 private:
-    bool yukle(ListPage *page, const QList<FieldDef> &alanlar,
-               DatasetResult (*cagri)(TServerMethods1Client &, SessionArg, double, double));
+    bool yukle(ListPage *page, const ListPage::Fetch &rapor);
+
+    // On the window's own connection (opened with retries) with the window's record.
+    SatisKontrolcusu m_kontrol;
 
     QDateEdit *tarih1 = nullptr;
     QDateEdit *tarih2 = nullptr;

@@ -4,11 +4,12 @@
 #include "grid/datagrid.h"
 #include "platform/platform.h"
 #include "sales/carikarti.h"
-#include "sales/raporlar.h"
 #include "sales/ttarihsec.h"
+#include "ui/bekle.h"
 #include "ui/mesajgoster.h"
 #include "ui/pencere.h"
 #include "ui/sessioncontext.h"
+#include "ui/showfailure.h"
 
 #include <QAction>
 #include <QDir>
@@ -86,7 +87,8 @@ QList<GridColumn> cariKolonlari()
 }
 
 Tseccari::Tseccari(SessionContext &oturum, QWidget *owner)
-    : DetailWindow(oturum.bagc(), BaglantiAcilisi::Duz, oturum.snapshot(), owner), m_oturum(oturum)
+    : DetailWindow(oturum.bagc(), BaglantiAcilisi::Duz, oturum.snapshot(), owner), m_oturum(oturum),
+      m_kontrol(CagriKaynagi(baglanti(), acilis(), bilgi()))
 {
     satisKaynaklariniYukle();
     setObjectName(QStringLiteral("seccari"));
@@ -381,24 +383,23 @@ void Tseccari::setBakiyeGosterici(BakiyeGosterici bakiye)
 
 bool Tseccari::SepetSayisiYaz()
 {
-    int sayi = 0;
-    if (cagir([&](TServerMethods1Client &c) { sayi = c.SepetSayisi(KopyaVer(bilgi())); }))
+    const Sonuc<int> sonuc = bekle(m_kontrol.sepetSayisi());
+    if (const CallFailure *h = hataMi(sonuc)) {
+        showFailure(*h);
         return false;
-    sayacYaz(sepettus, SepetSayisiYazisi(sayi));
+    }
+    sayacYaz(sepettus, SepetSayisiYazisi(std::get<int>(sonuc)));
     return true;
 }
 
 bool Tseccari::TusSonuclari()
 {
-    std::optional<TTusSonuclari> sonuc;
-    // The counters are asked with a blank record: the server counts what the user may see.
-    if (cagir([&](TServerMethods1Client &c) {
-            sonuc = c.TusSonuclariVer(std::make_unique<TSonucBilgisi>(TSonucBilgisi::Create()));
-        }))
+    const Sonuc<TTusSonuclari> sonuc = bekle(m_kontrol.tusSonuclari());
+    if (const CallFailure *h = hataMi(sonuc)) {
+        showFailure(*h);
         return false;
-    TTusSonuclari sayac = TTusSonuclari::Create();
-    if (sonuc)
-        sayac.Kopyala(*sonuc);
+    }
+    const TTusSonuclari &sayac = std::get<TTusSonuclari>(sonuc);
     sayacYaz(alinditus, QString::number(sayac.Alindi));
     sayacYaz(onaylanditus, QString::number(sayac.Onaylandi));
     sayacYaz(goruldutus, QString::number(sayac.Goruldu));
@@ -410,12 +411,7 @@ bool Tseccari::TusSonuclari()
 
 void Tseccari::listele(const ListPage::Fetch &fetch)
 {
-    const bool alindi =
-        sayfayiDoldur(m_liste, [fetch](TServerMethods1Client &c, const TSonucBilgisi &kopya) {
-            DatasetResult satirlar = fetch(c, kopya);
-            FloatAlanlariBicimle(*satirlar);
-            return satirlar;
-        });
+    const bool alindi = sayfayiDoldur(m_liste, fetch);
     DataGrid &grid = *m_liste->grid();
     if (alindi) {
         grid.bestFit();
@@ -429,17 +425,12 @@ void Tseccari::listele(const ListPage::Fetch &fetch)
 
 void Tseccari::CarileriAra()
 {
-    const QString aranan = NEdit1->text();
-    listele([aranan](TServerMethods1Client &c, const TSonucBilgisi &kopya) {
-        return c.CariAra(KopyaVer(kopya), aranan);
-    });
+    listele(m_kontrol.cariAra(NEdit1->text()));
 }
 
 void Tseccari::CariSepetListele(int n)
 {
-    listele([n](TServerMethods1Client &c, const TSonucBilgisi &kopya) {
-        return c.CariSepetVer(KopyaVer(kopya), n);
-    });
+    listele(m_kontrol.cariSepetListesi(n));
 }
 
 void Tseccari::cxGrid1DBTableView1FocusedRecordChanged(int row)
@@ -471,17 +462,11 @@ int Tseccari::odaktakiCariNo() const
 
 void Tseccari::CariSec()
 {
-    const int row = m_liste->grid()->focusedRow();
-    if (row < 0)
+    const std::optional<TSonucBilgisi> secilen = SatisKontrolcusu::secilenKayit(
+        m_oturum.snapshot(), *CARILER, m_liste->grid()->focusedRow());
+    if (!secilen)
         return;
-    const int carino = SatirCariNo(*CARILER, row);
-    if (carino <= 0)
-        return;
-    TSonucBilgisi secilen = m_oturum.snapshot();
-    secilen.CARINO = carino;
-    secilen.carikod = CARILER->text(row, CARILER->fieldIndex(u"CARIKOD"));
-    secilen.CariAdi = CARILER->text(row, CARILER->fieldIndex(u"CARIADI"));
-    m_oturum.setRecord(secilen);
+    m_oturum.setRecord(*secilen);
     accept();
 }
 
@@ -513,7 +498,7 @@ void Tseccari::C1Click()
         CARILER->text(m_liste->grid()->focusedRow(), CARILER->fieldIndex(u"SATICISI"));
     QDate tarih1, tarih2;
     if (tarihSor(false, tarih1, tarih2))
-        RaporAl(kCariOzeti, carino, tarih1, tarih2, satici);
+        RaporAl(SatisKontrolcusu::cariOzeti(m_oturum.sbilgi(), carino, tarih1, satici));
 }
 
 void Tseccari::CariAlSatTablosuSatcl1Click()
@@ -523,17 +508,15 @@ void Tseccari::CariAlSatTablosuSatcl1Click()
     const QString satici =
         CARILER->text(m_liste->grid()->focusedRow(), CARILER->fieldIndex(u"SATICISI"));
     QDate tarih1, tarih2;
-    // The table is asked for the session's account, with the focused row's salesperson.
     if (tarihSor(true, tarih1, tarih2))
-        RaporAl(kAlisSatisTablosu, m_oturum.sbilgi().CARINO, tarih1, tarih2, satici);
+        RaporAl(SatisKontrolcusu::alisSatisTablosu(m_oturum.sbilgi(), tarih1, tarih2, satici));
 }
 
 void Tseccari::CariTopluAlacakVadeleri1Click()
 {
-    const QString satici = TopluAlacakSaticisi(m_oturum.sbilgi());
     QDate tarih1, tarih2;
     if (tarihSor(false, tarih1, tarih2))
-        RaporAl(kCariOzeti, 0, tarih1, tarih2, satici);
+        RaporAl(SatisKontrolcusu::topluAlacakVadeleri(m_oturum.sbilgi(), tarih1));
 }
 
 void Tseccari::B1Click()
@@ -546,8 +529,7 @@ void Tseccari::B1Click()
     m_bakiyeGosterici(this, baglanti(), kopya, kopya.MusteriTipi);
 }
 
-void Tseccari::RaporAl(int raporno, int carino, const QDate &tarih1, const QDate &tarih2,
-                       const QString &saticiadi)
+void Tseccari::RaporAl(const RaporIstegi &istek)
 {
     const QString klasor = platform().documentsFolder();
     if (klasor.isEmpty() || !QDir().mkpath(klasor)) {
@@ -556,21 +538,17 @@ void Tseccari::RaporAl(int raporno, int carino, const QDate &tarih1, const QDate
                     mtError, {mbOK}, mbOK);
         return;
     }
-    const QString dosya = RaporDosyasi(klasor, raporno, carino);
-    const int idno = m_oturum.sbilgi().Sirano;
-    ByteStream akis;
-    qint64 boy = 0;
-    if (cagir([&](TServerMethods1Client &c) {
-            akis = c.RaporGetir(raporno, raporno, idno, carino, saticiadi, GunNumarasi(tarih1),
-                                GunNumarasi(tarih2), boy);
-        }))
-        return;
-    const RaporSonucu sonuc = RaporKaydet(akis, boy, dosya);
-    if (!sonuc.kaydedildi) {
-        MesajGoster(sonuc.hata, mtWarning, {mbOK}, mbOK);
+    const Sonuc<AlinanRapor> sonuc = bekle(m_kontrol.raporAl(istek, klasor));
+    if (const CallFailure *h = hataMi(sonuc)) {
+        showFailure(*h);
         return;
     }
-    platform().openUrl(QUrl::fromLocalFile(dosya));
+    const AlinanRapor &rapor = std::get<AlinanRapor>(sonuc);
+    if (!rapor.kaydedildi) {
+        MesajGoster(rapor.hata, mtWarning, {mbOK}, mbOK);
+        return;
+    }
+    platform().openUrl(QUrl::fromLocalFile(rapor.dosya));
 }
 
 void Tseccari::aramaKutusunaDon()

@@ -10,6 +10,7 @@
 // that the account changed).
 
 #include "grid/gridcolumn.h"
+#include "sales/satiskontrolcusu.h"
 #include "ui/detailwindow.h"
 
 #include <QDate>
@@ -64,11 +65,10 @@ public:
     // Makes the focused account the session's one and closes with OK; a row without a positive
     // account number changes nothing.
     void CariSec();
-    // Fetches report `raporno` as a PDF into the documents folder and opens it. Only a report
-    // that arrived whole is saved and opened; otherwise the user is told and an earlier file of
-    // the same name stays untouched and unopened.
-    void RaporAl(int raporno, int carino, const QDate &tarih1, const QDate &tarih2,
-                 const QString &saticiadi);
+    // Fetches the report as a PDF into the documents folder and opens it. Only a report that
+    // arrived whole is saved and opened; otherwise the user is told and an earlier file of the
+    // same name stays untouched and unopened.
+    void RaporAl(const RaporIstegi &istek);
 
     // The popup menu's items.
     void C1Click();
@@ -98,6 +98,8 @@ private:
     bool tarihSor(bool ikiTarih, QDate &tarih1, QDate &tarih2);
 
     SessionContext &m_oturum;
+    // On the window's connection (the main one, opened once) with the window's record.
+    SatisKontrolcusu m_kontrol;
     BakiyeGosterici m_bakiyeGosterici;
 
     QToolButton *sBitBtn2 = nullptr;

@@ -37,4 +37,19 @@ CallFailure failureOf(std::exception_ptr error)
     return {FailureKind::Other, QStringLiteral("Beklenmeyen bir hata oluştu.")};
 }
 
+bool CallFailure::yapilmisOlabilir() const
+{
+    switch (kind) {
+    case FailureKind::Timeout:
+    case FailureKind::Connection:
+    case FailureKind::Protocol:
+        return true;
+    case FailureKind::Unreachable:
+    case FailureKind::Server:
+    case FailureKind::Other:
+        return false;
+    }
+    return false;
+}
+
 } // namespace dorava

@@ -32,6 +32,10 @@ struct CallFailure {
     QString text; // Turkish, shown to the user as it is
 
     static CallFailure unreachable();
+    // Whether the server may have carried the call out all the same: the request went out and
+    // no readable answer came back. A change that failed this way is checked by reading again,
+    // never simply sent again.
+    bool yapilmisOlabilir() const;
 };
 
 // The failure an exception stands for (the remote layer's error classes keep their kind).

@@ -1,6 +1,9 @@
 #include "ui/pencere.h"
 
+#include "ui/ayrintiacici.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -36,6 +39,17 @@ void sahibininOrtasinaAl(QWidget *window)
     QRect frame = window->frameGeometry();
     frame.moveCenter(owner->frameGeometry().center());
     window->move(frame.topLeft());
+}
+
+void acilirkenOrtala(QDialog &pencere)
+{
+    if (pencere.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    // Not shown yet: a window no one has sized takes the size its layout asks for first, so it
+    // is centred at the size it will show with.
+    if (!pencere.testAttribute(Qt::WA_Resized))
+        pencere.adjustSize();
+    sahibininOrtasinaAl(&pencere);
 }
 
 void buyukHarfliYap(QLineEdit *edit)

@@ -18,6 +18,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <optional>
 
@@ -371,6 +373,60 @@ private slots:
         QVERIFY(isaretlerAyni(*sayfa->dataset(), *sunucu));
         QCOMPARE(ekrandakiToplam(sayfa), QStringList(5, FormatFloat(kMoneyFormat, 0)));
         QTRY_COMPARE(w->focusWidget(), bul(&*w, "araedit"));
+    }
+
+    // A slow server never freezes the window. "Seçimleri Kaldır" waits for the server, which
+    // holds each answer back: meanwhile the event loop keeps serving timers and paints, and a
+    // click on "Hepsini Seç" is dropped, neither run in the middle nor queued behind (the lines
+    // end unticked). Afterwards the window is as the server holds it.
+    void yavasSunucudaPencereDonmaz()
+    {
+        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        sepeteKoy(*w, 1, 1);
+        sepeteKoy(*w, 2, 1);
+        auto *sayfa = sepetiAc(*w);
+        m_server.control(QStringLiteral("fault"), {{"operation", "SepetSecimGuncelle"},
+                                                   {"mode", "delay"},
+                                                   {"delayMs", 700},
+                                                   {"times", 2}});
+        int tikler = 0;
+        int boyamalar = 0;
+        QTimer saat;
+        QObject::connect(&saat, &QTimer::timeout, [&] {
+            ++tikler;
+            sayfa->grid()->view()->viewport()->update();
+        });
+        struct BoyamaSayaci : QObject {
+            int *sayi;
+            explicit BoyamaSayaci(int *s) : sayi(s) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++*sayi;
+                return false;
+            }
+        } sayac(&boyamalar);
+        sayfa->grid()->view()->viewport()->installEventFilter(&sayac);
+        auto *kaldir = bul<QPushButton>(sayfa, "Button5");
+        auto *sec = bul<QPushButton>(sayfa, "Button4");
+        // The second click comes while the first one's calls are still waiting.
+        QTimer::singleShot(300, [&] { QTest::mouseClick(sec, Qt::LeftButton); });
+        saat.start(20);
+        QElapsedTimer sure;
+        sure.start();
+        QTest::mouseClick(kaldir, Qt::LeftButton);
+        const qint64 bekleme = sure.elapsed();
+        saat.stop();
+        QVERIFY2(bekleme >= 1200, qPrintable(QString::number(bekleme))); // it did wait
+        // A frozen window would have served none; a responsive one serves them every 20 ms.
+        QVERIFY2(tikler >= 10, qPrintable(QString::number(tikler)));
+        QVERIFY2(boyamalar >= 5, qPrintable(QString::number(boyamalar)));
+        QTest::qWait(200);
+        Sunucu s(m_server.port(), kBayi);
+        DatasetResult sunucu = s->SepetVer2(1);
+        QVERIFY(isaretlerAyni(*sayfa->dataset(), *sunucu));
+        QCOMPARE(deger(*sunucu, 0, u"SEC") + deger(*sunucu, 1, u"SEC"), 0.0);
     }
 
     // What the dealer types as the quantity of a basket line is taken as typed or refused with a

@@ -1,6 +1,10 @@
 // Where a dialog appears: on the middle of the window it was opened from, whether its parent is
 // that window or a page deep inside it; on the screen's middle when there is no window to go by.
+#include "ui/ayrintiacici.h"
 #include "ui/pencere.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -53,6 +57,66 @@ private slots:
                                 .arg(dialog.frameGeometry().center().y())
                                 .arg(expected.x())
                                 .arg(expected.y())));
+    }
+
+    // A detail window shows only when it was filled, centred on its owner's window at the size
+    // it shows with, or maximized as it asked; what it returns from its run comes back.
+    void detailWindowOpensWhenFilled_data()
+    {
+        QTest::addColumn<bool>("dolu");
+        QTest::addColumn<bool>("buyuk");
+        QTest::newRow("filled") << true << false;
+        QTest::newRow("nothing to show") << false << false;
+        QTest::newRow("maximized") << true << true;
+    }
+
+    void detailWindowOpensWhenFilled()
+    {
+        QFETCH(bool, dolu);
+        QFETCH(bool, buyuk);
+        QWidget window;
+        window.setGeometry(40, 30, 700, 500);
+        auto *page = new QWidget(&window);
+        page->setGeometry(400, 300, 100, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        struct Ayrinti : QDialog {
+            Ayrinti(const QString &ne, QWidget *sahip) : QDialog(sahip), ne(ne)
+            {
+                auto *l = new QVBoxLayout(this);
+                auto *ic = new QWidget;
+                ic->setMinimumSize(220, 120);
+                l->addWidget(ic);
+            }
+            QString ne;
+        };
+        bool gosterildi = false;
+        QPoint merkez;
+        QTimer::singleShot(0, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                gosterildi = true;
+                merkez = d->frameGeometry().center();
+                d->done(7);
+            }
+        });
+        QString hazirlanan;
+        const int sonuc = ayrintiPenceresiAc<Ayrinti>(
+            page,
+            [&](Ayrinti &p) {
+                hazirlanan = p.ne;
+                if (buyuk)
+                    p.setWindowState(Qt::WindowMaximized);
+                return dolu;
+            },
+            QStringLiteral("sipariş 7"));
+        QCOMPARE(hazirlanan, QStringLiteral("sipariş 7"));
+        QCOMPARE(gosterildi, dolu);
+        QCOMPARE(sonuc, dolu ? 7 : int(QDialog::Rejected));
+        // Placed before it shows, when the frame it gets is not known yet: within the frame's
+        // width of the middle.
+        if (dolu && !buyuk)
+            QVERIFY((merkez - window.frameGeometry().center()).manhattanLength() <= 8);
     }
 };
 
