@@ -227,7 +227,6 @@ void Tayrinti_fatura::EnIyile()
         const QSize boyut = ekran->geometry().size();
         resize(qMax(480, boyut.width() - 80), qMax(360, boyut.height() - 150));
     }
-    sahibininOrtasinaAl(this);
 }
 
 void Tayrinti_fatura::etiketleriDoldur()

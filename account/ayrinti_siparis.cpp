@@ -76,7 +76,6 @@ void Tayrinti_siparis::DipGoster()
         const QSize boyut = ekran->geometry().size();
         resize(qMax(480, boyut.width() - 100), qMax(360, boyut.height() - 150));
     }
-    sahibininOrtasinaAl(this);
 }
 
 const LocalDataset &Tayrinti_siparis::satirlar() const

@@ -92,7 +92,6 @@ void Tayrinti_tahsilat::EnIyile()
 {
     FloatAlanlariBicimle(*TAH);
     m_satirlar->grid()->bestFit();
-    sahibininOrtasinaAl(this);
 }
 
 void Tayrinti_tahsilat::belgeyazClick()

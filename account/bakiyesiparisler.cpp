@@ -14,6 +14,7 @@
 #include "ui/pencere.h"
 #include "ui/sessioncontext.h"
 #include "ui/showfailure.h"
+#include "ui/ayrintiacici.h"
 
 #include <QAction>
 #include <QMenu>
@@ -115,12 +116,16 @@ void Tbakiyesiparisler::CariBakiyeleriniGoster(RemoteConnection &bagim, const TS
 {
     TSonucBilgisi kopya = bilgi;
     kopya.CARINO = carino;
-    Tbakiyesiparisler pencere(bagim, kopya, owner);
-    pencere.KullanimaGoreAyarla(BakiyeKullanimi::CariSecimi);
-    if (!pencere.BakiyeAlalim())
-        return;
-    pencere.setWindowState(pencere.windowState() | Qt::WindowMaximized);
-    pencere.exec();
+    ayrintiPenceresiAc<Tbakiyesiparisler>(
+        owner,
+        [](Tbakiyesiparisler &pencere) {
+            pencere.KullanimaGoreAyarla(BakiyeKullanimi::CariSecimi);
+            if (!pencere.BakiyeAlalim())
+                return false;
+            pencere.setWindowState(pencere.windowState() | Qt::WindowMaximized);
+            return true;
+        },
+        bagim, kopya);
 }
 
 void Tbakiyesiparisler::KullanimaGoreAyarla(BakiyeKullanimi kullanim)
@@ -320,7 +325,6 @@ void Tbakiyesiparisler::Goster()
         const QSize boyut = ekran->geometry().size();
         resize(qMax(480, boyut.width() - 100), qMax(360, boyut.height() - 150));
     }
-    sahibininOrtasinaAl(this);
 }
 
 void Tbakiyesiparisler::reject()
@@ -346,12 +350,16 @@ const LocalDataset &Tbakiyesiparisler::bakiyeler() const
 
 void BakiyeSiparisleriGoster(SessionContext &oturum, QWidget *owner)
 {
-    Tbakiyesiparisler pencere(oturum.bagc(), oturum.snapshot(), owner);
-    pencere.KullanimaGoreAyarla(BakiyeKullanimi::Pencere);
-    if (!pencere.BakiyeAlalim())
-        return;
-    pencere.Goster();
-    pencere.exec();
+    ayrintiPenceresiAc<Tbakiyesiparisler>(
+        owner,
+        [](Tbakiyesiparisler &pencere) {
+            pencere.KullanimaGoreAyarla(BakiyeKullanimi::Pencere);
+            if (!pencere.BakiyeAlalim())
+                return false;
+            pencere.Goster();
+            return true;
+        },
+        oturum.bagc(), oturum.snapshot());
 }
 
 } // namespace dorava

@@ -9,6 +9,7 @@
 #include "ui/errorreport.h"
 #include "ui/mesajgoster.h"
 #include "ui/pencere.h"
+#include "ui/ayrintiacici.h"
 
 #include <QAction>
 #include <QMenu>
@@ -149,29 +150,38 @@ void CariEkstreSayfasi::cxGridDBTableView4DblClick()
 
 void CariEkstreSayfasi::FaturaGoster(int idno, const EvrakBasligi &baslik)
 {
-    Tayrinti_fatura pencere(oturum().bagc(), oturum().snapshot(), window());
-    pencere.setEvrakBasligi(baslik);
-    if (!pencere.FaturaAl(idno) || !pencere.FaturaAltAl(idno))
-        return; // the failure has been shown; there is nothing to show in the window
-    if (pencere.evrakYok()) {
-        EvrakBulunamadi();
-        return;
-    }
-    pencere.EnIyile();
-    pencere.exec();
+    ayrintiPenceresiAc<Tayrinti_fatura>(
+        window(),
+        [&](Tayrinti_fatura &pencere) {
+            pencere.setEvrakBasligi(baslik);
+            // A failure has been shown; there is nothing to show in the window.
+            if (!pencere.FaturaAl(idno) || !pencere.FaturaAltAl(idno))
+                return false;
+            if (pencere.evrakYok()) {
+                EvrakBulunamadi();
+                return false;
+            }
+            pencere.EnIyile();
+            return true;
+        },
+        oturum().bagc(), oturum().snapshot());
 }
 
 void CariEkstreSayfasi::TahsilatGoster(int idno)
 {
-    Tayrinti_tahsilat pencere(oturum().bagc(), oturum().snapshot(), window());
-    if (!pencere.TahsilatAl(idno))
-        return;
-    if (pencere.evrakYok()) {
-        EvrakBulunamadi();
-        return;
-    }
-    pencere.EnIyile();
-    pencere.exec();
+    ayrintiPenceresiAc<Tayrinti_tahsilat>(
+        window(),
+        [&](Tayrinti_tahsilat &pencere) {
+            if (!pencere.TahsilatAl(idno))
+                return false;
+            if (pencere.evrakYok()) {
+                EvrakBulunamadi();
+                return false;
+            }
+            pencere.EnIyile();
+            return true;
+        },
+        oturum().bagc(), oturum().snapshot());
 }
 
 } // namespace dorava

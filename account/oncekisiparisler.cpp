@@ -6,6 +6,7 @@
 #include "ui/busyindicator.h"
 #include "ui/mesajgoster.h"
 #include "ui/pencere.h"
+#include "ui/ayrintiacici.h"
 
 #include <QAction>
 #include <QMenu>
@@ -141,19 +142,25 @@ void OncekiSiparislerSayfasi::T1Click()
 
 void OncekiSiparislerSayfasi::SiparisGoster(int idno)
 {
-    Tayrinti_siparis pencere(oturum().bagc(), oturum().snapshot(), window());
-    // When the lines could not be fetched there is nothing to show, and asking again for the
-    // footer would only repeat the message.
-    if (!pencere.SiparisAyrintiAl(idno) || !pencere.SiparisDipAl(idno))
-        return;
-    if (pencere.siparisYok()) {
-        SiparisBulunamadi();
-        return;
-    }
-    pencere.SepetHesapla();
-    pencere.exec();
-    if (pencere.tekrarSiparisIstendi())
-        emit tekrarSiparisIstendi(pencere.kodlarVeMiktarlar());
+    ayrintiPenceresiAcKapaninca<Tayrinti_siparis>(
+        window(),
+        [&](Tayrinti_siparis &pencere) {
+            // When the lines could not be fetched there is nothing to show, and asking again
+            // for the footer would only repeat the message.
+            if (!pencere.SiparisAyrintiAl(idno) || !pencere.SiparisDipAl(idno))
+                return false;
+            if (pencere.siparisYok()) {
+                SiparisBulunamadi();
+                return false;
+            }
+            pencere.SepetHesapla();
+            return true;
+        },
+        [this](Tayrinti_siparis &pencere) {
+            if (pencere.tekrarSiparisIstendi())
+                emit tekrarSiparisIstendi(pencere.kodlarVeMiktarlar());
+        },
+        oturum().bagc(), oturum().snapshot());
 }
 
 } // namespace dorava

@@ -4,6 +4,7 @@
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "ui/sessioncontext.h"
+#include "ui/ayrintiacici.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -83,12 +84,16 @@ void Ttumsiparisler::Button2Click()
 
 void SiparisHareketleriGoster(SessionContext &oturum, int stokno, QWidget *owner)
 {
-    Ttumsiparisler pencere(oturum.clone(), oturum.snapshot(), stokno, owner);
-    pencere.KullaniciyaGoreAyarla();
-    if (!pencere.Getir())
-        return;
-    pencere.Goster();
-    pencere.exec();
+    ayrintiPenceresiAc<Ttumsiparisler>(
+        owner,
+        [](Ttumsiparisler &pencere) {
+            pencere.KullaniciyaGoreAyarla();
+            if (!pencere.Getir())
+                return false;
+            pencere.Goster();
+            return true;
+        },
+        oturum.clone(), oturum.snapshot(), stokno);
 }
 
 } // namespace dorava

@@ -22,14 +22,26 @@ namespace dorava {
 // Centres a window that is about to show on its owner's window; a maximized one is left alone.
 void acilirkenOrtala(QDialog &pencere);
 
-template <class Pencere, class Hazirla, class... Args>
-int ayrintiPenceresiAc(QWidget *sahip, Hazirla &&hazirla, Args &&...args)
+// As ayrintiPenceresiAc, and `kapaninca(pencere)` runs once the window has closed, while it still
+// holds what the user did in it (a window closed to act on what it showed).
+template <class Pencere, class Hazirla, class Kapaninca, class... Args>
+int ayrintiPenceresiAcKapaninca(QWidget *sahip, Hazirla &&hazirla, Kapaninca &&kapaninca,
+                                Args &&...args)
 {
     Pencere pencere(std::forward<Args>(args)..., sahip);
     if (!std::forward<Hazirla>(hazirla)(pencere))
         return QDialog::Rejected;
     acilirkenOrtala(pencere);
-    return pencere.exec();
+    const int sonuc = pencere.exec();
+    std::forward<Kapaninca>(kapaninca)(pencere);
+    return sonuc;
+}
+
+template <class Pencere, class Hazirla, class... Args>
+int ayrintiPenceresiAc(QWidget *sahip, Hazirla &&hazirla, Args &&...args)
+{
+    return ayrintiPenceresiAcKapaninca<Pencere>(
+        sahip, std::forward<Hazirla>(hazirla), [](Pencere &) {}, std::forward<Args>(args)...);
 }
 
 } // namespace dorava
