@@ -114,7 +114,7 @@ bool KatalogKontrolcusu::sepetDegismisOlabilir(const SepetCevabi &cevap)
     if (std::holds_alternative<SepetteKayitli>(cevap))
         return true;
     const CallFailure *h = std::get_if<CallFailure>(&cevap);
-    return h && yapilmisOlabilir(*h);
+    return h && h->yapilmisOlabilir();
 }
 
 int SepetEkle2Gonder(TServerMethods1Client &c, const TSonucBilgisi &bilgi,
@@ -133,21 +133,6 @@ int SepetGuncelle2Gonder(TServerMethods1Client &c, const TSonucBilgisi &bilgi,
     return c.SepetGuncelle2(KopyaVer(bilgi), bilgi.CARINO, 0, satir.barkod, satir.stokadi, miktar,
                             satir.kdv, fiyat, ind[0], bilgi.Sirano, satir.sirano, ind[1], ind[2],
                             ind[3]);
-}
-
-bool yapilmisOlabilir(const CallFailure &failure)
-{
-    switch (failure.kind) {
-    case FailureKind::Timeout:
-    case FailureKind::Connection:
-    case FailureKind::Protocol:
-        return true;
-    case FailureKind::Unreachable:
-    case FailureKind::Server:
-    case FailureKind::Other:
-        return false;
-    }
-    return false;
 }
 
 } // namespace dorava

@@ -99,8 +99,4 @@ int SepetGuncelle2Gonder(TServerMethods1Client &c, const TSonucBilgisi &bilgi,
                          const SepetSatiri &satir, double miktar, double fiyat,
                          const double (&ind)[4]);
 
-// A change that failed this way may have been carried out by the server all the same (the
-// request went out, the answer did not come back readable).
-bool yapilmisOlabilir(const CallFailure &failure);
-
 } // namespace dorava
