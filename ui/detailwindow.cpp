@@ -34,11 +34,6 @@ void DetailWindow::build()
     m_body->setSpacing(4);
 }
 
-CallOutcome DetailWindow::cagir(const std::function<void(TServerMethods1Client &)> &call)
-{
-    return foregroundCall(*m_connection, m_acilis, call);
-}
-
 bool DetailWindow::sayfayiDoldur(ListPage *page, const ListPage::Fetch &fetch)
 {
     return page->loadNow(*m_connection, m_acilis, m_bilgi, fetch);

@@ -5,18 +5,23 @@
 // nor its data, so it can never reach back into the main window.
 //
 // The connection is either one the opener keeps (the main connection: the window only borrows
-// it) or one made for this window alone (a clone, which the window frees with itself). Every
-// call of the window opens it the way the opener said, makes the call, and closes it again.
+// it) or one made for this window alone (a clone, which the window frees with itself). The
+// window's calls are its controller's, made on clones of that connection opened the way the
+// opener said (CagriKaynagi(baglanti(), acilis(), bilgi())), while the window waits visibly.
 //
 //     class Tayrinti_ornek : public DetailWindow {
 //     public:
 //         Tayrinti_ornek(RemoteConnection &bagc, const TSonucBilgisi &bilgi, QWidget *owner)
-//             : DetailWindow(bagc, BaglantiAcilisi::Tekrarli, bilgi, owner)
+//             : DetailWindow(bagc, BaglantiAcilisi::Tekrarli, bilgi, owner),
+//               m_kontrol(CagriKaynagi(baglanti(), acilis(), this->bilgi()))
 //         {
 //             satirlar = addListPage(QStringLiteral("Sipariş Ayrıntısı"));
 //             ...
 //         }
+//         bool SatirlariAl(int idno) { return sayfayiDoldur(satirlar, m_kontrol.satirlar(idno)); }
 //     };
+//
+// Pages open it with ayrintiPenceresiAc (ui/ayrintiacici.h).
 
 #include "remote/connection.h"
 #include "session/sessionrecord.h"
@@ -50,9 +55,7 @@ public:
     const TSonucBilgisi &bilgi() const { return m_bilgi; }
     TSonucBilgisi &bilgi() { return m_bilgi; }
 
-    // One call on the window's connection; a failure is shown once and returned.
-    CallOutcome cagir(const std::function<void(TServerMethods1Client &)> &call);
-    // Fills `page` with `fetch` on the window's connection, now (the window waits).
+    // Fills `page` with `fetch` on the window's connection, now (the window waits visibly).
     bool sayfayiDoldur(ListPage *page, const ListPage::Fetch &fetch);
 
 protected:

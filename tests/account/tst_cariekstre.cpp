@@ -13,6 +13,7 @@
 #include "tests/support/ekrangoruntusu.h"
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
@@ -271,14 +272,14 @@ void TestCariEkstre::statementLoadFailureKeepsTheRows()
                                                {"mode", "error"},
                                                {"message", "Ekstre şu an hazırlanamıyor"},
                                                {"times", 1}});
-    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 20000);
+    MesajKaydi mesajlar;
     sekmeyeTikla(bul(m_w.get(), "sstoklistesi"));
     sekmeyeTikla(m_ekstre);
     // The failure is shown once the load has ended.
-    QTRY_VERIFY_WITH_TIMEOUT(answer.wasAnswered(), 20000);
-    QCOMPARE(answer.answeredCount(), 1);
-    QVERIFY2(answer.text().contains(QStringLiteral("Ekstre şu an hazırlanamıyor")),
-             qPrintable(answer.text()));
+    QTRY_VERIFY_WITH_TIMEOUT(!mesajlar.mesajlar().isEmpty(), 20000);
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QVERIFY2(mesajlar.sonMesaj().metin.contains(QStringLiteral("Ekstre şu an hazırlanamıyor")),
+             qPrintable(mesajlar.sonMesaj().metin));
 
     // The previous statement is back, usable, with its balances.
     QCOMPARE(m_EKSTRE->RecordCount(), rows);
@@ -393,12 +394,11 @@ void TestCariEkstre::invoiceWithoutStockLines()
 
     QMap<QString, QString> goruldu;
     int satirlar = -1;
+    MesajKaydi mesajlar;
     ModalAnswer answer([&](QWidget *d) {
         auto *w = qobject_cast<Tayrinti_fatura *>(d);
-        if (!w) {
-            pressButton(d, QStringLiteral("Tamam"));
+        if (!w)
             return;
-        }
         for (const char *n : {"_tarih", "_evrakcinsi", "_evrakno", "aratoplaml", "geneltoplaml"})
             goruldu[n] = bul<QLabel>(w, n)->text();
         satirlar = bul<DataGrid>(w, "cxGrid2")->displayRowCount();
@@ -406,6 +406,7 @@ void TestCariEkstre::invoiceWithoutStockLines()
     });
     m_grid->setFocusedRow(row);
     bul<QAction>(m_ekstre, "H1")->trigger();
+    QVERIFY2(mesajlar.mesajlar().isEmpty(), qPrintable(mesajlar.sonMesaj().metin));
     QVERIFY(answer.wasAnswered());
     QCOMPARE(answer.caption(), QStringLiteral("Evrak Ayrıntısı"));
     QCOMPARE(satirlar, 0);
@@ -526,10 +527,12 @@ void TestCariEkstre::paymentWithoutReceiptHasNoButton()
     // The opening balance row opens nothing.
     const int devir = ekstreSatiri([](const QString &t, int) { return t == "Devir"; });
     QVERIFY(devir >= 0);
+    MesajKaydi mesajlar;
     ModalAnswer none([](QWidget *d) { pressButton(d, QStringLiteral("Kapat")); }, 1500);
     m_grid->setFocusedRow(devir);
     H1->trigger();
     QVERIFY(!none.wasAnswered());
+    QVERIFY2(mesajlar.mesajlar().isEmpty(), qPrintable(mesajlar.sonMesaj().metin));
 }
 
 void TestCariEkstre::documentThatCannotBeShown_data()
@@ -579,22 +582,19 @@ void TestCariEkstre::documentThatCannotBeShown()
         QVERIFY(kapali.listen(QHostAddress::LocalHost));
         ayar.Port = kapali.serverPort(); // freed when this block ends: nobody listens there
     }
-    // One message and no window: any further dialog would be answered and counted.
-    ModalAnswer answer(
-        [](QWidget *d) {
-            if (!pressButton(d, QStringLiteral("Tamam")))
-                pressButton(d, QStringLiteral("Kapat"));
-        },
-        10000, 3);
+    // One message and no window: a window would be answered and counted.
+    MesajKaydi mesajlar;
+    ModalAnswer pencere([](QWidget *d) { pressButton(d, QStringLiteral("Kapat")); }, 10000, 2);
     const bool bilinen = sunucuYok || !bozulan.isEmpty();
     if (fatura)
         page->FaturaGoster(bilinen ? 100002 : 987654);
     else
         page->TahsilatGoster(bilinen ? 500001 : 987654);
     ayar.Port = port;
-    QCOMPARE(answer.answeredCount(), 1);
-    QCOMPARE(answer.caption(), caption);
-    QVERIFY2(answer.text().startsWith(message), qPrintable(answer.text()));
+    QCOMPARE(pencere.answeredCount(), 0);
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QCOMPARE(mesajlar.sonMesaj().baslik, caption);
+    QVERIFY2(mesajlar.sonMesaj().metin.startsWith(message), qPrintable(mesajlar.sonMesaj().metin));
 }
 
 void TestCariEkstre::receiptThatDoesNotArrive_data()
@@ -649,11 +649,11 @@ void TestCariEkstre::receiptThatDoesNotArrive()
             {{"operation", "SAnalPosPdfVer"}, {"mode", mode}, {"message", "Dekont üretilemedi"}});
     }
 
-    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 10000);
+    MesajKaydi mesajlar;
     QTest::mouseClick(belgeyaz, Qt::LeftButton);
     m_platform->documents = documents;
-    QVERIFY(answer.wasAnswered());
-    QVERIFY2(answer.text().contains(message), qPrintable(answer.text()));
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QVERIFY2(mesajlar.sonMesaj().metin.contains(message), qPrintable(mesajlar.sonMesaj().metin));
     QVERIFY(m_platform->openedUrls.isEmpty());
     QFile f(dosya);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -706,18 +706,22 @@ void TestCariEkstre::paymentPageOpensInTheBrowser()
 void TestCariEkstre::paymentWithoutBrowserWarns()
 {
     sekmeyeTikla(bul(m_w.get(), "sstoklistesi"));
-    ModalAnswer answer(
-        [](QWidget *d) {
-            QVERIFY(d->grab().save(pngPath(QStringLiteral("account_payment_warning.png"))));
-            pressButton(d, QStringLiteral("Tamam"));
-        },
-        20000);
+    MesajKaydi mesajlar;
+    // The window as the warning comes over it.
+    bool resim = false;
+    mesajlar.gosterilince = [&](const GosterilenMesaj &) {
+        resim = m_w->grab().save(pngPath(QStringLiteral("account_payment_warning.png")));
+    };
     QWidget *sanalpos = bul(m_w.get(), "sanalpos");
     sekmeyeTikla(sanalpos);
-    QTRY_VERIFY(answer.wasAnswered());
-    QCOMPARE(answer.caption(), QStringLiteral("Uyarı"));
-    QCOMPARE(answer.text(), QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\n"
-                                           "Lütfen Windows'u güncelleyiniz"));
+    // The page reacts once the tab switch is done.
+    QTRY_VERIFY(!mesajlar.mesajlar().isEmpty());
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QVERIFY(resim);
+    QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Uyarı"));
+    QCOMPARE(mesajlar.sonMesaj().metin,
+             QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\n"
+                            "Lütfen Windows'u güncelleyiniz"));
     QVERIFY(m_platform->startedPrograms.isEmpty());
     QCOMPARE(m_tabs->currentWidget(), sanalpos);
 }
@@ -729,11 +733,13 @@ void TestCariEkstre::paymentWithoutBalanceGoesBackToStock()
     m_server.control(
         QStringLiteral("fault"),
         {{"operation", "CariDurumVer"}, {"mode", "error"}, {"message", "Cari kilitli"}});
-    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 20000);
+    MesajKaydi mesajlar;
     sekmeyeTikla(bul(m_w.get(), "sanalpos"));
-    QTRY_VERIFY(answer.wasAnswered());
-    QCOMPARE(answer.caption(), QStringLiteral("Hata"));
-    QCOMPARE(answer.text(), QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"));
+    QTRY_VERIFY(!mesajlar.mesajlar().isEmpty());
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Hata"));
+    QCOMPARE(mesajlar.sonMesaj().metin,
+             QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"));
     QTRY_COMPARE(m_tabs->currentWidget(), bul(m_w.get(), "sstoklistesi"));
     QVERIFY(m_platform->startedPrograms.isEmpty());
 }

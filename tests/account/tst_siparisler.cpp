@@ -18,6 +18,7 @@
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
@@ -442,34 +443,40 @@ void TestSiparisler::orderThatIsGoneOrHalfThere()
         kapali.close(); // nobody listens there now
     }
     QStringList etiketler;
-    // Every dialog is answered and counted: one message, or the window.
-    ModalAnswer answer(
+    // Every message and every window is counted: one message, or the window.
+    MesajKaydi mesajlar;
+    ModalAnswer pencere(
         [&](QWidget *d) {
-            if (auto *w = qobject_cast<Tayrinti_siparis *>(d)) {
-                for (const char *n : {"_sipdurun", "_veren", "_kargo"})
-                    etiketler << bul<QLabel>(w, n)->text();
-                etiketler << bul<QPlainTextEdit>(w, "_bizim")->toPlainText();
-                QTest::mouseClick(bul<QPushButton>(w, "Button1"), Qt::LeftButton);
-            } else {
-                pressButton(d, QStringLiteral("Tamam"));
-            }
+            auto *w = qobject_cast<Tayrinti_siparis *>(d);
+            if (!w)
+                return;
+            for (const char *n : {"_sipdurun", "_veren", "_kargo"})
+                etiketler << bul<QLabel>(w, n)->text();
+            etiketler << bul<QPlainTextEdit>(w, "_bizim")->toPlainText();
+            QTest::mouseClick(bul<QPushButton>(w, "Button1"), Qt::LeftButton);
         },
-        10000, 3);
+        10000, 2);
     m_onceki->SiparisGoster(idno);
     ayar.Port = port;
-    QCOMPARE(answer.answeredCount(), 1);
     if (durum == "gone") {
         // A warning instead of an empty window that looks like an order without lines.
-        QCOMPARE(answer.caption(), QStringLiteral("Uyarı"));
-        QVERIFY2(answer.text().contains(QStringLiteral("Sipariş bulunamadı")),
-                 qPrintable(answer.text()));
+        QCOMPARE(pencere.answeredCount(), 0);
+        QCOMPARE(mesajlar.mesajlar().size(), 1);
+        QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Uyarı"));
+        QVERIFY2(mesajlar.sonMesaj().metin.contains(QStringLiteral("Sipariş bulunamadı")),
+                 qPrintable(mesajlar.sonMesaj().metin));
     } else if (durum == "unreachable") {
         // Said once; the footer is not asked for in vain after the lines could not come.
-        QCOMPARE(answer.caption(), QStringLiteral("Hata"));
-        QVERIFY2(answer.text().startsWith(kBaglantiKurulamiyor), qPrintable(answer.text()));
+        QCOMPARE(pencere.answeredCount(), 0);
+        QCOMPARE(mesajlar.mesajlar().size(), 1);
+        QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Hata"));
+        QVERIFY2(mesajlar.sonMesaj().metin.startsWith(kBaglantiKurulamiyor),
+                 qPrintable(mesajlar.sonMesaj().metin));
     } else {
         // The lines are there; the footer the server did not give stays empty.
-        QCOMPARE(answer.caption(), QStringLiteral("Sipariş Ayrıntısı"));
+        QVERIFY2(mesajlar.mesajlar().isEmpty(), qPrintable(mesajlar.sonMesaj().metin));
+        QCOMPARE(pencere.answeredCount(), 1);
+        QCOMPARE(pencere.caption(), QStringLiteral("Sipariş Ayrıntısı"));
         QCOMPARE(etiketler, QStringList({"", "", "", ""}));
     }
 }
@@ -585,25 +592,27 @@ void TestSiparisler::balanceChangeReachesTheServer()
     grid->setFocusedRow(row);
 
     QStringList dialogdaGorulen;
-    ModalAnswer answer(
+    MesajKaydi mesajlar;
+    mesajlar.siradakiYanit(mrYes);
+    ModalAnswer pencere(
         [&](QWidget *d) {
-            if (auto *b = qobject_cast<Tbakiyedegistir *>(d)) {
-                for (const char *n : {"alinansiparis", "teslimedilen", "eskibakiye", "barkod"})
-                    dialogdaGorulen << bul<QLabel>(b, n)->text();
-                bul<AdetKutusu>(b, "adet")->setValue(yeni);
-                pressButton(d, QStringLiteral("Değiştir"));
-            } else if (pressButton(d, QStringLiteral("Evet"))) {
-            } else {
-                pressButton(d, QStringLiteral("Tamam"));
-            }
+            auto *b = qobject_cast<Tbakiyedegistir *>(d);
+            if (!b)
+                return;
+            for (const char *n : {"alinansiparis", "teslimedilen", "eskibakiye", "barkod"})
+                dialogdaGorulen << bul<QLabel>(b, n)->text();
+            bul<AdetKutusu>(b, "adet")->setValue(yeni);
+            pressButton(d, QStringLiteral("Değiştir"));
         },
-        10000, 3);
+        10000);
     bul<QAction>(w, "B2")->trigger();
-    QCOMPARE(answer.answeredCount(), 3);
-    QCOMPARE(answer.texts().value(0),
+    // The question, the dialog, the confirmation.
+    QVERIFY(pencere.wasAnswered());
+    QCOMPARE(mesajlar.mesajlar().size(), 2);
+    QCOMPARE(mesajlar.mesajlar().value(0).metin,
              QStringLiteral("Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?"));
-    QCOMPARE(answer.captions().value(2), QStringLiteral("Bilgi"));
-    QCOMPARE(answer.texts().value(2), QStringLiteral("Bakiye Değiştirildi !"));
+    QCOMPARE(mesajlar.mesajlar().value(1).baslik, QStringLiteral("Bilgi"));
+    QCOMPARE(mesajlar.mesajlar().value(1).metin, QStringLiteral("Bakiye Değiştirildi !"));
     auto con = ayri();
     TServerMethods1Client client(*con);
     const DatasetResult server = client.BakiyelerVer2(kCari);
@@ -641,18 +650,17 @@ void TestSiparisler::decliningChangesNothing()
         m_server.control(QStringLiteral("fault"),
                          {{"operation", op}, {"mode", "error"}, {"message", "çağrılmamalıydı"}});
     bul<DataGrid>(w, "cxGrid2")->setFocusedRow(0);
-    ModalAnswer yanit(
-        [&](QWidget *d) {
-            if (!pressButton(d, answer))
-                pressButton(d, QStringLiteral("Evet"));
-        },
-        1500, 3);
+    const bool vazgec = answer == "Vazgeç";
+    MesajKaydi mesajlar;
+    // "Vazgeç" is the change dialog's: the question before it is answered "Evet".
+    mesajlar.siradakiYanit(vazgec ? mrYes : mrNo);
+    ModalAnswer pencere([&](QWidget *d) { pressButton(d, answer); }, 1500, 2);
     bul<QAction>(w, action.toLatin1().constData())->trigger();
-    const int beklenen = answer == "Vazgeç" ? 2 : 1;
-    QCOMPARE(yanit.answeredCount(), beklenen);
+    // Only the question: a change call would have shown its failure.
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QCOMPARE(pencere.answeredCount(), vazgec ? 1 : 0);
     // The delete question offers "Hayır" first, the change question "Evet".
-    QCOMPARE(yanit.focusedButton(),
-             action == "B1" ? QStringLiteral("Hayır") : QStringLiteral("Evet"));
+    QCOMPARE(mesajlar.mesajlar().value(0).varsayilan, int(action == "B1" ? mbNo : mbYes));
     m_server.control(QStringLiteral("reset"), {});
     QCOMPARE(bakiyeler(*client.BakiyelerVer2(kCari)), once);
 }
@@ -670,20 +678,24 @@ void TestSiparisler::failedChangeKeepsTheList()
                                                {"times", 1}});
     QSignalSpy yuklendi(bul(w, "bakiyeListesi"), SIGNAL(loaded()));
     bul<DataGrid>(w, "cxGrid2")->setFocusedRow(0);
-    ModalAnswer answer(
+    MesajKaydi mesajlar;
+    mesajlar.siradakiYanit(mrYes);
+    ModalAnswer pencere(
         [&](QWidget *d) {
             if (qobject_cast<Tbakiyedegistir *>(d))
                 pressButton(d, QStringLiteral("Değiştir"));
-            else if (!pressButton(d, QStringLiteral("Evet")))
-                pressButton(d, QStringLiteral("Tamam"));
         },
-        3000, 4);
+        3000, 2);
     bul<QAction>(w, "B2")->trigger();
     // The question, the dialog and the failure; no success message.
-    QCOMPARE(answer.answeredCount(), 3);
-    QVERIFY2(answer.texts().value(2).contains(QStringLiteral("Bakiye şu an kilitli")),
-             qPrintable(answer.texts().join(" | ")));
-    QVERIFY(!answer.texts().contains(QStringLiteral("Bakiye Değiştirildi !")));
+    QCOMPARE(pencere.answeredCount(), 1);
+    QStringList metinler;
+    for (const GosterilenMesaj &m : mesajlar.mesajlar())
+        metinler << m.metin;
+    QCOMPARE(metinler.size(), 2);
+    QVERIFY2(metinler.value(1).contains(QStringLiteral("Bakiye şu an kilitli")),
+             qPrintable(metinler.join(" | ")));
+    QVERIFY(!metinler.contains(QStringLiteral("Bakiye Değiştirildi !")));
     // No reload: the list and its totals as they were.
     QCOMPARE(yuklendi.count(), 0);
     QCOMPARE(bakiyeler(ds), once);
@@ -714,10 +726,11 @@ void TestSiparisler::footerFollowsTheLineAfterAReload()
     auto *grid = bul<DataGrid>(w, "cxGrid2");
     grid->setFocusedRow(row);
     dipKarsilastir(w, *silinen, false);
-    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Evet")); });
+    MesajKaydi mesajlar;
+    mesajlar.siradakiYanit(mrYes);
     bul<QAction>(w, "B1")->trigger();
-    QVERIFY(answer.wasAnswered());
-    QCOMPARE(answer.texts().value(0),
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QCOMPARE(mesajlar.sonMesaj().metin,
              QStringLiteral("Sipariş Bakiyesini Silmek İstiyor musunuz ?"));
 
     // The line is gone on the server and from the list.
@@ -790,8 +803,8 @@ void TestSiparisler::salespersonChangesPriceForChosenAccount()
     QCOMPARE(mudur.MusteriTipi, 2);
     int sirano = -1;
     double fiyat = 0;
-    bool buyuk = false, fiyatDugmesi = false, eldeki = false;
-    QStringList mesajlar;
+    bool buyuk = false, fiyatDugmesi = false, eldeki = false, fiyatPenceresi = false;
+    MesajKaydi mesajlar;
     ModalAnswer answer([&](QWidget *d) {
         auto *w = qobject_cast<Tbakiyesiparisler *>(d);
         if (!w)
@@ -810,13 +823,11 @@ void TestSiparisler::salespersonChangesPriceForChosenAccount()
                     f->setFiyat(fiyat);
                     f->setIskonto(12.5);
                     pressButton(d2, QStringLiteral("Değiştir"));
-                } else {
-                    pressButton(d2, QStringLiteral("Tamam"));
                 }
             },
-            10000, 2);
+            10000);
         bul<QAction>(w, "F1")->trigger();
-        mesajlar = icerde.texts();
+        fiyatPenceresi = icerde.wasAnswered();
         QVERIFY(w->grab().save(pngPath(QStringLiteral("orders_backorders_window.png"))));
         QTest::mouseClick(bul<QPushButton>(w, "Button1"), Qt::LeftButton);
     });
@@ -825,7 +836,9 @@ void TestSiparisler::salespersonChangesPriceForChosenAccount()
     QVERIFY(buyuk);
     QVERIFY(fiyatDugmesi);
     QVERIFY(eldeki);
-    QCOMPARE(mesajlar.value(1), QStringLiteral("Fiyat Değiştirildi !"));
+    QVERIFY(fiyatPenceresi);
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QCOMPARE(mesajlar.sonMesaj().metin, QStringLiteral("Fiyat Değiştirildi !"));
     // The window opened and closed the chooser's connection around each of its calls.
     con->Open();
     TServerMethods1Client client(*con);
@@ -852,21 +865,21 @@ void TestSiparisler::refusedPriceChangeIsNotReportedAsDone()
     bul<DataGrid>(&w, "cxGrid2")->setFocusedRow(0);
     const int sirano = tamOf(ds, 0, "SIRANO");
     const double fiyat = sayiOf(ds, 0, "BIRIMFIYAT");
-    ModalAnswer answer(
+    MesajKaydi mesajlar;
+    ModalAnswer pencere(
         [&](QWidget *d) {
             if (auto *f = qobject_cast<Tfiyatdegistir *>(d)) {
                 f->setFiyat(fiyat + 100);
                 pressButton(d, QStringLiteral("Değiştir"));
-            } else {
-                pressButton(d, QStringLiteral("Tamam"));
             }
         },
-        10000, 2);
+        10000);
     bul<QAction>(&w, "F1")->trigger();
-    QCOMPARE(answer.answeredCount(), 2);
-    QCOMPARE(answer.captions().value(1), QStringLiteral("Uyarı"));
-    QVERIFY2(answer.texts().value(1).contains(QStringLiteral("Fiyat değiştirilemedi")),
-             qPrintable(answer.texts().value(1)));
+    QVERIFY(pencere.wasAnswered());
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Uyarı"));
+    QVERIFY2(mesajlar.sonMesaj().metin.contains(QStringLiteral("Fiyat değiştirilemedi")),
+             qPrintable(mesajlar.sonMesaj().metin));
     auto con = ayri();
     TServerMethods1Client client(*con);
     const DatasetResult server = client.BakiyelerVer2(kCari);
@@ -890,25 +903,25 @@ void TestSiparisler::priceTheServerRoundsIsReportedAsDone()
     const int sirano = tamOf(w.bakiyeler(), 0, "SIRANO");
     const double fiyat = std::round(sayiOf(w.bakiyeler(), 0, "BIRIMFIYAT") * 1.1) + 0.125;
     const QString fiyatMetni = QLocale().toString(fiyat, 'f', 3); // "123,125": three decimals
-    ModalAnswer answer(
+    MesajKaydi mesajlar;
+    ModalAnswer pencere(
         [&](QWidget *d) {
-            if (qobject_cast<Tfiyatdegistir *>(d)) {
-                for (const auto &[kutu, metin] : {std::pair{"_fiyat", fiyatMetni},
-                                                  std::pair{"_iskonto", QStringLiteral("7,125")}}) {
-                    auto *e = bul<QLineEdit>(d, kutu);
-                    e->setFocus();
-                    e->selectAll();
-                    QTest::keyClicks(e, metin);
-                }
-                pressButton(d, QStringLiteral("Değiştir"));
-            } else {
-                pressButton(d, QStringLiteral("Tamam"));
+            if (!qobject_cast<Tfiyatdegistir *>(d))
+                return;
+            for (const auto &[kutu, metin] : {std::pair{"_fiyat", fiyatMetni},
+                                              std::pair{"_iskonto", QStringLiteral("7,125")}}) {
+                auto *e = bul<QLineEdit>(d, kutu);
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, metin);
             }
+            pressButton(d, QStringLiteral("Değiştir"));
         },
-        10000, 2);
+        10000);
     bul<QAction>(&w, "F1")->trigger();
-    QCOMPARE(answer.answeredCount(), 2);
-    QCOMPARE(answer.texts().value(1), QStringLiteral("Fiyat Değiştirildi !"));
+    QVERIFY(pencere.wasAnswered());
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QCOMPARE(mesajlar.sonMesaj().metin, QStringLiteral("Fiyat Değiştirildi !"));
     con->Open();
     TServerMethods1Client client(*con);
     const DatasetResult server = client.BakiyelerVer2(kCari);

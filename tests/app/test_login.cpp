@@ -9,6 +9,7 @@
 #include "session/settings.h"
 #include "tests/support/ekrangoruntusu.h"
 #include "tests/support/findchild.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
@@ -166,10 +167,10 @@ void TestLogin::emptyFieldOnEnter()
         login.adi->setText(QStringLiteral("DEMO"));
     QLineEdit *field = nameEmpty ? login.adi : login.sifre;
     field->setText(QStringLiteral("   "));
-    ModalAnswer answer([](QWidget *d) { pressEnter(d); });
+    MesajKaydi mesajlar;
     pressEnterIn(field);
-    QVERIFY(answer.wasAnswered());
-    QCOMPARE(answer.text(), message);
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QCOMPARE(mesajlar.sonMesaj().metin, message);
     QVERIFY(computer.sounds.contains(SystemSound::Error));
     QTRY_COMPARE(w.focusWidget(), field);
     QVERIFY(login.Button1->isEnabled()); // no login was started
@@ -187,11 +188,12 @@ void TestLogin::wrongThenCorrectPassword()
     QCOMPARE(login.adi->text(), QStringLiteral("DEMO"));
     login.sifre->setText(QStringLiteral("9999"));
 
-    ModalAnswer wrong([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 20000);
+    MesajKaydi mesajlar;
     pressEnterIn(login.sifre);
-    QTRY_VERIFY_WITH_TIMEOUT(wrong.wasAnswered(), 20000);
-    QCOMPARE(wrong.caption(), QStringLiteral("Uyarı"));
-    QCOMPARE(wrong.text(),
+    // The login runs in the background: the warning comes with the server's answer.
+    QTRY_VERIFY_WITH_TIMEOUT(!mesajlar.mesajlar().isEmpty(), 20000);
+    QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Uyarı"));
+    QCOMPARE(mesajlar.sonMesaj().metin,
              QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"));
     QTRY_VERIFY(login.Button1->isEnabled());
     QCOMPARE(login.Button1->text(), QStringLiteral("Giriş!"));
@@ -206,6 +208,7 @@ void TestLogin::wrongThenCorrectPassword()
     QCOMPARE(login.oturum.sbilgi().MusteriTipi, 3);
     QCOMPARE(login.oturum.sbilgi().BILGISAYARID, kMachine);
     QCOMPARE(login.oturum.sbilgi().Disip, QStringLiteral("127.0.0.1"));
+    QCOMPARE(mesajlar.mesajlar().size(), 1); // the right password is let in without a word
 
     // Name and password are kept, readable by their owner only.
     const AyarDosyasi ini(Tgirisform::ayarDosyasiYolu());
@@ -297,13 +300,13 @@ void TestLogin::settingsThatCannotBeWrittenDoNotStopTheLogin()
     login.adi->setText(QStringLiteral("DEMO"));
     login.sifre->setText(QStringLiteral("1234"));
     QSignalSpy accepted(&w, &QDialog::accepted);
-    ModalAnswer answers([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 20000, 2);
+    MesajKaydi mesajlar;
     w.Button1Click();
     QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 20000);
-    QCOMPARE(answers.answeredCount(), 1); // told once, and let in
-    QCOMPARE(answers.caption(), QStringLiteral("Uyarı"));
-    QVERIFY2(answers.text().contains(QStringLiteral("Ayar dosyası yazılamadı")),
-             qPrintable(answers.text()));
+    QCOMPARE(mesajlar.mesajlar().size(), 1); // told once, and let in
+    QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Uyarı"));
+    QVERIFY2(mesajlar.sonMesaj().metin.contains(QStringLiteral("Ayar dosyası yazılamadı")),
+             qPrintable(mesajlar.sonMesaj().metin));
     QVERIFY(computer.exitCodes.isEmpty());
     QVERIFY(QDir(Tgirisform::ayarDosyasiYolu()).removeRecursively());
 }
@@ -327,31 +330,32 @@ void TestLogin::passwordShownAsStarsAndEscapeKeepsTheWindow()
 void TestLogin::serverAnswers_data()
 {
     QTest::addColumn<QJsonObject>("login");
-    QTest::addColumn<QStringList>("dialogs"); // captions of the windows that appear, in order
+    QTest::addColumn<QStringList>("messages"); // captions of the messages shown, in order
+    QTest::addColumn<QString>("opens");        // caption of the window that opens; empty: none
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<bool>("ends");
     QTest::addColumn<bool>("installerStarted");
 
-    QTest::newRow("not active") << QJsonObject{{"AKTIF", 0}} << QStringList{"Uyarı"} << false
-                                << false << false;
-    QTest::newRow("unknown computer")
-        << QJsonObject{{"Varmi", false}} << QStringList{"Dorava B2B İstek Formu"} << false << true
-        << false;
-    QTest::newRow("no record") << QJsonObject{{"null", true}} << QStringList{"Hata"} << false
-                               << false << false;
+    QTest::newRow("not active") << QJsonObject{{"AKTIF", 0}} << QStringList{"Uyarı"} << QString()
+                                << false << false << false;
+    QTest::newRow("unknown computer") << QJsonObject{{"Varmi", false}} << QStringList{}
+                                      << "Dorava B2B İstek Formu" << false << true << false;
+    QTest::newRow("no record") << QJsonObject{{"null", true}} << QStringList{"Hata"} << QString()
+                               << false << false << false;
     // An outdated client (newer or older) downloads and starts the installer and ends; where
     // the end is only recorded, the login goes on and succeeds. (The download window closes by
     // itself as soon as the local download is done.)
-    QTest::newRow("version 13") << QJsonObject{{"Version", 13}} << QStringList{} << true << true
-                                << true;
-    QTest::newRow("version 11") << QJsonObject{{"Version", 11}} << QStringList{} << true << true
-                                << true;
+    QTest::newRow("version 13") << QJsonObject{{"Version", 13}} << QStringList{} << QString()
+                                << true << true << true;
+    QTest::newRow("version 11") << QJsonObject{{"Version", 11}} << QStringList{} << QString()
+                                << true << true << true;
 }
 
 void TestLogin::serverAnswers()
 {
     QFETCH(QJsonObject, login);
-    QFETCH(QStringList, dialogs);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, opens);
     QFETCH(bool, accepted);
     QFETCH(bool, ends);
     QFETCH(bool, installerStarted);
@@ -364,23 +368,22 @@ void TestLogin::serverAnswers()
     window.adi->setText(QStringLiteral("DEMO"));
     window.sifre->setText(QStringLiteral("1234"));
     QSignalSpy acceptedSpy(&w, &QDialog::accepted);
-    ModalAnswer answer(
-        [](QWidget *d) {
-            // Message boxes are confirmed; the download window closes by itself, the request
-            // form is closed with its button.
-            if (!pressButton(d, QStringLiteral("Tamam")))
-                pressButton(d, QStringLiteral("Kapat"));
-        },
-        30000);
+    MesajKaydi mesajlar;
+    // The download window closes by itself, the request form is closed with its button.
+    ModalAnswer windows([](QWidget *d) { pressButton(d, QStringLiteral("Kapat")); }, 30000, 2);
     w.Button1Click();
     QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || !window.Button1->text().contains("..."),
                              30000);
     QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || window.Button1->isEnabled() ||
                                  !computer.exitCodes.isEmpty(),
                              30000);
-    QStringList seen = answer.captions();
-    seen.removeAll(QStringLiteral("Dosya İndir")); // seen or not, depending on the timing
-    QCOMPARE(seen, dialogs);
+    QStringList shown;
+    for (const GosterilenMesaj &m : mesajlar.mesajlar())
+        shown << m.baslik;
+    QCOMPARE(shown, messages);
+    QStringList opened = windows.captions();
+    opened.removeAll(QStringLiteral("Dosya İndir")); // seen or not, depending on the timing
+    QCOMPARE(opened, opens.isEmpty() ? QStringList() : QStringList{opens});
     QCOMPARE(acceptedSpy.count() == 1, accepted);
     QCOMPARE(computer.exitCodes.contains(0), ends);
     QCOMPARE(!computer.startedPrograms.isEmpty(), installerStarted);
@@ -401,12 +404,13 @@ void TestLogin::serverDown()
     w.show();
     login.adi->setText(QStringLiteral("DEMO"));
     login.sifre->setText(QStringLiteral("1234"));
-    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 30000);
+    MesajKaydi mesajlar;
     w.Button1Click();
-    QTRY_VERIFY_WITH_TIMEOUT(answer.wasAnswered(), 30000);
-    QCOMPARE(answer.caption(), QStringLiteral("Hata"));
-    QCOMPARE(answer.text(), QStringLiteral("Bağlantı Kurulamadı !"));
+    QTRY_VERIFY_WITH_TIMEOUT(!mesajlar.mesajlar().isEmpty(), 30000);
+    QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Hata"));
+    QCOMPARE(mesajlar.sonMesaj().metin, QStringLiteral("Bağlantı Kurulamadı !"));
     QTRY_VERIFY(login.Button1->isEnabled());
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
     QVERIFY(w.isVisible());
 }
 
@@ -421,11 +425,13 @@ void TestLogin::serverErrorIsShownThenConnectionMessage()
     w.show();
     login.adi->setText(QStringLiteral("DEMO"));
     login.sifre->setText(QStringLiteral("1234"));
-    ModalAnswer answers([](QWidget *d) { pressEnter(d); }, 30000, 2);
+    MesajKaydi mesajlar;
     w.Button1Click();
-    QTRY_COMPARE_WITH_TIMEOUT(answers.answeredCount(), 2, 30000);
-    QVERIFY(answers.texts()[0].contains(QStringLiteral("Veritabanı meşgul")));
-    QCOMPARE(answers.texts()[1], QStringLiteral("Bağlantı Kurulamadı !"));
+    QTRY_COMPARE_WITH_TIMEOUT(mesajlar.mesajlar().size(), 2, 30000);
+    QVERIFY(mesajlar.mesajlar()[0].metin.contains(QStringLiteral("Veritabanı meşgul")));
+    QCOMPARE(mesajlar.mesajlar()[1].metin, QStringLiteral("Bağlantı Kurulamadı !"));
+    QTRY_VERIFY(login.Button1->isEnabled());
+    QCOMPARE(mesajlar.mesajlar().size(), 2);
 }
 
 void TestLogin::enterTwiceStartsOneLogin()
@@ -441,12 +447,12 @@ void TestLogin::enterTwiceStartsOneLogin()
     login.adi->setText(QStringLiteral("DEMO"));
     login.sifre->setText(QStringLiteral("YANLIS"));
     login.sifre->setFocus();
-    ModalAnswer answers([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 8000, 2);
+    MesajKaydi mesajlar;
     pressEnterIn(login.sifre);
     pressEnterIn(login.sifre);
-    QTRY_VERIFY_WITH_TIMEOUT(answers.wasAnswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!mesajlar.mesajlar().isEmpty(), 20000);
     QTest::qWait(1500); // a second login would show its own warning by now
-    QCOMPARE(answers.answeredCount(), 1);
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
 }
 
 void TestLogin::vazgecEndsProgram()
@@ -465,10 +471,12 @@ void TestLogin::closingLoginEndsProgram()
     Computer computer;
     TForm1 window;
     QVERIFY(window.AnaBaglantiyiAc());
+    MesajKaydi mesajlar;
     ModalAnswer close([](QWidget *d) { d->close(); }, 5000, 2);
     QVERIFY(!window.FormCreate());
     QVERIFY(close.wasAnswered());
-    QCOMPARE(close.answeredCount(), 1); // no message on the way out
+    QCOMPARE(close.answeredCount(), 1);     // no other window ...
+    QVERIFY(mesajlar.mesajlar().isEmpty()); // ... and no message on the way out
     QCOMPARE(computer.exitCodes, QList<int>{0});
     QVERIFY(!window.isVisible());
 }

@@ -7,6 +7,7 @@
 #include "tests/support/ekrangoruntusu.h"
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
@@ -127,25 +128,28 @@ void TestMainWindow::headerFromWorkerThread()
 
 void TestMainWindow::closeQuestion_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("answer"); // the modal result of the button pressed
     QTest::addColumn<bool>("ends");
-    QTest::newRow("yes") << "Evet" << true;
-    QTest::newRow("no") << "Hayır" << false;
+    QTest::newRow("yes") << int(mrYes) << true;
+    QTest::newRow("no") << int(mrNo) << false;
 }
 
 void TestMainWindow::closeQuestion()
 {
-    QFETCH(QString, answer);
+    QFETCH(int, answer);
     QFETCH(bool, ends);
     RecordingPlatform platform;
     TForm1 w;
     w.show();
-    ModalAnswer a([&](QWidget *d) { pressButton(d, answer); });
+    MesajKaydi mesajlar;
+    mesajlar.siradakiYanit(answer);
     w.close();
-    QVERIFY(a.wasAnswered());
-    QCOMPARE(a.caption(), QStringLiteral("Soru"));
-    QCOMPARE(a.text(), QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"));
-    QCOMPARE(a.focusedButton(), QStringLiteral("Evet"));
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    const GosterilenMesaj soru = mesajlar.sonMesaj();
+    QCOMPARE(soru.baslik, QStringLiteral("Soru"));
+    QCOMPARE(soru.metin, QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"));
+    QCOMPARE(soru.dugmeler, (QList<MesajDugmesi>{mbYes, mbNo}));
+    QCOMPARE(soru.varsayilan, int(mbYes));
     QCOMPARE(platform.exitCodes, ends ? QList<int>{0} : QList<int>{});
     QCOMPARE(w.isVisible(), !ends);
 }

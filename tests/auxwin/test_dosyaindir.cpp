@@ -1,7 +1,7 @@
 // The self-update window against a small local web server.
 #include "auxwin/dosyaindir.h"
 #include "tests/support/erisimdenetimi.h"
-#include "tests/support/modalanswer.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
 
@@ -96,12 +96,13 @@ void TestDosyaIndir::errorStatusIsNotStarted()
     RecordingPlatform platform;
     QFile::remove(Tdosyaindir::hedefDosya());
     Tdosyaindir w(nullptr, 11, url(QStringLiteral("/yok/DoravaSetup.exe")));
-    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+    MesajKaydi mesajlar;
     w.FormActivate();
-    QVERIFY(answer.wasAnswered());
-    QCOMPARE(answer.caption(), QStringLiteral("Hata"));
-    QVERIFY(answer.text().startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")));
-    QVERIFY(answer.text().contains(QStringLiteral("404")));
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    const GosterilenMesaj hata = mesajlar.sonMesaj();
+    QCOMPARE(hata.baslik, QStringLiteral("Hata"));
+    QVERIFY(hata.metin.startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")));
+    QVERIFY(hata.metin.contains(QStringLiteral("404")));
     QVERIFY(platform.startedPrograms.isEmpty());
     QVERIFY(!QFile::exists(Tdosyaindir::hedefDosya()));
     QCOMPARE(platform.exitCodes, QList<int>{0});
@@ -117,10 +118,10 @@ void TestDosyaIndir::transferErrorShowsMessageAndEnds()
     probe.close();
     Tdosyaindir w(nullptr, 11,
                   QUrl(QStringLiteral("http://127.0.0.1:%1/exe/DoravaSetup.exe").arg(closed)));
-    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+    MesajKaydi mesajlar;
     w.FormActivate();
-    QVERIFY(answer.wasAnswered());
-    QVERIFY(answer.text().startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")));
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QVERIFY(mesajlar.sonMesaj().metin.startsWith(QStringLiteral("Hata Oluştu !\r\nHata: ")));
     QVERIFY(platform.startedPrograms.isEmpty());
     QCOMPARE(platform.exitCodes, QList<int>{0});
 }
@@ -133,11 +134,11 @@ void TestDosyaIndir::installerThatCannotBeReplacedShowsMessageAndEnds()
     QFile::remove(Tdosyaindir::hedefDosya());
     QVERIFY(QDir().mkpath(Tdosyaindir::hedefDosya() + QStringLiteral("/dolu")));
     Tdosyaindir w(nullptr, 11, url(QStringLiteral("/exe/DoravaSetup.exe")));
-    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+    MesajKaydi mesajlar;
     w.FormActivate();
-    QVERIFY(answer.wasAnswered());
-    QCOMPARE(answer.caption(), QStringLiteral("Hata"));
-    QVERIFY(answer.text().contains(Tdosyaindir::hedefDosya()));
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Hata"));
+    QVERIFY(mesajlar.sonMesaj().metin.contains(Tdosyaindir::hedefDosya()));
     QVERIFY(platform.startedPrograms.isEmpty());
     QCOMPARE(platform.exitCodes, QList<int>{0});
     QVERIFY(QDir(Tdosyaindir::hedefDosya()).removeRecursively());
@@ -174,15 +175,16 @@ void TestDosyaIndir::readableAndEscDoesNotSkipTheUpdate()
     // Looked at while it shows, behind the message of the failed download.
     QStringList unnamed;
     QString progress, statusDescription, message;
-    ModalAnswer answer([&](QWidget *d) {
+    MesajKaydi mesajlar;
+    mesajlar.gosterilince = [&](const GosterilenMesaj &) {
         unnamed = adsizKontroller(&w);
         progress = okunanAd(w.ProgressBar1);
         statusDescription = okunanAciklama(w.bilgi);
         message = okunanAd(w.sLabel1);
-        pressButton(d, QStringLiteral("Tamam"));
-    });
+    };
     w.show();
-    QTRY_VERIFY(answer.wasAnswered());
+    // The download starts when the window is first activated.
+    QTRY_COMPARE(mesajlar.mesajlar().size(), 1);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n') + u'\n' + erisimAgaci(&w)));
     QCOMPARE(progress, QStringLiteral("İndirme"));
     QCOMPARE(statusDescription, QStringLiteral("İndirme durumu"));

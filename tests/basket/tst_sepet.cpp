@@ -8,6 +8,7 @@
 #include "catalogue/stoksayfasi.h"
 #include "session/formats.h"
 #include "tests/catalogue/katalogfixture.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
@@ -27,8 +28,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <optional>
 
 using namespace dorava;
 using namespace dorava::test;
@@ -71,6 +70,15 @@ QRadioButton *secenek(QWidget *w, const char *grup, const QString &metin)
             return b;
     }
     throw std::runtime_error("no such option");
+}
+
+// The texts of the messages shown, in order.
+QStringList metinler(const MesajKaydi &kayit)
+{
+    QStringList out;
+    for (const GosterilenMesaj &m : kayit.mesajlar())
+        out << m.metin;
+    return out;
 }
 
 // The marks on the screen against the server's, line by line.
@@ -140,11 +148,11 @@ private slots:
         QCOMPARE(teslim->ItemIndex(), 1); // the second option is preselected
         teslim->setItemIndex(-1);
         const auto sor = [&](const QString &beklenen) {
-            ModalAnswer cevap([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+            MesajKaydi kayit;
             QTest::mouseClick(gonder, Qt::LeftButton);
-            QVERIFY(cevap.wasAnswered());
-            QCOMPARE(cevap.caption(), QStringLiteral("Uyarı"));
-            QCOMPARE(cevap.text(), beklenen);
+            QCOMPARE(kayit.mesajlar().size(), 1);
+            QCOMPARE(kayit.sonMesaj().baslik, QStringLiteral("Uyarı"));
+            QCOMPARE(kayit.sonMesaj().metin, beklenen);
         };
         sor(QStringLiteral("Lütfen Teslim Durumu Seçiniz !"));
         QTest::mouseClick(secenek(sayfa, "teslimbox", QStringLiteral("Kargo ile Gönderim")),
@@ -163,13 +171,17 @@ private slots:
 
         const int oncekiSiparis = s->OncekiSiparisler(1)->RecordCount();
         QString ozet;
-        ModalAnswer hayir([&](QWidget *d) {
-            ozet = bul<QLabel>(d, "Label2")->text();
-            pressButton(d, QStringLiteral("Hayır"));
-        });
-        QTest::mouseClick(gonder, Qt::LeftButton);
-        QVERIFY(hayir.wasAnswered());
-        QCOMPARE(hayir.caption(), QStringLiteral("Sipariş Onay"));
+        {
+            MesajKaydi kayit;
+            ModalAnswer hayir([&](QWidget *d) {
+                ozet = bul<QLabel>(d, "Label2")->text();
+                pressButton(d, QStringLiteral("Hayır"));
+            });
+            QTest::mouseClick(gonder, Qt::LeftButton);
+            QVERIFY(hayir.wasAnswered());
+            QCOMPARE(hayir.caption(), QStringLiteral("Sipariş Onay"));
+            QVERIFY(kayit.mesajlar().isEmpty());
+        }
         QCOMPARE(ozet.split(QLatin1Char('\n')),
                  (QStringList{QStringLiteral("Kullanıcı: DEMO"),
                               QStringLiteral("Cari     : ") + s.kayit.CariAdi,
@@ -182,22 +194,22 @@ private slots:
         QCOMPARE(aciklama->toPlainText(), not_);
 
         // "Evet", pressed twice before the window is gone, sends one order.
-        ModalAnswer evet(
-            [&](QWidget *d) {
-                if (d->objectName() == QLatin1String("ONAYSIP")) {
+        {
+            MesajKaydi kayit;
+            ModalAnswer evet(
+                [&](QWidget *d) {
                     QVERIFY(d->grab().save(ekranDosyasi(QStringLiteral("onaysip.png"))));
                     auto *e = bul<QPushButton>(d, "Evet");
                     e->click();
                     e->click();
-                } else {
-                    pressButton(d, QStringLiteral("Tamam"));
-                }
-            },
-            10000, 2);
-        QTest::mouseClick(gonder, Qt::LeftButton);
-        QTRY_COMPARE(evet.answeredCount(), 2);
-        QCOMPARE(evet.texts().value(1), QStringLiteral("Siparişiniz Gönderildi !"));
-        QCOMPARE(evet.captions().value(1), QStringLiteral("Bilgi"));
+                },
+                10000);
+            QTest::mouseClick(gonder, Qt::LeftButton);
+            QVERIFY(evet.wasAnswered());
+            QCOMPARE(evet.caption(), QStringLiteral("Sipariş Onay"));
+            QCOMPARE(metinler(kayit), QStringList{QStringLiteral("Siparişiniz Gönderildi !")});
+            QCOMPARE(kayit.sonMesaj().baslik, QStringLiteral("Bilgi"));
+        }
         QCOMPARE(s->OncekiSiparisler(1)->RecordCount(), oncekiSiparis + 1);
         sunucu = s->SepetVer2(1);
         QCOMPARE(sunucu->RecordCount(), 1);
@@ -207,9 +219,9 @@ private slots:
         QVERIFY(gonder->isEnabled());
 
         // Nothing ticked: nothing to send.
-        ModalAnswer yok([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+        MesajKaydi yok;
         QTest::mouseClick(gonder, Qt::LeftButton);
-        QCOMPARE(yok.text(), QStringLiteral("Gönderilecek Parça Yok "));
+        QCOMPARE(metinler(yok), QStringList{QStringLiteral("Gönderilecek Parça Yok ")});
         QCOMPARE(ekrandakiToplam(sayfa), QStringList(5, FormatFloat(kMoneyFormat, 0)));
     }
 
@@ -228,42 +240,46 @@ private slots:
             sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("HepsiniSil1"));
         QAction *satirSil = sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("SatrSil1"));
 
-        ModalAnswer hayir([](QWidget *d) { pressButton(d, QStringLiteral("Hayır")); });
-        hepsiniSil->trigger();
-        QCOMPARE(hayir.caption(), QStringLiteral("Soru"));
-        QCOMPARE(hayir.text(), QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "));
-        QCOMPARE(hayir.focusedButton(), QStringLiteral("Hayır"));
-        QCOMPARE(s->SepetVer2(1)->RecordCount(), 3);
+        {
+            MesajKaydi hayir;
+            hayir.siradakiYanit(mrNo);
+            hepsiniSil->trigger();
+            QCOMPARE(hayir.mesajlar().size(), 1);
+            QCOMPARE(hayir.sonMesaj().baslik, QStringLiteral("Soru"));
+            QCOMPARE(hayir.sonMesaj().metin, QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "));
+            QCOMPARE(hayir.sonMesaj().varsayilan, int(mbNo));
+            QCOMPARE(s->SepetVer2(1)->RecordCount(), 3);
+        }
 
         const int ikinci = satirBul(*sayfa->dataset(), u"STOKNO", 2);
         QTest::mouseClick(sayfa->grid()->view()->viewport(), Qt::LeftButton, {},
                           hucre(sayfa->grid(), ikinci, u"STOKADI"));
-        const auto evet = [](QWidget *d) {
-            if (!pressButton(d, QStringLiteral("Evet")))
-                pressButton(d, QStringLiteral("Tamam"));
-        };
-        ModalAnswer satir(evet, 10000, 2);
-        satirSil->trigger();
-        QTRY_COMPARE(satir.answeredCount(), 2);
-        QCOMPARE(satir.texts(), (QStringList{QStringLiteral("Satırı silmek istiyor musunuz "),
-                                             QStringLiteral("Satır silindi !")}));
+        {
+            MesajKaydi satir;
+            satir.siradakiYanit(mrYes);
+            satirSil->trigger();
+            QCOMPARE(metinler(satir), (QStringList{QStringLiteral("Satırı silmek istiyor musunuz "),
+                                                   QStringLiteral("Satır silindi !")}));
+        }
         DatasetResult sunucu = s->SepetVer2(1);
         QCOMPARE(sunucu->RecordCount(), 2);
         QCOMPARE(satirBul(*sunucu, u"STOKNO", 2), -1);
         QCOMPARE(sekmeBasligi(*w, "ssepet"), QStringLiteral("2=Sepet"));
 
-        ModalAnswer hepsi(evet, 10000, 2);
-        hepsiniSil->trigger();
-        QTRY_COMPARE(hepsi.answeredCount(), 2);
-        QCOMPARE(hepsi.texts().value(1), QStringLiteral("Sepet Silindi !"));
+        {
+            MesajKaydi hepsi;
+            hepsi.siradakiYanit(mrYes);
+            hepsiniSil->trigger();
+            QCOMPARE(hepsi.mesajlar().size(), 2);
+            QCOMPARE(hepsi.sonMesaj().metin, QStringLiteral("Sepet Silindi !"));
+        }
         QCOMPARE(s->SepetVer2(1)->RecordCount(), 0);
         QCOMPARE(sekmeBasligi(*w, "ssepet"), QStringLiteral("0=Sepet"));
 
         // An empty basket: not even the question.
-        ModalAnswer hic([](QWidget *d) { pressButton(d, QStringLiteral("Hayır")); }, 300);
+        MesajKaydi hic;
         hepsiniSil->trigger();
-        QTest::qWait(400);
-        QVERIFY(!hic.wasAnswered());
+        QVERIFY(hic.mesajlar().isEmpty());
     }
 
     // A double-click on any cell but "Seç", and "Satır Değiştir", open the item window for the
@@ -345,10 +361,12 @@ private slots:
                                                    {"mode", bozulma},
                                                    {"message", "Seçim kaydedilemedi"},
                                                    {"times", 1}});
-        ModalAnswer hata([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 10000);
         const int ilk = satirBul(*sayfa->dataset(), u"STOKNO", 1);
-        ciftTikla(sayfa->grid(), ilk, u"SEC");
-        QTRY_VERIFY(hata.wasAnswered());
+        {
+            MesajKaydi hata;
+            ciftTikla(sayfa->grid(), ilk, u"SEC");
+            QCOMPARE(hata.mesajlar().size(), 1);
+        }
         DatasetResult sunucu = s->SepetVer2(1);
         QCOMPARE(deger(*sunucu, satirBul(*sunucu, u"STOKNO", 1), u"SEC"), 1.0);
         QVERIFY(isaretlerAyni(*sayfa->dataset(), *sunucu));
@@ -359,9 +377,11 @@ private slots:
                                                    {"mode", bozulma},
                                                    {"message", "Seçim kaydedilemedi"},
                                                    {"times", 1}});
-        ModalAnswer hata2([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 10000);
-        QTest::mouseClick(bul<QPushButton>(sayfa, "Button5"), Qt::LeftButton);
-        QTRY_VERIFY(hata2.wasAnswered());
+        {
+            MesajKaydi hata;
+            QTest::mouseClick(bul<QPushButton>(sayfa, "Button5"), Qt::LeftButton);
+            QCOMPARE(hata.mesajlar().size(), 1);
+        }
         sunucu = s->SepetVer2(1);
         QVERIFY(isaretlerAyni(*sayfa->dataset(), *sunucu));
         QCOMPARE(ekrandakiToplam(sayfa), kagittaToplam(*sunucu));
@@ -460,15 +480,16 @@ private slots:
                 kutu->setFocus();
                 kutu->selectAll();
                 QTest::keyClicks(kutu, deneme.yazilan);
-                ModalAnswer uyari([](QWidget *m) { pressButton(m, QStringLiteral("Tamam")); });
+                MesajKaydi uyari;
                 if (deneme.enter)
                     QTest::keyClick(kutu, Qt::Key_Return);
                 else
                     QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
-                if (!uyari.wasAnswered() || !uyari.text().startsWith(deneme.mesaj) ||
-                    !d->isVisible() || kutu->text() != deneme.yazilan)
-                    sorunlar << deneme.yazilan + QStringLiteral(": ") + uyari.text() + u'|' +
-                                    kutu->text();
+                if (uyari.mesajlar().size() != 1 ||
+                    !uyari.sonMesaj().metin.startsWith(deneme.mesaj) || !d->isVisible() ||
+                    kutu->text() != deneme.yazilan)
+                    sorunlar << deneme.yazilan + QStringLiteral(": ") + metinler(uyari).join(u'/') +
+                                    u'|' + kutu->text();
             }
             QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus2"), Qt::LeftButton);
         });
@@ -549,24 +570,21 @@ private slots:
                                                        {"delayAfter", true},
                                                        {"times", 1}});
         }
-        // Watches for a third dialog too, to catch a second message for the same failure.
-        std::optional<ModalAnswer> cevap(
-            std::in_place,
-            [](QWidget *d) {
-                if (!pressButton(d, QStringLiteral("Evet")))
-                    pressButton(d, QStringLiteral("Tamam"));
-            },
-            15000, 3);
-        QTest::mouseClick(bul<QPushButton>(sayfa, "Button1"), Qt::LeftButton);
-        ayar = eski;
-        QTRY_VERIFY_WITH_TIMEOUT(cevap->answeredCount() >= 2, 15000);
-        QTest::qWait(300); // a second message would have shown by now
-        QCOMPARE(cevap->answeredCount(), 2);
-        QCOMPARE(cevap->captions().value(0), QStringLiteral("Sipariş Onay"));
-        QVERIFY2(cevap->texts().value(1).startsWith(mesaj), qPrintable(cevap->texts().value(1)));
-        if (durum == "error")
-            QVERIFY(cevap->texts().value(1).contains(QStringLiteral("Sipariş servisi bakımda")));
-        cevap.reset(); // from here on, the retry's own answer takes the dialogs
+        {
+            MesajKaydi kayit;
+            ModalAnswer onay([](QWidget *d) { pressButton(d, QStringLiteral("Evet")); }, 15000);
+            QTest::mouseClick(bul<QPushButton>(sayfa, "Button1"), Qt::LeftButton);
+            ayar = eski;
+            QVERIFY(onay.wasAnswered());
+            QCOMPARE(onay.caption(), QStringLiteral("Sipariş Onay"));
+            // The basket read again after an unanswered order could bring a second message
+            // for the same failure; it would have come by now.
+            QTest::qWait(300);
+            QCOMPARE(kayit.mesajlar().size(), 1);
+            QVERIFY2(kayit.sonMesaj().metin.startsWith(mesaj), qPrintable(kayit.sonMesaj().metin));
+            if (durum == "error")
+                QVERIFY(kayit.sonMesaj().metin.contains(QStringLiteral("Sipariş servisi bakımda")));
+        }
         QCOMPARE(s->OncekiSiparisler(1)->RecordCount(), siparisler + (kaydedildi ? 1 : 0));
 
         auto *sekmeler = bul<QTabWidget>(&*w, "sPageControl1");
@@ -584,13 +602,12 @@ private slots:
         QCOMPARE(sayfa->dataset()->RecordCount(), s->SepetVer2(1)->RecordCount());
         sekmeler->setCurrentWidget(sayfa);
         sepetiAc(*w);
-        ModalAnswer tekrar([](QWidget *d) {
-            if (!pressButton(d, QStringLiteral("Evet")))
-                pressButton(d, QStringLiteral("Tamam"));
-        });
+        MesajKaydi tekrar;
+        // Should the confirmation come all the same, "Evet" lets the order count show it.
+        ModalAnswer onay([](QWidget *d) { pressButton(d, QStringLiteral("Evet")); }, 1000);
         QTest::mouseClick(bul<QPushButton>(sayfa, "Button1"), Qt::LeftButton);
-        QVERIFY(tekrar.wasAnswered());
-        QCOMPARE(tekrar.text(), QStringLiteral("Gönderilecek Parça Yok "));
+        QVERIFY(!onay.wasAnswered());
+        QCOMPARE(metinler(tekrar), QStringList{QStringLiteral("Gönderilecek Parça Yok ")});
         QCOMPARE(s->OncekiSiparisler(1)->RecordCount(), siparisler + 1);
     }
 

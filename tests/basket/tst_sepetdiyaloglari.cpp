@@ -7,6 +7,7 @@
 #include "basket/sepethesap.h"
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
@@ -119,13 +120,13 @@ private slots:
             adet->selectAll();
             QTest::keyClick(adet, Qt::Key_Delete);
             QTest::keyClicks(adet, yazilan);
-            ModalAnswer uyari([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+            MesajKaydi uyari;
             if (enter)
                 QTest::keyClick(adet, Qt::Key_Return);
             else
                 QTest::mouseClick(bul<QPushButton>(&w, "Button1"), Qt::LeftButton);
-            QVERIFY2(uyari.wasAnswered(), qPrintable(yazilan));
-            QCOMPARE(uyari.text(), mesaj);
+            QVERIFY2(uyari.mesajlar().size() == 1, qPrintable(yazilan));
+            QCOMPARE(uyari.sonMesaj().metin, mesaj);
             QVERIFY(w.isVisible());
             QCOMPARE(adet->text(), yazilan);
         }
@@ -234,15 +235,16 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Delete);
             QTest::keyClicks(edit, metin);
         }
-        ModalAnswer cevap([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 1500);
+        MesajKaydi cevap;
         QTest::mouseClick(bul<QPushButton>(&w, "Button1"), Qt::LeftButton);
         if (mesaj.isEmpty()) {
+            QVERIFY(cevap.mesajlar().isEmpty());
             QCOMPARE(w.result(), int(QDialog::Accepted));
             QCOMPARE(w.fiyat(), 120.5);
             QCOMPARE(w.iskonto(), 12.5);
         } else {
-            QTRY_VERIFY(cevap.wasAnswered());
-            QCOMPARE(cevap.text(), mesaj);
+            QCOMPARE(cevap.mesajlar().size(), 1);
+            QCOMPARE(cevap.sonMesaj().metin, mesaj);
             QVERIFY(w.isVisible());
         }
     }

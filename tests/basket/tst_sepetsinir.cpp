@@ -13,6 +13,7 @@
 #include "session/settings.h"
 #include "tests/remote/stubserver.h"
 #include "tests/support/findchild.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
@@ -251,10 +252,10 @@ private slots:
         QVERIFY(s.yuklendi());
         sunucu.bozukCagri = 700;
         sunucu.bozukUygulanir = uygulanir;
-        ModalAnswer hata([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 10000);
+        MesajKaydi hata;
         QTest::mouseClick(bul<QPushButton>(s.sayfa, hepsiniSec ? "Button4" : "Button5"),
                           Qt::LeftButton);
-        QTRY_VERIFY(hata.wasAnswered());
+        QCOMPARE(hata.mesajlar().size(), 1);
         QTRY_VERIFY(!s.sayfa->isLoading());
         // It stopped at the broken line: nothing after it was tried.
         QCOMPARE(sunucu.secimCagrisi, 700);
@@ -290,9 +291,10 @@ private slots:
         QTest::mouseClick(turler[1], Qt::LeftButton);
         QCOMPARE(combo->count(), 1);
         QVERIFY(uyari->text().isEmpty());
-        ModalAnswer cevap([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+        MesajKaydi cevap;
         QTest::mouseClick(bul<QPushButton>(s.sayfa, "Button1"), Qt::LeftButton);
-        QCOMPARE(cevap.text(), QStringLiteral("Lütfen Kargo  Seçiniz !"));
+        QCOMPARE(cevap.mesajlar().size(), 1);
+        QCOMPARE(cevap.sonMesaj().metin, QStringLiteral("Lütfen Kargo  Seçiniz !"));
         QVERIFY(sunucu.siparisler.isEmpty());
     }
 
@@ -311,21 +313,21 @@ private slots:
                           Qt::LeftButton);
         bul<QComboBox>(s.sayfa, "kargocombo")->setCurrentIndex(1);
         auto *gonder = bul<QPushButton>(s.sayfa, "Button1");
-        ModalAnswer cevaplar(
+        MesajKaydi kayit;
+        ModalAnswer onay(
             [&](QWidget *d) {
-                if (auto *evet = d->findChild<QPushButton *>(QStringLiteral("Evet"))) {
-                    QTest::keyClick(evet, Qt::Key_Return);
-                    QTest::keyClick(evet, Qt::Key_Return);
-                    // A click on "Gönder" while the order is on its way is ignored.
-                    gonder->click();
-                } else {
-                    pressButton(d, QStringLiteral("Tamam"));
-                }
+                auto *evet = bul<QPushButton>(d, "Evet");
+                QTest::keyClick(evet, Qt::Key_Return);
+                QTest::keyClick(evet, Qt::Key_Return);
+                // A click on "Gönder" while the order is on its way is ignored.
+                gonder->click();
             },
-            10000, 2);
+            10000);
         QTest::mouseClick(gonder, Qt::LeftButton);
-        QTRY_COMPARE(cevaplar.answeredCount(), 2);
-        QCOMPARE(cevaplar.texts().value(1), QStringLiteral("Siparişiniz Gönderildi !"));
+        QVERIFY(onay.wasAnswered());
+        QCOMPARE(onay.caption(), QStringLiteral("Sipariş Onay"));
+        QCOMPARE(kayit.mesajlar().size(), 1);
+        QCOMPARE(kayit.sonMesaj().metin, QStringLiteral("Siparişiniz Gönderildi !"));
         QCOMPARE(sunucu.siparisler.size(), 1);
         const QJsonArray p = sunucu.siparisler.at(0);
         QCOMPARE(p.at(1).toInt(), 1); // the account
@@ -345,20 +347,21 @@ private slots:
         QVERIFY(s.yuklendi());
         DataGrid *grid = s.sayfa->grid();
         grid->setFocusedRow(1);
-        const auto evet = [](QWidget *d) {
-            if (!pressButton(d, QStringLiteral("Evet")))
-                pressButton(d, QStringLiteral("Tamam"));
-        };
-        ModalAnswer satir(evet, 5000, 2);
-        s.sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("SatrSil1"))->trigger();
-        QTRY_COMPARE(satir.answeredCount(), 2);
-        QCOMPARE(satir.texts().value(1), QStringLiteral("Satır silinemedi !"));
-        QCOMPARE(satir.captions().value(1), QStringLiteral("Uyarı"));
-
-        ModalAnswer hepsi(evet, 5000, 2);
-        s.sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("HepsiniSil1"))->trigger();
-        QTRY_COMPARE(hepsi.answeredCount(), 2);
-        QCOMPARE(hepsi.texts().value(1), QStringLiteral("Sepet silinemedi !"));
+        {
+            MesajKaydi satir;
+            satir.siradakiYanit(mrYes);
+            s.sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("SatrSil1"))->trigger();
+            QCOMPARE(satir.mesajlar().size(), 2);
+            QCOMPARE(satir.sonMesaj().metin, QStringLiteral("Satır silinemedi !"));
+            QCOMPARE(satir.sonMesaj().baslik, QStringLiteral("Uyarı"));
+        }
+        {
+            MesajKaydi hepsi;
+            hepsi.siradakiYanit(mrYes);
+            s.sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("HepsiniSil1"))->trigger();
+            QCOMPARE(hepsi.mesajlar().size(), 2);
+            QCOMPARE(hepsi.sonMesaj().metin, QStringLiteral("Sepet silinemedi !"));
+        }
         QCOMPARE(sunucu.silmeCagrisi, 2);
         QCOMPARE(s.sayfa->dataset()->RecordCount(), 3);
     }
@@ -370,14 +373,16 @@ private slots:
         Sayfa s(sunucu.stub.port());
         QVERIFY(s.yuklendi());
         QCOMPARE(s.sayfa->caption(), QStringLiteral("0=Sepet"));
-        ModalAnswer cevap([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
-        QTest::mouseClick(bul<QPushButton>(s.sayfa, "Button1"), Qt::LeftButton);
-        QCOMPARE(cevap.text(), QStringLiteral("Gönderilecek Parça Yok "));
-        ModalAnswer soru([](QWidget *d) { pressButton(d, QStringLiteral("Hayır")); }, 300);
+        {
+            MesajKaydi cevap;
+            QTest::mouseClick(bul<QPushButton>(s.sayfa, "Button1"), Qt::LeftButton);
+            QCOMPARE(cevap.mesajlar().size(), 1);
+            QCOMPARE(cevap.sonMesaj().metin, QStringLiteral("Gönderilecek Parça Yok "));
+        }
+        MesajKaydi soru;
         s.sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("HepsiniSil1"))->trigger();
         QTest::mouseClick(bul<QPushButton>(s.sayfa, "Button4"), Qt::LeftButton);
-        QTest::qWait(400);
-        QVERIFY(!soru.wasAnswered());
+        QVERIFY(soru.mesajlar().isEmpty());
         QCOMPARE(sunucu.secimCagrisi, 0);
         QCOMPARE(s.toplamMetni(), FormatFloat(kMoneyFormat, 0));
     }

@@ -12,6 +12,7 @@
 #include "catalogue/stoksayfasi.h"
 #include "session/settings.h"
 #include "tests/catalogue/katalogfixture.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
@@ -130,31 +131,37 @@ private slots:
         auto *tabs = bul<QTabWidget>(&*w, "sPageControl1");
         tabs->setCurrentWidget(bul(&*w, "sonceki"));
         for (const QString &kisa : {QStringLiteral("fi"), QStringLiteral("   fi   ")}) {
-            ModalAnswer cevap([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
+            MesajKaydi cevap;
             aramaYap(araedit, kisa);
-            QVERIFY(cevap.wasAnswered());
-            QCOMPARE(cevap.caption(), QStringLiteral("Uyarı"));
-            QCOMPARE(cevap.text(), QStringLiteral("Lütfen en az 3 harf giriniz !"));
+            QCOMPARE(cevap.mesajlar().size(), 1);
+            QCOMPARE(cevap.sonMesaj().baslik, QStringLiteral("Uyarı"));
+            QCOMPARE(cevap.sonMesaj().metin, QStringLiteral("Lütfen en az 3 harf giriniz !"));
             QCOMPARE(tabs->currentWidget(), sayfa);
             QVERIFY(!sayfa->isLoading());
         }
 
-        ModalAnswer hata([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 10000);
-        aramaYap(araedit, QStringLiteral(" fil"));
-        QTRY_VERIFY(hata.wasAnswered());
-        QCOMPARE(hata.caption(), QStringLiteral("Hata"));
-        QCOMPARE(hata.text(), QStringLiteral("Arama kilitli"));
-        QTRY_VERIFY(aramaBitti(*w));
-        QCOMPARE(sayfa->dataset()->RecordCount(), 0);
-        QCOMPARE(sekmeBasligi(*w, "sstoklistesi"), QStringLiteral("Stok Listesi"));
+        // The search runs in the background: its message comes when it ends.
+        {
+            MesajKaydi hata;
+            aramaYap(araedit, QStringLiteral(" fil"));
+            QTRY_VERIFY(aramaBitti(*w));
+            QCOMPARE(hata.mesajlar().size(), 1);
+            QCOMPARE(hata.sonMesaj().baslik, QStringLiteral("Hata"));
+            QCOMPARE(hata.sonMesaj().metin, QStringLiteral("Arama kilitli"));
+            QCOMPARE(sayfa->dataset()->RecordCount(), 0);
+            QCOMPARE(sekmeBasligi(*w, "sstoklistesi"), QStringLiteral("Stok Listesi"));
+        }
 
         m_server.control(QStringLiteral("fault"),
                          {{"operation", "StokAraGetir"}, {"mode", "malformed"}, {"times", 1}});
-        ModalAnswer bozuk([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 10000);
-        aramaYap(araedit, QStringLiteral(" fil"));
-        QTRY_VERIFY(bozuk.wasAnswered());
-        QCOMPARE(bozuk.text(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
-        QTRY_VERIFY(aramaBitti(*w));
+        {
+            MesajKaydi bozuk;
+            aramaYap(araedit, QStringLiteral(" fil"));
+            QTRY_VERIFY(aramaBitti(*w));
+            QCOMPARE(bozuk.mesajlar().size(), 1);
+            QCOMPARE(bozuk.sonMesaj().metin,
+                     QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
+        }
 
         aramaYap(araedit, QStringLiteral(" fil"));
         QTRY_VERIFY(aramaBitti(*w));
@@ -271,20 +278,18 @@ private slots:
         QCOMPARE(deger(*sepet, 0, u"NETTUTAR"), 256.5);
 
         // A change the server refuses (a price beyond its limit) is told, and the line stays.
-        ModalAnswer reddedilen(
-            [&](QWidget *d) {
-                if (qobject_cast<Tstokayarinti *>(d)) {
-                    QCOMPARE(bul<QAbstractSpinBox>(d, "adet")->text(), QStringLiteral("2"));
-                    yaz(bul(d, "birimfiyat"), QStringLiteral("2000000000"));
-                    QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
-                } else {
-                    pressButton(d, QStringLiteral("Tamam"));
-                }
-            },
-            5000, 2);
-        ciftTikla(sayfa->grid(), satir, u"ADI");
-        QTRY_COMPARE(reddedilen.answeredCount(), 2);
-        QCOMPARE(reddedilen.texts().value(1), QStringLiteral("Sepet satırı değiştirilemedi !"));
+        {
+            MesajKaydi reddedilen;
+            ModalAnswer pencere([&](QWidget *d) {
+                QCOMPARE(bul<QAbstractSpinBox>(d, "adet")->text(), QStringLiteral("2"));
+                yaz(bul(d, "birimfiyat"), QStringLiteral("2000000000"));
+                QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
+            });
+            ciftTikla(sayfa->grid(), satir, u"ADI");
+            QVERIFY(pencere.wasAnswered());
+            QCOMPARE(reddedilen.mesajlar().size(), 1);
+            QCOMPARE(reddedilen.sonMesaj().metin, QStringLiteral("Sepet satırı değiştirilemedi !"));
+        }
         sepet = s->SepetVer2(1);
         QCOMPARE(sepet->RecordCount(), 1);
         QCOMPARE(deger(*sepet, 0, u"BIRIMFIYAT"), 150.0);
@@ -293,20 +298,16 @@ private slots:
         QTRY_VERIFY(aramaBitti(*w));
         const int ucuncu = satirBul(*sayfa->dataset(), u"STOK_STOKNO", 3);
         QVERIFY(ucuncu >= 0);
-        ModalAnswer cevaplar(
-            [&](QWidget *d) {
-                if (qobject_cast<Tstokayarinti *>(d)) {
-                    yaz(bul(d, "birimfiyat"), QStringLiteral("2000000000"));
-                    QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
-                } else {
-                    pressButton(d, QStringLiteral("Tamam"));
-                }
-            },
-            5000, 2);
+        MesajKaydi cevaplar;
+        ModalAnswer pencere([&](QWidget *d) {
+            yaz(bul(d, "birimfiyat"), QStringLiteral("2000000000"));
+            QTest::mouseClick(bul<QPushButton>(d, "ParcaliTus1"), Qt::LeftButton);
+        });
         ciftTikla(sayfa->grid(), ucuncu, u"ADI");
-        QTRY_COMPARE(cevaplar.answeredCount(), 2);
-        QCOMPARE(cevaplar.captions().value(1), QStringLiteral("Uyarı"));
-        QCOMPARE(cevaplar.texts().value(1), QStringLiteral("Ürün sepete eklenemedi !"));
+        QVERIFY(pencere.wasAnswered());
+        QCOMPARE(cevaplar.mesajlar().size(), 1);
+        QCOMPARE(cevaplar.sonMesaj().baslik, QStringLiteral("Uyarı"));
+        QCOMPARE(cevaplar.sonMesaj().metin, QStringLiteral("Ürün sepete eklenemedi !"));
         QCOMPARE(s->SepetVer2(1)->RecordCount(), 1);
     }
 
@@ -456,18 +457,19 @@ private slots:
         m_server.control(QStringLiteral("fault"),
                          {{"operation", "ResimVer5"}, {"mode", "length"}, {"times", 1}});
         QSize resim;
+        MesajKaydi kayit;
         ModalAnswer pencere(
             [&](QWidget *d) {
                 if (auto *p = qobject_cast<Tstokayarinti *>(d))
                     resim = p->Image1()->resim().size();
                 pressButton(d, QStringLiteral("Vazgeç"));
-                pressButton(d, QStringLiteral("Tamam"));
             },
-            2000, 2);
+            2000);
         ciftTikla(sayfa->grid(), satirBul(*sayfa->dataset(), u"STOK_STOKNO", 1), u"ADI");
-        QTest::qWait(300);
-        QCOMPARE(pencere.answeredCount(), 1);
+        QTest::qWait(300); // a message of the picture's own loading would have come by now
+        QVERIFY(pencere.wasAnswered());
         QCOMPARE(pencere.caption(), QStringLiteral("Sepete Ekle"));
+        QVERIFY(kayit.mesajlar().isEmpty());
         QCOMPARE(resim, QSize(320, 240));
     }
 

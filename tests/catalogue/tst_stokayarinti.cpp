@@ -10,7 +10,7 @@
 #include "session/settings.h"
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
-#include "tests/support/modalanswer.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/testmain.h"
 #include "ui/adetkutusu.h"
@@ -296,33 +296,38 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QWidget *hedef = bul(&w, kutu.toLatin1().constData());
         uzerineYaz(hedef, yazilan);
-        ModalAnswer cevap([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 1500);
+        MesajKaydi cevap;
+        // The message's dialog would take the keyboard focus from the window while it is up;
+        // the window has to give it back to the entry to be corrected.
+        cevap.gosterilince = [](const GosterilenMesaj &) {
+            if (QWidget *odak = QApplication::focusWidget())
+                odak->clearFocus();
+        };
         if (enter)
             QTest::keyClick(bul(&w, "adet"), Qt::Key_Return);
         else
             QTest::mouseClick(bul<QPushButton>(&w, "ParcaliTus1"), Qt::LeftButton);
         if (mesaj.isEmpty()) {
-            QVERIFY(!cevap.wasAnswered());
+            QVERIFY(cevap.mesajlar().isEmpty());
             QCOMPARE(w.result(), int(QDialog::Accepted));
             QTEST(w.birimFiyat(), "fiyat");
             QTEST(w.indirimOrani(0), "oran");
             QTEST(w.adetDegeri(), "adet");
         } else {
-            QTRY_VERIFY(cevap.wasAnswered());
-            QCOMPARE(cevap.caption(), QStringLiteral("Uyarı"));
-            QCOMPARE(cevap.text(), mesaj);
+            QCOMPARE(cevap.mesajlar().size(), 1);
+            QCOMPARE(cevap.sonMesaj().baslik, QStringLiteral("Uyarı"));
+            QCOMPARE(cevap.sonMesaj().metin, mesaj);
             QVERIFY(w.isVisible());
             QCOMPARE(w.result(), int(QDialog::Rejected));
-            QTRY_COMPARE(w.focusWidget(), hedef);
-            // The text stays as the user typed it, to be corrected: a quantity as it is, an
-            // amount that reads as a number in the box's display format.
-            if (auto *spin = qobject_cast<QAbstractSpinBox *>(hedef)) {
+            QCOMPARE(w.focusWidget(), hedef);
+            QCOMPARE(QApplication::focusWidget(), hedef);
+            // The text stays as the user typed it, to be corrected: the box has the focus back,
+            // so an amount that reads as a number shows as it is edited, not in the display
+            // format.
+            if (auto *spin = qobject_cast<QAbstractSpinBox *>(hedef))
                 QCOMPARE(spin->text(), yazilan);
-            } else {
-                const std::optional<double> sayi = ParaKutusu::oku(yazilan, kMoneyFormat);
-                QCOMPARE(qobject_cast<QLineEdit *>(hedef)->text(),
-                         sayi ? FormatFloat(kMoneyFormat, *sayi) : yazilan);
-            }
+            else
+                QCOMPARE(qobject_cast<QLineEdit *>(hedef)->text(), yazilan);
         }
     }
 
@@ -340,9 +345,9 @@ private slots:
             w.show();
             QVERIFY(QTest::qWaitForWindowActive(&w));
             uzerineYaz(bul(&w, "adet"), QStringLiteral("3"));
-            ModalAnswer yok([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 800);
+            MesajKaydi yok;
             QTest::keyClick(bul(&w, "adet"), Qt::Key_Return);
-            QVERIFY(!yok.wasAnswered());
+            QVERIFY(yok.mesajlar().isEmpty());
             QCOMPARE(w.result(), int(QDialog::Accepted));
             QCOMPARE(w.adetDegeri(), 3);
             QCOMPARE(w.indirimOrani(0), 120.0);

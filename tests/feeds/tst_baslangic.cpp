@@ -9,7 +9,6 @@
 #include "session/settings.h"
 #include "tests/remote/stubserver.h"
 #include "tests/support/mesajkaydi.h"
-#include "tests/support/modalanswer.h"
 #include "tests/support/testmain.h"
 #include "ui/async.h"
 #include "ui/baglantiac.h"
@@ -260,7 +259,6 @@ void TestBaslangic::banner()
     MesajKaydi errors;
     Ortam o;
     o.cevaplar.insert("BannerResimVer", {status, body});
-    ModalAnswer anyDialog([](QWidget *d) { pressEnter(d); }, 500);
     o.calistir(&BaslangicBeslemeleri::BannerREsimAl);
     QCOMPARE(o.banner.resimVar(), shown);
     QCOMPARE(o.banner.hareketli(), moving);
@@ -272,7 +270,6 @@ void TestBaslangic::banner()
         QCOMPARE(shot.pixelColor(200, 36), QColor(Qt::blue));
     }
     // Whatever went wrong, the user is not bothered.
-    QVERIFY(!anyDialog.wasAnswered());
     QVERIFY(errors.mesajlar().isEmpty());
 }
 
@@ -361,13 +358,13 @@ void TestBaslangic::serverDownShowsOneMessagePerLoader()
     Ortam o;
     o.stub.setHandler([](const StubRequest &) { return StubReply{503, {}}; });
     o.ticker.Items().Add()->SetText(QStringLiteral("önceki"));
-    ModalAnswer messages([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 20000, 3);
+    MesajKaydi messages;
     o.calistir(&BaslangicBeslemeleri::KayanYaziAl);
     o.calistir(&BaslangicBeslemeleri::BannerREsimAl);
     o.calistir(&BaslangicBeslemeleri::BalonYaz);
-    QCOMPARE(messages.answeredCount(), 3);
-    for (const QString &text : messages.texts())
-        QCOMPARE(text, kBaglantiKurulamiyor);
+    QCOMPARE(messages.mesajlar().size(), 3);
+    for (const GosterilenMesaj &m : messages.mesajlar())
+        QCOMPARE(m.metin, kBaglantiKurulamiyor);
     QCOMPARE(itemTexts(o.ticker), QStringList{QStringLiteral("önceki")});
     QVERIFY(!o.ticker.Active());
     QVERIFY(!o.banner.resimVar());
@@ -387,7 +384,7 @@ void TestBaslangic::windowGoneStaysSilent()
                            [&writes](const BalonYazilari &) { ++writes; });
     delete ticker;
     delete banner;
-    ModalAnswer anyDialog([](QWidget *d) { pressEnter(d); }, 1000);
+    MesajKaydi messages;
     bool bitti = false;
     Async([&b] {
         b.KayanYaziAl();
@@ -395,8 +392,8 @@ void TestBaslangic::windowGoneStaysSilent()
         b.BalonYaz();
     })->Await([&bitti] { bitti = true; });
     QTRY_VERIFY(bitti);
-    QTest::qWait(100);
-    QVERIFY(!anyDialog.wasAnswered());
+    QTest::qWait(100); // a message handed to the user-interface thread would be shown by now
+    QVERIFY(messages.mesajlar().isEmpty());
     QCOMPARE(o.stub.requests().size(), 0);
     QCOMPARE(writes, 0);
 }

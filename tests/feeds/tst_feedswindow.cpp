@@ -376,23 +376,22 @@ void TestFeedsWindow::serverGoneAfterLoginShowsOneMessagePerFeed()
         m_server.control(QStringLiteral("handshake"), {{QStringLiteral("refuse"), true}});
     });
     QVERIFY(p.ok);
-    // One message per feed, one after the other: never two on the screen at once.
+    // One message per feed, one after the other: never two on the screen at once. A message
+    // stays open a while, its event loop running as a dialog's would: a second one shown
+    // meanwhile would come in while the first is still open.
+    MesajKaydi messages;
+    int open = 0;
     int mostAtOnce = 0;
-    ModalAnswer messages(
-        [&mostAtOnce](QWidget *d) {
-            int shown = 0;
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top->isVisible() && top->isModal())
-                    ++shown;
-            mostAtOnce = std::max(mostAtOnce, shown);
-            pressButton(d, QStringLiteral("Tamam"));
-        },
-        30000, 3);
+    messages.gosterilince = [&](const GosterilenMesaj &) {
+        mostAtOnce = std::max(mostAtOnce, ++open);
+        QTest::qWait(100);
+        --open;
+    };
     p.goster();
-    QTRY_COMPARE_WITH_TIMEOUT(messages.answeredCount(), 3, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.mesajlar().size(), 3, 15000);
     QCOMPARE(mostAtOnce, 1);
-    for (const QString &text : messages.texts())
-        QCOMPARE(text, kBaglantiKurulamiyor);
+    for (const GosterilenMesaj &m : messages.mesajlar())
+        QCOMPARE(m.metin, kBaglantiKurulamiyor);
     QCOMPARE(bul<QLabel>(&p.w, "kullanicilbl")->text(), QStringLiteral("DEMO"));
     QCOMPARE(bul<TSmoothTicker>(&p.w, "kayanyazi")->Items().Count(), 0);
     QVERIFY(!bul<BannerResmi>(&p.w, "RxGIFAnimator1")->resimVar());

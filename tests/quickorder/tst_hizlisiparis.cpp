@@ -9,6 +9,7 @@
 #include "tests/catalogue/katalogfixture.h"
 #include "tests/quickorder/listedosyasi_yardim.h"
 #include "tests/support/erisimdenetimi.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
@@ -23,7 +24,6 @@
 #include <QFileDialog>
 #include <QMap>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -40,26 +40,36 @@ namespace {
 const QString kBayi = QStringLiteral("DEMO-PC-0001");
 using Durum = Thizlisiparis::Durum;
 
-// Runs `eylem`, answering with `cevap` the message box or file dialog it opens over the window;
-// returns the box's text (empty when none came).
-QString kutuyaCevap(const std::function<void()> &eylem, const std::function<void(QWidget *)> &cevap)
+// Runs `eylem`, choosing `yol` in the file dialog it opens over the window (the window itself
+// is modal too, so only a file dialog is answered); false when none came.
+bool dosyaSec(const std::function<void()> &eylem, const QString &yol)
 {
-    QString metin;
+    bool secildi = false;
     QTimer t;
     t.setInterval(10);
     QObject::connect(&t, &QTimer::timeout, [&] {
-        QWidget *d = QApplication::activeModalWidget();
-        if (d && d->isVisible() &&
-            (qobject_cast<QMessageBox *>(d) || qobject_cast<QFileDialog *>(d))) {
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (d && d->isVisible()) {
             t.stop();
-            metin = dialogText(d);
-            cevap(d);
+            secildi = true;
+            chooseFile(d, yol);
         }
     });
     t.start();
     eylem();
     t.stop();
-    return metin;
+    return secildi;
+}
+
+// Presses "Sepete Ekle" with a list in the window that has nothing to send: the dealer is told
+// so, and that is all.
+void eklenecekSatirYok(Thizlisiparis *p)
+{
+    MesajKaydi mesajlar;
+    QTest::mouseClick(bul<QPushButton>(p, "sepeteekletus"), Qt::LeftButton);
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QVERIFY2(mesajlar.sonMesaj().metin.contains(QStringLiteral("eklenecek satır yok")),
+             qPrintable(mesajlar.sonMesaj().metin));
 }
 
 // Opens the window with the main window's button and runs `senaryo` in it while it is shown;
@@ -114,11 +124,15 @@ QMap<int, double> sunucudakiSepet(int port)
 
 void ekleVeOnayla(Thizlisiparis *p)
 {
-    const QString soru = kutuyaCevap(
-        [&] { QTest::mouseClick(bul<QPushButton>(p, "sepeteekletus"), Qt::LeftButton); },
-        [](QWidget *d) { pressButton(d, QStringLiteral("Evet")); });
-    QVERIFY2(soru.contains(QStringLiteral("Onaylıyor musunuz")), qPrintable(soru));
+    MesajKaydi mesajlar;
+    mesajlar.siradakiYanit(mrYes);
+    QTest::mouseClick(bul<QPushButton>(p, "sepeteekletus"), Qt::LeftButton);
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    const GosterilenMesaj soru = mesajlar.sonMesaj();
+    QVERIFY2(soru.metin.contains(QStringLiteral("Onaylıyor musunuz")), qPrintable(soru.metin));
+    QVERIFY(soru.dugmeler.contains(mbYes));
     QTRY_VERIFY_WITH_TIMEOUT(!p->mesgul(), 20000);
+    QCOMPARE(mesajlar.mesajlar().size(), 1); // the lines' outcomes are in the preview only
 }
 
 void yapistirVeOku(Thizlisiparis *p, const QString &liste)
@@ -240,10 +254,7 @@ private slots:
             // A line that is in cannot be ticked again; pressed again, nothing is left to send.
             ciftTikla(grid, kodSatiri(p, QStringLiteral("DRV-000001")), u"EKLE");
             QCOMPARE(hucre(p, QStringLiteral("DRV-000001"), u"EKLE"), QStringLiteral("0"));
-            const QString ikinci = kutuyaCevap(
-                [&] { QTest::mouseClick(bul<QPushButton>(p, "sepeteekletus"), Qt::LeftButton); },
-                [](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
-            QVERIFY2(ikinci.contains(QStringLiteral("eklenecek satır yok")), qPrintable(ikinci));
+            eklenecekSatirYok(p);
             QCOMPARE(sunucudakiSepet(m_server.port()), sepet);
         });
     }
@@ -294,8 +305,9 @@ private slots:
         GirisliPencere w(kBayi, QStringLiteral("DEMO"));
         QVERIFY2(w.girdi, qPrintable(w.hata));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
-            kutuyaCevap([&] { QTest::mouseClick(bul<QPushButton>(p, "dosyatus"), Qt::LeftButton); },
-                        [&](QWidget *d) { chooseFile(d, dosya); });
+            QVERIFY(dosyaSec(
+                [&] { QTest::mouseClick(bul<QPushButton>(p, "dosyatus"), Qt::LeftButton); },
+                dosya));
             QTRY_VERIFY_WITH_TIMEOUT(!p->mesgul() && p->satirSayisi() == 5, 20000);
             QCOMPARE(hucre(p, QStringLiteral("DRV-000010"), u"SONUC"), QStringLiteral("Bulundu"));
             QCOMPARE(hucre(p, QStringLiteral("drv-000011"), u"SONUC"),
@@ -324,10 +336,11 @@ private slots:
         GirisliPencere w(kBayi, QStringLiteral("DEMO"));
         QVERIFY2(w.girdi, qPrintable(w.hata));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
-            const QString mesaj =
-                kutuyaCevap([&] { p->DosyaOku(dosya); },
-                            [](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
-            QVERIFY2(mesaj.contains(QStringLiteral("metin dosyası")), qPrintable(mesaj));
+            MesajKaydi mesajlar;
+            p->DosyaOku(dosya);
+            QCOMPARE(mesajlar.mesajlar().size(), 1);
+            QVERIFY2(mesajlar.sonMesaj().metin.contains(QStringLiteral("metin dosyası")),
+                     qPrintable(mesajlar.sonMesaj().metin));
             QCOMPARE(p->satirSayisi(), 0);
         });
     }
@@ -384,10 +397,7 @@ private slots:
             }
             QVERIFY(iptalEdilen > 0);
             // Nothing was found, so there is nothing to add.
-            const QString mesaj = kutuyaCevap(
-                [&] { QTest::mouseClick(bul<QPushButton>(p, "sepeteekletus"), Qt::LeftButton); },
-                [](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
-            QVERIFY(mesaj.contains(QStringLiteral("eklenecek satır yok")));
+            eklenecekSatirYok(p);
         });
         m_server.control(QStringLiteral("reset"), {});
         QCOMPARE(sunucudakiSepet(m_server.port()), (QMap<int, double>{}));
@@ -419,8 +429,8 @@ private slots:
             // The preview with its results goes out like every grid.
             QTemporaryDir klasor;
             const QString xls = klasor.filePath(QStringLiteral("onizleme.xls"));
-            kutuyaCevap([&] { QTest::mouseClick(bul<QPushButton>(p, "exceltus"), Qt::LeftButton); },
-                        [&](QWidget *d) { chooseFile(d, xls); });
+            QVERIFY(dosyaSec(
+                [&] { QTest::mouseClick(bul<QPushButton>(p, "exceltus"), Qt::LeftButton); }, xls));
             FreeXlReader oku(xls);
             QVERIFY(oku.ok() && oku.select(0));
             QCOMPARE(oku.dimensions().first, 4u);
@@ -455,10 +465,7 @@ private slots:
             QCOMPARE(p->satirDurumu(0), Durum::Belirsiz);
             QCOMPARE(hucre(p, QStringLiteral("DRV-000051"), u"EKLE"), QStringLiteral("0"));
             QCOMPARE(p->satirDurumu(1), Durum::Eklendi);
-            const QString mesaj = kutuyaCevap(
-                [&] { QTest::mouseClick(bul<QPushButton>(p, "sepeteekletus"), Qt::LeftButton); },
-                [](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); });
-            QVERIFY(mesaj.contains(QStringLiteral("eklenecek satır yok")));
+            eklenecekSatirYok(p);
         });
         // The late call is carried out after all: once.
         QTRY_COMPARE_WITH_TIMEOUT(sunucudakiSepet(m_server.port()),
@@ -562,13 +569,7 @@ private slots:
                     QCOMPARE(p->satirDurumu(r), Durum::Bulundu);
                     onizleme[it.key()] = it.value();
                 }
-                const QString soru = kutuyaCevap(
-                    [&] {
-                        QTest::mouseClick(bul<QPushButton>(p, "sepeteekletus"), Qt::LeftButton);
-                    },
-                    [](QWidget *b) { pressButton(b, QStringLiteral("Evet")); });
-                QVERIFY(!soru.isEmpty());
-                QTRY_VERIFY_WITH_TIMEOUT(!p->mesgul(), 20000);
+                ekleVeOnayla(p);
                 bul<QPushButton>(p, "kapattus")->click();
             },
             20000, 2);

@@ -12,6 +12,7 @@
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
@@ -578,10 +579,11 @@ void TestCariSecimi::lateAnswerForTheAccountBeforeIsDropped()
 
     QVERIFY(baskaCariSec(diger));
     QVERIFY2(sayfa->isLoading(), "the answer is still on its way as the account changes");
-    ModalAnswer mesaj([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 8000);
+    MesajKaydi mesajlar;
     QTRY_VERIFY_WITH_TIMEOUT(!sayfa->isLoading(), 10000);
+    // Whatever the end of the load still has queued runs before the check.
     QTest::qWait(300);
-    QVERIFY2(!mesaj.wasAnswered(), qPrintable(mesaj.text()));
+    QVERIFY2(mesajlar.mesajlar().isEmpty(), qPrintable(mesajlar.sonMesaj().metin));
     QCOMPARE(sayfa->dataset()->RecordCount(), 0);
     QVERIFY(!sayfa->busyIndicator()->isVisible());
     QVERIFY(sayfa->grid()->isEnabled());
@@ -617,29 +619,29 @@ void TestCariSecimi::itemWindowOfTheAccountBeforeClosesOnASwitch()
     const int digerSepetOnce = client.SepetVer2(diger)->RecordCount();
 
     bool kapandi = false;
-    ModalAnswer answer(
+    MesajKaydi mesajlar;
+    ModalAnswer pencere(
         [&](QWidget *d) {
-            if (d->objectName() != QLatin1String("stokayarinti")) {
-                pressButton(d, QStringLiteral("Tamam"));
+            if (d->objectName() != QLatin1String("stokayarinti"))
                 return;
-            }
             // Another account is chosen while the window is open.
             TSonucBilgisi r = m_w->oturum().snapshot();
             r.CARINO = diger;
             m_w->oturum().setRecord(r);
             kapandi = !d->isVisible();
         },
-        10000, 2);
+        10000);
     auto *grid = stok->grid();
     grid->setFocusedRow(0);
     const QRect rect = grid->view()->visualRect(grid->view()->currentIndex());
     QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, rect.center());
-    QTRY_COMPARE(answer.answeredCount(), 2);
+    QTRY_VERIFY(pencere.wasAnswered());
     m_w->oturum().setRecord(once);
     QVERIFY(kapandi);
-    QCOMPARE(answer.captions().value(1), QStringLiteral("Uyarı"));
-    QVERIFY2(answer.texts().value(1).startsWith(QStringLiteral("Cari değiştirildi")),
-             qPrintable(answer.texts().value(1)));
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Uyarı"));
+    QVERIFY2(mesajlar.sonMesaj().metin.startsWith(QStringLiteral("Cari değiştirildi")),
+             qPrintable(mesajlar.sonMesaj().metin));
     QCOMPARE(client.SepetVer2(once.CARINO)->RecordCount(), sepetOnce);
     QCOMPARE(client.SepetVer2(diger)->RecordCount(), digerSepetOnce);
 }
@@ -810,15 +812,12 @@ void TestCariSecimi::reportThatDoesNotArrive()
                                                {"mode", mode},
                                                {"message", "Rapor motoru meşgul"},
                                                {"times", 1}});
-    ModalAnswer cevap(
-        [](QWidget *d) {
-            if (!pressButton(d, QStringLiteral("Seç")))
-                pressButton(d, QStringLiteral("Tamam"));
-        },
-        20000, 2);
+    MesajKaydi mesajlar;
+    ModalAnswer tarih([](QWidget *d) { pressButton(d, QStringLiteral("Seç")); }, 20000);
     bul<QAction>(w.get(), "C1")->trigger();
-    QCOMPARE(cevap.answeredCount(), 2);
-    QVERIFY2(cevap.texts().value(1).contains(message), qPrintable(cevap.texts().value(1)));
+    QVERIFY(tarih.wasAnswered());
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QVERIFY2(mesajlar.sonMesaj().metin.contains(message), qPrintable(mesajlar.sonMesaj().metin));
 
     // The earlier report stays as it was and nothing is opened.
     QFile f(dosya);
@@ -841,12 +840,16 @@ void TestCariSecimi::reportsThatNeedNoRow()
              (QStringList{"Cari Özeti Göster", "-", "Bakiyelerini Göster", "-",
                           "Cari Alış Satış Tablosu (Satıcılı)", "Cari Toplu Alacak Vadeleri"}));
 
-    // Without a focused account the account reports ask nothing.
-    ModalAnswer hic([](QWidget *d) { QTest::keyClick(d, Qt::Key_Escape); }, 800);
-    bul<QAction>(w.get(), "C1")->trigger();
-    bul<QAction>(w.get(), "CariAlSatTablosuSatcl1")->trigger();
-    QTest::qWait(900);
-    QVERIFY(!hic.wasAnswered());
+    // Without a focused account the account reports ask nothing and say nothing.
+    {
+        MesajKaydi mesajlar;
+        ModalAnswer hic([](QWidget *d) { QTest::keyClick(d, Qt::Key_Escape); }, 800);
+        bul<QAction>(w.get(), "C1")->trigger();
+        bul<QAction>(w.get(), "CariAlSatTablosuSatcl1")->trigger();
+        QTest::qWait(900);
+        QVERIFY(!hic.wasAnswered());
+        QVERIFY2(mesajlar.mesajlar().isEmpty(), qPrintable(mesajlar.sonMesaj().metin));
+    }
 
     // The dues of all the salesperson's accounts work with an empty list.
     const QDate gun = QDate::currentDate();

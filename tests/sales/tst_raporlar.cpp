@@ -15,6 +15,7 @@
 #include "tests/support/erisimdenetimi.h"
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
@@ -380,12 +381,11 @@ void TestRaporlar::failedLoadKeepsTheRows()
                                                {"mode", "error"},
                                                {"message", "Rapor şu an hazırlanamıyor"},
                                                {"times", 1}});
-    ModalAnswer cevap([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 20000);
+    MesajKaydi mesajlar;
     goster(*w, QDate::currentDate().addDays(-2), QDate::currentDate());
-    QVERIFY(cevap.wasAnswered());
-    QCOMPARE(cevap.answeredCount(), 1);
-    QVERIFY2(cevap.text().contains(QStringLiteral("Rapor şu an hazırlanamıyor")),
-             qPrintable(cevap.text()));
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QVERIFY2(mesajlar.sonMesaj().metin.contains(QStringLiteral("Rapor şu an hazırlanamıyor")),
+             qPrintable(mesajlar.sonMesaj().metin));
     QCOMPARE(siparis->RecordCount(), satir);
     QVERIFY(bul<DataGrid>(w.get(), "cxGrid1")->isEnabled());
 }
@@ -402,10 +402,10 @@ void TestRaporlar::serverThatCannotBeReached()
     baglanti->Params.Port = kapali;
     Traporform w(std::move(baglanti), m_w->oturum().snapshot(), m_w.get());
     w.show();
-    ModalAnswer cevap([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 20000);
+    MesajKaydi mesajlar;
     QTest::mouseClick(bul<QPushButton>(&w, "Button1"), Qt::LeftButton);
-    QVERIFY(cevap.wasAnswered());
-    QCOMPARE(cevap.text(), kBaglantiKurulamiyor);
+    QCOMPARE(mesajlar.mesajlar().size(), 1);
+    QCOMPARE(mesajlar.sonMesaj().metin, kBaglantiKurulamiyor);
     QCOMPARE(bul<LocalDataset>(&w, "siparis")->RecordCount(), 0);
 }
 

@@ -7,7 +7,6 @@
 #include "session/settings.h"
 #include "tests/remote/stubserver.h"
 #include "tests/support/mesajkaydi.h"
-#include "tests/support/modalanswer.h"
 #include "tests/support/testmain.h"
 #include "ui/async.h"
 #include "ui/baglantiac.h"
@@ -175,23 +174,21 @@ void TestCallPattern::baglantiAcClosedPortShowsOneMessage()
     s.HostName = QStringLiteral("127.0.0.1");
     s.Port = closedPort();
     RemoteConnection c(s);
-    int dialogs = 0;
-    ModalAnswer answer([&](QWidget *dialog) {
-        ++dialogs;
-        pressButton(dialog, QStringLiteral("Tamam"));
-    });
-    QVERIFY(!BaglantiAc(c, true));
-    QVERIFY(answer.wasAnswered());
-    QCOMPARE(dialogs, 1);
-    QCOMPARE(answer.text(), QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
-    QCOMPARE(answer.caption(), QStringLiteral("Hata"));
-    QCOMPARE(answer.focusedButton(), QStringLiteral("Tamam"));
+    {
+        MesajKaydi messages;
+        QVERIFY(!BaglantiAc(c, true));
+        QCOMPARE(messages.mesajlar().size(), 1);
+        const GosterilenMesaj m = messages.sonMesaj();
+        QCOMPARE(m.metin, QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"));
+        QCOMPARE(m.baslik, QStringLiteral("Hata"));
+        QCOMPARE(m.dugmeler, QList<MesajDugmesi>{mbOK});
+        QCOMPARE(m.varsayilan, int(mbOK));
+    }
 
-    // Without the flag: no dialog at all.
-    ModalAnswer none([](QWidget *dialog) { pressButton(dialog, QStringLiteral("Tamam")); }, 300);
+    // Without the flag: no message at all.
+    MesajKaydi none;
     QVERIFY(!BaglantiAc(c, false));
-    QTest::qWait(400);
-    QVERIFY(!none.wasAnswered());
+    QVERIFY(none.mesajlar().isEmpty());
 }
 
 void TestCallPattern::baglantiAcOpensAtOnce()
@@ -415,20 +412,17 @@ void TestCallPattern::listPageUnreachableServer()
     p.page.dataset()->appendRow();
     QSignalSpy failed(&p.page, &ListPage::loadFailed);
     QString stateAtDialog;
-    int dialogs = 0;
-    ModalAnswer answer([&](QWidget *dialog) {
-        ++dialogs;
+    MesajKaydi messages;
+    messages.gosterilince = [&](const GosterilenMesaj &) {
         stateAtDialog = QStringLiteral("enabled=%1 busyHidden=%2")
                             .arg(p.page.grid()->isEnabled())
                             .arg(p.page.busyIndicator()->isHidden());
-        pressButton(dialog, QStringLiteral("Tamam"));
-    });
+    };
     QVERIFY(p.page.reload());
-    QTRY_VERIFY(answer.wasAnswered());
     QTRY_COMPARE(failed.size(), 1);
     QCOMPARE(failed.at(0).at(0).value<CallFailure>().kind, FailureKind::Unreachable);
-    QCOMPARE(dialogs, 1);
-    QCOMPARE(answer.text(), kBaglantiKurulamiyor);
+    QCOMPARE(messages.mesajlar().size(), 1);
+    QCOMPARE(messages.sonMesaj().metin, kBaglantiKurulamiyor);
     QCOMPARE(stateAtDialog, QStringLiteral("enabled=1 busyHidden=1"));
     QCOMPARE(p.page.dataset()->RecordCount(), 1); // the tab keeps what it had
     QCOMPARE(p.page.dataset()->field(0).name, QStringLiteral("ESKI"));
@@ -546,16 +540,16 @@ void TestCallPattern::foregroundChangeWithoutAnswerSaysItMayHaveBeenDone()
     ConnectionSettings settings = stub.settings();
     settings.CommunicationTimeout = 200;
     RemoteConnection bagc(settings);
-    ModalAnswer answer([](QWidget *d) { pressButton(d, QStringLiteral("Tamam")); }, 10000);
+    MesajKaydi messages;
     const CallOutcome outcome =
         foregroundCall(bagc, BaglantiAcilisi::Tekrarli, [](TServerMethods1Client &c) {
             c.SiparisKaydet(KopyaVer(TSonucBilgisi::Create()), 1, 1, 1, QString(), 0, 1);
         });
     QVERIFY(outcome);
     QCOMPARE(outcome->kind, FailureKind::Timeout);
-    QVERIFY(answer.wasAnswered());
-    QCOMPARE(answer.caption(), QStringLiteral("Uyarı"));
-    QCOMPARE(answer.text(), kYanitGelmedi);
+    QCOMPARE(messages.mesajlar().size(), 1);
+    QCOMPARE(messages.sonMesaj().baslik, QStringLiteral("Uyarı"));
+    QCOMPARE(messages.sonMesaj().metin, kYanitGelmedi);
     QTest::qWait(900);
     QCOMPARE(stub.calls().size(), 1); // told, and sent once: never again by itself
 }

@@ -11,6 +11,7 @@
 #include "session/settings.h"
 #include "tests/support/ekrangoruntusu.h"
 #include "tests/support/mainwindowfixture.h"
+#include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
@@ -189,18 +190,13 @@ void TestX11Windows::captionsAsTheWindowSystemSeesThem()
     giris.hide();
     {
         // The download window starts at once and, with nothing to download from, reports
-        // that; its caption is read while the report is open.
+        // that; its caption is read as the report is shown (the report itself is not what is
+        // looked at here).
         Tdosyaindir indir(nullptr, 13, QUrl(QStringLiteral("http://127.0.0.1:9/yok")));
-        ModalAnswer hata(
-            [&](QWidget *d) {
-                if (d == &indir)
-                    return;
-                seen << xBasligi(&indir);
-                pressButton(d, QStringLiteral("Tamam"));
-            },
-            30000, 2);
+        MesajKaydi hata;
+        hata.gosterilince = [&](const GosterilenMesaj &) { seen << xBasligi(&indir); };
         indir.exec();
-        QVERIFY(hata.wasAnswered());
+        QCOMPARE(hata.mesajlar().size(), 1);
     }
     Tmailgonderyeni mail(nullptr);
     mail.show();
