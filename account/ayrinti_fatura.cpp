@@ -179,9 +179,9 @@ Tayrinti_fatura::Tayrinti_fatura(RemoteConnection &bagc, const TSonucBilgisi &bi
     auto *dugmeler = new QVBoxLayout;
     Kapat = new QPushButton(QStringLiteral("Kapat"), this);
     Kapat->setObjectName(QStringLiteral("Kapat"));
-    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {Kapat, Button2}) {
+    excelDugmesi = new QPushButton(QStringLiteral("Excel Kaydet"), this);
+    excelDugmesi->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {Kapat, excelDugmesi}) {
         b->setAutoDefault(false);
         b->setMinimumSize(120, 36);
         dugmeler->addWidget(b);
@@ -189,10 +189,10 @@ Tayrinti_fatura::Tayrinti_fatura(RemoteConnection &bagc, const TSonucBilgisi &bi
     dugmeler->addStretch(1);
     altPanel->addLayout(dugmeler);
     connect(Kapat, &QPushButton::clicked, this, &Tayrinti_fatura::KapatClick);
-    connect(Button2, &QPushButton::clicked, this, &Tayrinti_fatura::Button2Click);
+    connect(excelDugmesi, &QPushButton::clicked, this, &Tayrinti_fatura::ExcelKaydetClick);
 
     setTabOrder(&grid, Kapat);
-    setTabOrder(Kapat, Button2);
+    setTabOrder(Kapat, excelDugmesi);
 }
 
 Tayrinti_fatura::~Tayrinti_fatura() = default;
@@ -249,7 +249,7 @@ void Tayrinti_fatura::KapatClick()
     close();
 }
 
-void Tayrinti_fatura::Button2Click()
+void Tayrinti_fatura::ExcelKaydetClick()
 {
     m_satirlar->excelKaydet();
 }

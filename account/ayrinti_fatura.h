@@ -19,6 +19,7 @@ class LocalDataset;
 // offers, then those it never offers.
 QList<GridColumn> faturaKolonlari();
 
+// Found by its objectName "ayrinti_fatura" (tests, tools); "Excel Kaydet" by "Button2".
 class Tayrinti_fatura : public DetailWindow {
     Q_OBJECT
 public:
@@ -41,7 +42,7 @@ public:
     void EnIyile();
 
     void KapatClick();
-    void Button2Click();
+    void ExcelKaydetClick();
 
 private:
     void etiketleriDoldur();
@@ -64,7 +65,7 @@ private:
     QLabel *vergil = nullptr;
     QLabel *geneltoplaml = nullptr;
     QPushButton *Kapat = nullptr;
-    QPushButton *Button2 = nullptr;
+    QPushButton *excelDugmesi = nullptr;
 };
 
 } // namespace dorava

@@ -32,8 +32,9 @@ Tayrinti_siparis::Tayrinti_siparis(RemoteConnection &bagc, const TSonucBilgisi &
 
     m_dip = new SiparisDipPaneli(this);
     govde()->addWidget(m_dip);
-    connect(m_dip->kapatDugmesi(), &QPushButton::clicked, this, &Tayrinti_siparis::Button1Click);
-    connect(m_dip->excelDugmesi(), &QPushButton::clicked, this, &Tayrinti_siparis::Button2Click);
+    connect(m_dip->kapatDugmesi(), &QPushButton::clicked, this, &Tayrinti_siparis::KapatClick);
+    connect(m_dip->excelDugmesi(), &QPushButton::clicked, this,
+            &Tayrinti_siparis::ExcelKaydetClick);
     connect(m_dip->dugmeEkle(QStringLiteral("Tekrar Sipariş"), "TekrarSiparis"),
             &QPushButton::clicked, this, &Tayrinti_siparis::TekrarSiparisClick);
     setTabOrder(&grid, m_dip);
@@ -83,7 +84,7 @@ const LocalDataset &Tayrinti_siparis::satirlar() const
     return *sepet;
 }
 
-void Tayrinti_siparis::Button1Click()
+void Tayrinti_siparis::KapatClick()
 {
     close();
 }
@@ -109,7 +110,7 @@ QList<QPair<QString, double>> Tayrinti_siparis::kodlarVeMiktarlar() const
     return out;
 }
 
-void Tayrinti_siparis::Button2Click()
+void Tayrinti_siparis::ExcelKaydetClick()
 {
     m_satirlar->excelKaydet();
 }

@@ -15,6 +15,8 @@ class LocalDataset;
 class SiparisDipPaneli;
 class SiparisSatirSayfasi;
 
+// Found by its objectName "ayrinti_siparis" (tests, tools); "Kapat" and "Excel Kaydet" by
+// "Button1" and "Button2" (SiparisDipPaneli).
 class Tayrinti_siparis : public DetailWindow {
     Q_OBJECT
 public:
@@ -47,8 +49,8 @@ public:
     // "Tekrar Sipariş" closed the window: the user wants these lines ordered again.
     bool tekrarSiparisIstendi() const { return m_tekrar; }
 
-    void Button1Click();
-    void Button2Click();
+    void KapatClick();
+    void ExcelKaydetClick();
     void TekrarSiparisClick();
 
 private:

@@ -63,12 +63,12 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(RemoteConnection &bagc, const TSonucBilgisi
 
     belgeyaz = addButton(QStringLiteral("PDF Al"), "belgeyaz");
     belgeyaz->setVisible(false);
-    Button2 = addButton(QStringLiteral("Excel Kaydet"), "Button2");
+    excelDugmesi = addButton(QStringLiteral("Excel Kaydet"), "Button2");
     Kapat = addButton(QStringLiteral("Kapat"), "Kapat");
-    for (QPushButton *b : {belgeyaz, Button2, Kapat})
+    for (QPushButton *b : {belgeyaz, excelDugmesi, Kapat})
         b->setMinimumSize(120, 36);
     connect(belgeyaz, &QPushButton::clicked, this, &Tayrinti_tahsilat::belgeyazClick);
-    connect(Button2, &QPushButton::clicked, this, &Tayrinti_tahsilat::Button2Click);
+    connect(excelDugmesi, &QPushButton::clicked, this, &Tayrinti_tahsilat::ExcelKaydetClick);
     connect(Kapat, &QPushButton::clicked, this, &Tayrinti_tahsilat::KapatClick);
 }
 
@@ -127,7 +127,7 @@ void Tayrinti_tahsilat::KapatClick()
     close();
 }
 
-void Tayrinti_tahsilat::Button2Click()
+void Tayrinti_tahsilat::ExcelKaydetClick()
 {
     m_satirlar->excelKaydet();
 }

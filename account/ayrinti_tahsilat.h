@@ -18,6 +18,7 @@ class LocalDataset;
 // The collection grid's columns. They carry no captions: the headers show the field names.
 QList<GridColumn> tahsilatKolonlari();
 
+// Found by its objectName "ayrinti_tahsilat" (tests, tools); "Excel Kaydet" by "Button2".
 class Tayrinti_tahsilat : public DetailWindow {
     Q_OBJECT
 public:
@@ -40,7 +41,7 @@ public:
     // opens it. A failure is shown and the file of an earlier click stays as it was.
     void belgeyazClick();
     void KapatClick();
-    void Button2Click();
+    void ExcelKaydetClick();
 
 private:
     HesapKontrolcusu m_kontrol{CagriKaynagi(baglanti(), acilis(), bilgi())};
@@ -49,7 +50,7 @@ private:
     int m_sirano = 0;
     QPushButton *belgeyaz = nullptr;
     QPushButton *Kapat = nullptr;
-    QPushButton *Button2 = nullptr;
+    QPushButton *excelDugmesi = nullptr;
 };
 
 } // namespace dorava

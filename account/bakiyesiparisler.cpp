@@ -76,31 +76,32 @@ Tbakiyesiparisler::Tbakiyesiparisler(RemoteConnection &bagim, const TSonucBilgis
     DataGrid &grid = *m_satirlar->grid();
     grid.setObjectName(QStringLiteral("cxGrid2"));
     SiparisSatirGridiAyarla(grid, SiparisSatirGridi::Bakiye);
-    connect(&grid, &DataGrid::focusedRowChanged, this,
-            &Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged);
+    connect(&grid, &DataGrid::focusedRowChanged, this, &Tbakiyesiparisler::odakDegisti);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    B1 = PopupMenu1->addAction(QStringLiteral("Bakiyeyi Sil"));
-    B1->setObjectName(QStringLiteral("B1"));
-    PopupMenu1->addSeparator();
-    B2 = PopupMenu1->addAction(QStringLiteral("Bakiye Değiştir"));
-    B2->setObjectName(QStringLiteral("B2"));
-    PopupMenu1->addSeparator();
-    F1 = PopupMenu1->addAction(QStringLiteral("Fiyat Değiştir"));
-    F1->setObjectName(QStringLiteral("F1"));
-    F1->setVisible(false);
-    grid.setPopupMenu(PopupMenu1);
-    connect(B1, &QAction::triggered, this, &Tbakiyesiparisler::B1Click);
-    connect(B2, &QAction::triggered, this, &Tbakiyesiparisler::B2Click);
-    connect(F1, &QAction::triggered, this, &Tbakiyesiparisler::F1Click);
+    satirMenusu = new QMenu(this);
+    satirMenusu->setObjectName(QStringLiteral("PopupMenu1"));
+    bakiyeyiSilEylemi = satirMenusu->addAction(QStringLiteral("Bakiyeyi Sil"));
+    bakiyeyiSilEylemi->setObjectName(QStringLiteral("B1"));
+    satirMenusu->addSeparator();
+    bakiyeyiDegistirEylemi = satirMenusu->addAction(QStringLiteral("Bakiye Değiştir"));
+    bakiyeyiDegistirEylemi->setObjectName(QStringLiteral("B2"));
+    satirMenusu->addSeparator();
+    fiyatiDegistirEylemi = satirMenusu->addAction(QStringLiteral("Fiyat Değiştir"));
+    fiyatiDegistirEylemi->setObjectName(QStringLiteral("F1"));
+    fiyatiDegistirEylemi->setVisible(false);
+    grid.setPopupMenu(satirMenusu);
+    connect(bakiyeyiSilEylemi, &QAction::triggered, this, &Tbakiyesiparisler::BakiyeyiSil);
+    connect(bakiyeyiDegistirEylemi, &QAction::triggered, this,
+            &Tbakiyesiparisler::BakiyeyiDegistir);
+    connect(fiyatiDegistirEylemi, &QAction::triggered, this, &Tbakiyesiparisler::FiyatiDegistir);
 
     m_aciklama = new DurumAciklamasi(this);
     govde()->addWidget(m_aciklama);
     m_dip = new SiparisDipPaneli(this);
     govde()->addWidget(m_dip);
-    connect(m_dip->kapatDugmesi(), &QPushButton::clicked, this, &Tbakiyesiparisler::Button1Click);
-    connect(m_dip->excelDugmesi(), &QPushButton::clicked, this, &Tbakiyesiparisler::Button2Click);
+    connect(m_dip->kapatDugmesi(), &QPushButton::clicked, this, &Tbakiyesiparisler::KapatClick);
+    connect(m_dip->excelDugmesi(), &QPushButton::clicked, this,
+            &Tbakiyesiparisler::ExcelKaydetClick);
     setTabOrder(&grid, m_dip);
 }
 
@@ -135,7 +136,7 @@ void Tbakiyesiparisler::KullanimaGoreAyarla(BakiyeKullanimi kullanim)
     const bool satici = tip == 1 || tip == 2;
     if (tip == 2) {
         kolonuAc(grid, u"ILKFIYAT");
-        F1->setVisible(true);
+        fiyatiDegistirEylemi->setVisible(true);
     }
     if (satici || kullanim == BakiyeKullanimi::CariSecimi)
         kolonuAc(grid, u"ELDEKI");
@@ -191,7 +192,7 @@ bool Tbakiyesiparisler::DipAl(int idno)
     return true;
 }
 
-void Tbakiyesiparisler::cxGridDBTableView1FocusedRecordChanged(int row)
+void Tbakiyesiparisler::odakDegisti(int row)
 {
     Q_UNUSED(row);
     // A load moves the focus while the rows are replaced; the load fetches the footer itself
@@ -228,7 +229,7 @@ int Tbakiyesiparisler::odaktakiSatir() const
     return row;
 }
 
-void Tbakiyesiparisler::B1Click()
+void Tbakiyesiparisler::BakiyeyiSil()
 {
     const int row = odaktakiSatir();
     if (row < 0)
@@ -244,7 +245,7 @@ void Tbakiyesiparisler::B1Click()
     BakiyeAlalim();
 }
 
-void Tbakiyesiparisler::B2Click()
+void Tbakiyesiparisler::BakiyeyiDegistir()
 {
     const int row = odaktakiSatir();
     if (row < 0)
@@ -288,9 +289,9 @@ void Tbakiyesiparisler::B2Click()
     MesajGoster(QStringLiteral("Bakiye Değiştirildi !"), mtInformation, {mbOK}, mbOK);
 }
 
-void Tbakiyesiparisler::F1Click()
+void Tbakiyesiparisler::FiyatiDegistir()
 {
-    if (!F1->isVisible())
+    if (!fiyatiDegistirEylemi->isVisible())
         return;
     const int row = odaktakiSatir();
     if (row < 0)
@@ -333,12 +334,12 @@ void Tbakiyesiparisler::reject()
         DetailWindow::reject();
 }
 
-void Tbakiyesiparisler::Button1Click()
+void Tbakiyesiparisler::KapatClick()
 {
     close();
 }
 
-void Tbakiyesiparisler::Button2Click()
+void Tbakiyesiparisler::ExcelKaydetClick()
 {
     m_satirlar->excelKaydet();
 }

@@ -43,6 +43,8 @@ enum class BakiyeKullanimi {
     CariSecimi, // from the account chooser: the on-hand and the two order quantities for all
 };
 
+// Found by its objectName "bakiyesiparisler" (tests, tools); the popup menu's items by "B1",
+// "B2" and "F1", the footer's buttons by "Button1" and "Button2" (SiparisDipPaneli).
 class Tbakiyesiparisler : public DetailWindow {
     Q_OBJECT
 public:
@@ -73,12 +75,12 @@ public:
     void Goster();
 
     // The popup menu's actions, on the focused line.
-    void B1Click();
-    void B2Click();
-    void F1Click();
+    void BakiyeyiSil();
+    void BakiyeyiDegistir();
+    void FiyatiDegistir();
 
-    void Button1Click();
-    void Button2Click();
+    void KapatClick();
+    void ExcelKaydetClick();
 
     const LocalDataset &bakiyeler() const;
     const SepetToplami &toplam() const { return m_toplam; }
@@ -87,7 +89,7 @@ public:
     void reject() override;
 
 private:
-    void cxGridDBTableView1FocusedRecordChanged(int row);
+    void odakDegisti(int row);
     // The footer of the line focused now (emptied when there is none).
     void odaktakiDip();
     // The focused line, with a message when it lacks what names it on the server; -1 when
@@ -101,10 +103,10 @@ private:
     TSiparisDipAyrinti asagi = TSiparisDipAyrinti::Create();
     SepetToplami m_toplam;
     SiparisDipPaneli *m_dip = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *B1 = nullptr;
-    QAction *B2 = nullptr;
-    QAction *F1 = nullptr;
+    QMenu *satirMenusu = nullptr;
+    QAction *bakiyeyiSilEylemi = nullptr;
+    QAction *bakiyeyiDegistirEylemi = nullptr;
+    QAction *fiyatiDegistirEylemi = nullptr;
 };
 
 // The modal window of the main window's user: the back-orders of the account the session is

@@ -79,17 +79,16 @@ CariEkstreSayfasi::CariEkstreSayfasi(SessionContext &oturum, QWidget *parent)
 
     popekstre = new QMenu(this);
     popekstre->setObjectName(QStringLiteral("popekstre"));
-    H1 = popekstre->addAction(QStringLiteral("Hareket İncele"));
-    H1->setObjectName(QStringLiteral("H1"));
+    hareketInceleEylemi = popekstre->addAction(QStringLiteral("Hareket İncele"));
+    hareketInceleEylemi->setObjectName(QStringLiteral("H1"));
     // Enter on a row does what the menu item does, for the keyboard.
-    H1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    H1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    H1->setShortcutVisibleInContextMenu(false);
-    grid()->addAction(H1);
+    hareketInceleEylemi->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    hareketInceleEylemi->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    hareketInceleEylemi->setShortcutVisibleInContextMenu(false);
+    grid()->addAction(hareketInceleEylemi);
     grid()->setPopupMenu(popekstre);
-    connect(H1, &QAction::triggered, this, &CariEkstreSayfasi::H1Click);
-    connect(grid(), &DataGrid::rowDoubleClicked, this,
-            &CariEkstreSayfasi::cxGridDBTableView4DblClick);
+    connect(hareketInceleEylemi, &QAction::triggered, this, &CariEkstreSayfasi::HareketIncele);
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &CariEkstreSayfasi::satiraCiftTiklandi);
 }
 
 void CariEkstreSayfasi::sccariekstreShow()
@@ -118,7 +117,7 @@ void CariEkstreSayfasi::layoutColumns()
     grid()->fitProportional(grid()->width());
 }
 
-void CariEkstreSayfasi::H1Click()
+void CariEkstreSayfasi::HareketIncele()
 {
     const int row = grid()->focusedRow();
     if (row < 0)
@@ -143,9 +142,9 @@ void CariEkstreSayfasi::H1Click()
     }
 }
 
-void CariEkstreSayfasi::cxGridDBTableView4DblClick()
+void CariEkstreSayfasi::satiraCiftTiklandi()
 {
-    H1Click();
+    HareketIncele();
 }
 
 void CariEkstreSayfasi::FaturaGoster(int idno, const EvrakBasligi &baslik)

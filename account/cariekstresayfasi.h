@@ -14,6 +14,7 @@ class QMenu;
 
 namespace dorava {
 
+// Found by its objectName "sccariekstre" (tests, tools); "Hareket İncele" by "H1".
 class CariEkstreSayfasi : public ListPage {
     Q_OBJECT
 public:
@@ -23,8 +24,8 @@ public:
     void sccariekstreShow();
 
     // "Hareket İncele" and the double click: the document of the focused row, if it has one.
-    void H1Click();
-    void cxGridDBTableView4DblClick();
+    void HareketIncele();
+    void satiraCiftTiklandi();
 
     // The invoice and the collection windows for a document id; modal, gone when closed. The
     // statement row's date, type and number head an invoice that has no stock lines.
@@ -41,7 +42,7 @@ private:
     HesapKontrolcusu m_kontrol{CagriKaynagi(oturum())};
     QString m_bakiyeHatasi; // why the balances could not be computed, shown after the load
     QMenu *popekstre = nullptr;
-    QAction *H1 = nullptr;
+    QAction *hareketInceleEylemi = nullptr;
 };
 
 } // namespace dorava

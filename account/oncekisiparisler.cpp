@@ -77,26 +77,27 @@ OncekiSiparislerSayfasi::OncekiSiparislerSayfasi(SessionContext &oturum, QWidget
 
     poponceki = new QMenu(this);
     poponceki->setObjectName(QStringLiteral("poponceki"));
-    S1 = poponceki->addAction(QStringLiteral("Siparişi İncele"));
-    S1->setObjectName(QStringLiteral("S1"));
+    siparisiInceleEylemi = poponceki->addAction(QStringLiteral("Siparişi İncele"));
+    siparisiInceleEylemi->setObjectName(QStringLiteral("S1"));
     poponceki->addSeparator();
-    SipariBakiyeleriniz1 = poponceki->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
-    SipariBakiyeleriniz1->setObjectName(QStringLiteral("SipariBakiyeleriniz1"));
+    siparisBakiyeleriEylemi = poponceki->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
+    siparisBakiyeleriEylemi->setObjectName(QStringLiteral("SipariBakiyeleriniz1"));
     poponceki->addSeparator();
-    T1 = poponceki->addAction(QStringLiteral("Tüm Siparişler"));
-    T1->setObjectName(QStringLiteral("T1"));
+    tumSiparislerEylemi = poponceki->addAction(QStringLiteral("Tüm Siparişler"));
+    tumSiparislerEylemi->setObjectName(QStringLiteral("T1"));
     // Enter on a row does what "Siparişi İncele" does, for the keyboard.
-    S1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    S1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    S1->setShortcutVisibleInContextMenu(false);
-    g.addAction(S1);
+    siparisiInceleEylemi->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    siparisiInceleEylemi->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    siparisiInceleEylemi->setShortcutVisibleInContextMenu(false);
+    g.addAction(siparisiInceleEylemi);
     g.setPopupMenu(poponceki);
-    connect(S1, &QAction::triggered, this, &OncekiSiparislerSayfasi::S1Click);
-    connect(SipariBakiyeleriniz1, &QAction::triggered, this,
-            &OncekiSiparislerSayfasi::SipariBakiyeleriniz1Click);
-    connect(T1, &QAction::triggered, this, &OncekiSiparislerSayfasi::T1Click);
-    connect(&g, &DataGrid::rowDoubleClicked, this,
-            &OncekiSiparislerSayfasi::cxGridDBTableView2DblClick);
+    connect(siparisiInceleEylemi, &QAction::triggered, this,
+            &OncekiSiparislerSayfasi::SiparisiIncele);
+    connect(siparisBakiyeleriEylemi, &QAction::triggered, this,
+            &OncekiSiparislerSayfasi::SiparisBakiyeleriniz);
+    connect(tumSiparislerEylemi, &QAction::triggered, this,
+            &OncekiSiparislerSayfasi::TumSiparisler);
+    connect(&g, &DataGrid::rowDoubleClicked, this, &OncekiSiparislerSayfasi::satiraCiftTiklandi);
 }
 
 void OncekiSiparislerSayfasi::soncekiShow()
@@ -113,7 +114,7 @@ void OncekiSiparislerSayfasi::afterLoad(const CallOutcome &outcome)
         grid()->setColumnWidth(grid()->columnIndex(QString::fromLatin1(f)), 200);
 }
 
-void OncekiSiparislerSayfasi::S1Click()
+void OncekiSiparislerSayfasi::SiparisiIncele()
 {
     const int row = grid()->focusedRow();
     if (row < 0)
@@ -125,17 +126,17 @@ void OncekiSiparislerSayfasi::S1Click()
     SiparisGoster(int(liste.integer(row, f)));
 }
 
-void OncekiSiparislerSayfasi::cxGridDBTableView2DblClick()
+void OncekiSiparislerSayfasi::satiraCiftTiklandi()
 {
-    S1Click();
+    SiparisiIncele();
 }
 
-void OncekiSiparislerSayfasi::SipariBakiyeleriniz1Click()
+void OncekiSiparislerSayfasi::SiparisBakiyeleriniz()
 {
     emit siparisBakiyeleriIstendi();
 }
 
-void OncekiSiparislerSayfasi::T1Click()
+void OncekiSiparislerSayfasi::TumSiparisler()
 {
     emit siparisHareketleriIstendi(0);
 }

@@ -13,6 +13,8 @@ class QMenu;
 
 namespace dorava {
 
+// Found by its objectName "sonceki" (tests, tools); the popup menu's items by "S1",
+// "SipariBakiyeleriniz1" and "T1".
 class OncekiSiparislerSayfasi : public ListPage {
     Q_OBJECT
 public:
@@ -22,10 +24,10 @@ public:
     void soncekiShow();
 
     // "Siparişi İncele" and the double click: the focused order, if a row is focused.
-    void S1Click();
-    void cxGridDBTableView2DblClick();
-    void SipariBakiyeleriniz1Click();
-    void T1Click();
+    void SiparisiIncele();
+    void satiraCiftTiklandi();
+    void SiparisBakiyeleriniz();
+    void TumSiparisler();
 
     // The detail window of the order `idno`; modal, gone when closed.
     void SiparisGoster(int idno);
@@ -45,9 +47,9 @@ protected:
 private:
     HesapKontrolcusu m_kontrol{CagriKaynagi(oturum())};
     QMenu *poponceki = nullptr;
-    QAction *S1 = nullptr;
-    QAction *SipariBakiyeleriniz1 = nullptr;
-    QAction *T1 = nullptr;
+    QAction *siparisiInceleEylemi = nullptr;
+    QAction *siparisBakiyeleriEylemi = nullptr;
+    QAction *tumSiparislerEylemi = nullptr;
 };
 
 } // namespace dorava

@@ -18,8 +18,8 @@ public:
     // The account and the connection come from `oturum`.
     explicit SanalposSayfasi(SessionContext &oturum, QWidget *parent = nullptr);
 
-    // The tab was shown. Runs on the user-interface thread and waits for the server (with the
-    // connection retries when it cannot be reached).
+    // The tab was shown. Waits visibly for the balance, fetched in the background (with the
+    // connection retries when the server cannot be reached).
     void sanalposShow();
 
     // The account's balance text from the server, on a clone of the main connection (the window

@@ -74,11 +74,11 @@ SiparisDipPaneli::SiparisDipPaneli(QWidget *parent) : QWidget(parent)
     row->addWidget(tutar);
 
     auto *dugmeler = m_dugmeler = new QVBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Kapat"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {Button1, Button2}) {
+    m_kapatDugmesi = new QPushButton(QStringLiteral("Kapat"), this);
+    m_kapatDugmesi->setObjectName(QStringLiteral("Button1"));
+    m_excelDugmesi = new QPushButton(QStringLiteral("Excel Kaydet"), this);
+    m_excelDugmesi->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {m_kapatDugmesi, m_excelDugmesi}) {
         b->setAutoDefault(false);
         b->setMinimumSize(120, 36);
         dugmeler->addWidget(b);
@@ -87,8 +87,8 @@ SiparisDipPaneli::SiparisDipPaneli(QWidget *parent) : QWidget(parent)
     row->addLayout(dugmeler);
 
     setTabOrder(_sizin, _bizim);
-    setTabOrder(_bizim, Button1);
-    setTabOrder(Button1, Button2);
+    setTabOrder(_bizim, m_kapatDugmesi);
+    setTabOrder(m_kapatDugmesi, m_excelDugmesi);
 }
 
 QPushButton *SiparisDipPaneli::dugmeEkle(const QString &text, const char *name)
@@ -99,7 +99,7 @@ QPushButton *SiparisDipPaneli::dugmeEkle(const QString &text, const char *name)
     b->setMinimumSize(120, 36);
     // Under the others, above the stretch that keeps them at the top.
     m_dugmeler->insertWidget(m_dugmeler->count() - 1, b);
-    setTabOrder(Button2, b);
+    setTabOrder(m_excelDugmesi, b);
     return b;
 }
 

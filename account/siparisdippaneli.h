@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace dorava {
 
+// Found by its objectName "SiparisDipPaneli" (tests, tools).
 class SiparisDipPaneli : public QWidget {
     Q_OBJECT
 public:
@@ -30,8 +31,8 @@ public:
     // The five totals; the grand total with at least two integer digits.
     void ToplamGoster(const SepetToplami &toplam);
 
-    QPushButton *kapatDugmesi() const { return Button1; }
-    QPushButton *excelDugmesi() const { return Button2; }
+    QPushButton *kapatDugmesi() const { return m_kapatDugmesi; }
+    QPushButton *excelDugmesi() const { return m_excelDugmesi; }
     // A button of the window's own under the two ("Tekrar Sipariş" of the order detail).
     QPushButton *dugmeEkle(const QString &text, const char *name);
 
@@ -48,8 +49,8 @@ private:
     QLabel *nettutarl = nullptr;
     QLabel *vergil = nullptr;
     QLabel *geneltoplaml = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QPushButton *m_kapatDugmesi = nullptr;
+    QPushButton *m_excelDugmesi = nullptr;
     QVBoxLayout *m_dugmeler = nullptr;
 };
 

@@ -28,14 +28,14 @@ Ttumsiparisler::Ttumsiparisler(std::unique_ptr<RemoteConnection> bagim, const TS
     // The columns share the grid's width out among themselves.
     grid.setAutoWidth(true);
 
-    auto *Button2 = addButton(QStringLiteral("Excel Kaydet"), "Button2");
-    auto *Button1 = addButton(QStringLiteral("Kapat"), "Button1");
-    for (QPushButton *b : {Button2, Button1})
+    auto *excelDugmesi = addButton(QStringLiteral("Excel Kaydet"), "Button2");
+    auto *kapatDugmesi = addButton(QStringLiteral("Kapat"), "Button1");
+    for (QPushButton *b : {excelDugmesi, kapatDugmesi})
         b->setMinimumSize(120, 36);
-    connect(Button1, &QPushButton::clicked, this, &Ttumsiparisler::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Ttumsiparisler::Button2Click);
-    setTabOrder(&grid, Button2);
-    setTabOrder(Button2, Button1);
+    connect(kapatDugmesi, &QPushButton::clicked, this, &Ttumsiparisler::KapatClick);
+    connect(excelDugmesi, &QPushButton::clicked, this, &Ttumsiparisler::ExcelKaydetClick);
+    setTabOrder(&grid, excelDugmesi);
+    setTabOrder(excelDugmesi, kapatDugmesi);
 }
 
 Ttumsiparisler::~Ttumsiparisler() = default;
@@ -72,12 +72,12 @@ const LocalDataset &Ttumsiparisler::satirlar() const
     return *bakiyesepet;
 }
 
-void Ttumsiparisler::Button1Click()
+void Ttumsiparisler::KapatClick()
 {
     close();
 }
 
-void Ttumsiparisler::Button2Click()
+void Ttumsiparisler::ExcelKaydetClick()
 {
     m_satirlar->excelKaydet();
 }

@@ -14,6 +14,8 @@ namespace dorava {
 class LocalDataset;
 class SessionContext;
 
+// Found by its objectName "tumsiparisler" (tests, tools); "Kapat" by "Button1", "Excel Kaydet"
+// by "Button2".
 class Ttumsiparisler : public DetailWindow {
     Q_OBJECT
 public:
@@ -33,8 +35,8 @@ public:
     int stokno() const { return m_stokno; }
     const LocalDataset &satirlar() const;
 
-    void Button1Click();
-    void Button2Click();
+    void KapatClick();
+    void ExcelKaydetClick();
 
 private:
     HesapKontrolcusu m_kontrol{CagriKaynagi(baglanti(), acilis(), bilgi())};

@@ -64,14 +64,14 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner)
     layout->setContentsMargins(24, 120, 24, 16);
     layout->setSpacing(8);
 
-    RxGIFAnimator1 = new BusyIndicator(this);
-    RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
-    mesgulGostergesiniAdlandir(RxGIFAnimator1, QStringLiteral("Bağlanıyor"));
-    RxGIFAnimator1->setFixedSize(66, 66);
-    RxGIFAnimator1->setVisible(false);
+    mesgulGostergesi = new BusyIndicator(this);
+    mesgulGostergesi->setObjectName(QStringLiteral("RxGIFAnimator1"));
+    mesgulGostergesiniAdlandir(mesgulGostergesi, QStringLiteral("Bağlanıyor"));
+    mesgulGostergesi->setFixedSize(66, 66);
+    mesgulGostergesi->setVisible(false);
     auto *busyRow = new QHBoxLayout;
     busyRow->addStretch(1);
-    busyRow->addWidget(RxGIFAnimator1);
+    busyRow->addWidget(mesgulGostergesi);
     busyRow->addStretch(1);
     layout->addLayout(busyRow);
     layout->addSpacing(66);
@@ -106,18 +106,18 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner)
     layout->addLayout(fields);
 
     auto *buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Giriş"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {Button1, Button2}) {
+    girisDugmesi = new QPushButton(QStringLiteral("Giriş"), this);
+    girisDugmesi->setObjectName(QStringLiteral("Button1"));
+    vazgecDugmesi = new QPushButton(QStringLiteral("Vazgeç"), this);
+    vazgecDugmesi->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {girisDugmesi, vazgecDugmesi}) {
         b->setMinimumHeight(34);
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    connect(Button1, &QPushButton::clicked, this, &Tgirisform::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &Tgirisform::Button2Click);
+    connect(girisDugmesi, &QPushButton::clicked, this, &Tgirisform::girisYap);
+    connect(vazgecDugmesi, &QPushButton::clicked, this, &Tgirisform::vazgec);
 
     layout->addStretch(1);
     auto *address = new QLabel(QStringLiteral("Dorava Otomotiv Yedek Parça San. ve Tic. A.Ş.\n"
@@ -131,8 +131,8 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner)
     address->setStyleSheet(QStringLiteral("color: white;"));
     layout->addWidget(address);
 
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, benihatirla);
+    setTabOrder(girisDugmesi, vazgecDugmesi);
+    setTabOrder(vazgecDugmesi, benihatirla);
     setTabOrder(benihatirla, adi);
     setTabOrder(adi, sifre);
 
@@ -226,7 +226,7 @@ bool Tgirisform::eventFilter(QObject *watched, QEvent *event)
                 if (sifre->text().remove(QLatin1Char(' ')).isEmpty())
                     bosAlanUyarisi(sifre, QStringLiteral("Lütfen kullanıcı şifresini giriniz !"));
                 else
-                    Button1Click();
+                    girisYap();
                 return true;
             }
         }
@@ -252,22 +252,22 @@ void Tgirisform::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void Tgirisform::Button1Click()
+void Tgirisform::girisYap()
 {
     // A login already running (Enter pressed twice, say) is not started again.
-    if (!Button1->isEnabled())
+    if (!girisDugmesi->isEnabled())
         return;
-    Button1->setText(QStringLiteral("Bağlanıyor..."));
-    Button1->setEnabled(false);
-    RxGIFAnimator1->setVisible(true);
+    girisDugmesi->setText(QStringLiteral("Bağlanıyor..."));
+    girisDugmesi->setEnabled(false);
+    mesgulGostergesi->setVisible(true);
 
     auto i = std::make_shared<QString>();
     QPointer<Tgirisform> self(this);
     Async([i] { *i = DisIpAl(); })->Await([self, i] {
         if (!self)
             return;
-        self->Button1->setText(QStringLiteral("Giriş!"));
-        self->RxGIFAnimator1->setVisible(false);
+        self->girisDugmesi->setText(QStringLiteral("Giriş!"));
+        self->mesgulGostergesi->setVisible(false);
         self->Devamet(*i);
     });
 }
@@ -291,7 +291,7 @@ void Tgirisform::Devamet(const QString &address)
 
 void Tgirisform::devametSonu(const GirisBilgisi &sonuc)
 {
-    RxGIFAnimator1->setVisible(false);
+    mesgulGostergesi->setVisible(false);
     if (!sonuc.hata.isEmpty())
         StandartMesaj(this, sonuc.hata, false);
     if (!sonuc.dogrusonuc) {
@@ -324,7 +324,7 @@ void Tgirisform::devametSonu(const GirisBilgisi &sonuc)
 
 void Tgirisform::basarisizBitis()
 {
-    Button1->setEnabled(true);
+    girisDugmesi->setEnabled(true);
     adi->selectAll();
     adi->setFocus();
 }
@@ -348,7 +348,7 @@ void Tgirisform::IstekFormuAc()
     dorava::IstekFormuAc(this, BilgisayarIdAl());
 }
 
-void Tgirisform::Button2Click()
+void Tgirisform::vazgec()
 {
     programiBitir();
 }

@@ -7,6 +7,8 @@
 // The window works on the session context of the main window: its main connection (cloned for
 // the background step) and its live record, which the window writes on the user-interface
 // thread once the server has answered.
+//
+// Found by its objectName "girisform" (tests, tools).
 
 #include "app/giriskontrolcusu.h"
 #include "session/sessionrecord.h"
@@ -42,8 +44,10 @@ public:
     static QString ayarDosyasiYolu();
 
 public slots:
-    void Button1Click();
-    void Button2Click();
+    // "Giriş": asks the server in the background; Enter in the password field does the same.
+    void girisYap();
+    // "Vazgeç": ends the program.
+    void vazgec();
     void Devamet(const QString &address);
 
 protected:
@@ -72,9 +76,9 @@ private:
     QLineEdit *adi = nullptr;
     QLineEdit *sifre = nullptr;
     QCheckBox *benihatirla = nullptr;
-    QPushButton *Button1 = nullptr; // "Giriş"
-    QPushButton *Button2 = nullptr; // "Vazgeç"
-    BusyIndicator *RxGIFAnimator1 = nullptr;
+    QPushButton *girisDugmesi = nullptr;       // "Giriş", objectName "Button1"
+    QPushButton *vazgecDugmesi = nullptr;      // "Vazgeç", objectName "Button2"
+    BusyIndicator *mesgulGostergesi = nullptr; // "RxGIFAnimator1", while the server is asked
 };
 
 } // namespace dorava

@@ -87,7 +87,7 @@ int main(int argc, char **argv)
                                                                   : QStringLiteral("DEMO")));
     }
 
-    TForm1 window;
+    AnaPencere window;
     if (!window.AnaBaglantiyiAc())
         return 1;
     if (!window.FormCreate())

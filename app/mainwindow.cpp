@@ -90,7 +90,7 @@ QFont tahoma(int pixelSize, bool bold)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings())
+AnaPencere::AnaPencere(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings())
 {
     kaynaklariYukle();
     name(this, "Form1", QStringLiteral("Dorava B2B Programı"));
@@ -119,7 +119,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
 
     aramaCubugunaBagla(*m_aramaCubugu, *sstoklistesi);
     connect(sstoklistesi, &StokSayfasi::sekmeIstendi, this,
-            [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
+            [this] { m_sekmeler->setCurrentWidget(sstoklistesi); });
     sstoklistesi->setSepet(ssepet);
     connect(ssepet, &SepetSayfasi::aramaKutusuIstendi, m_aramaCubugu, &AramaCubugu::odakla);
 
@@ -128,17 +128,17 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_oturum(programSettings(
     m_ilkCariSecimi = [this](QWidget *owner, SessionContext &oturum) {
         return Tseccari::SecimYap(owner, oturum, m_bakiyeGosterici);
     };
-    connect(musteritus, &QPushButton::clicked, this, &TForm1::CariSecimiAc);
-    connect(R1, &QAction::triggered, this, &TForm1::R1Click);
+    connect(musteritus, &QPushButton::clicked, this, &AnaPencere::CariSecimiAc);
+    connect(RaporlarMenuItem, &QAction::triggered, this, &AnaPencere::RaporlariAc);
 }
 
-TForm1::~TForm1()
+AnaPencere::~AnaPencere()
 {
     // The pages work with the session context to their end: they go before it does.
     delete takeCentralWidget();
 }
 
-QWidget *TForm1::basligiKur()
+QWidget *AnaPencere::basligiKur()
 {
     auto *header = new QWidget(this);
     name(header, "UstPanel");
@@ -172,49 +172,49 @@ QWidget *TForm1::basligiKur()
     labels->setColumnStretch(1, 1);
     row->addLayout(labels, 1);
 
-    RxGIFAnimator1 = new BannerResmi(header);
-    row->addWidget(RxGIFAnimator1);
+    bannerResmi = new BannerResmi(header);
+    row->addWidget(bannerResmi);
 
     Genelmenu = new QMenu(this);
     name(Genelmenu, "Genelmenu", QStringLiteral("Menü"));
     HizliSiparisMenuItem = Genelmenu->addAction(QStringLiteral("Hızlı Sipariş"));
     name(HizliSiparisMenuItem, "HizliSiparisMenuItem");
-    connect(HizliSiparisMenuItem, &QAction::triggered, this, &TForm1::HizliSiparisClick);
+    connect(HizliSiparisMenuItem, &QAction::triggered, this, &AnaPencere::HizliSiparisClick);
     Genelmenu->addSeparator();
-    M1 = Genelmenu->addAction(QStringLiteral("Mail Gönder"));
-    name(M1, "M1");
+    MailGonderMenuItem = Genelmenu->addAction(QStringLiteral("Mail Gönder"));
+    name(MailGonderMenuItem, "M1");
     Genelmenu->addSeparator();
-    N4 = Genelmenu->addAction(QStringLiteral("Şifre Değiştirme İsteği"));
-    name(N4, "N4");
+    SifreDegistirmeMenuItem = Genelmenu->addAction(QStringLiteral("Şifre Değiştirme İsteği"));
+    name(SifreDegistirmeMenuItem, "N4");
     Genelmenu->addSeparator();
     WebSiteMenuItem = Genelmenu->addAction(programSettings().webSiteCaption());
     name(WebSiteMenuItem, "WebSiteMenuItem");
     Genelmenu->addSeparator();
-    G1 = Genelmenu->addAction(QStringLiteral("Çıkış"));
-    name(G1, "G1");
+    CikisMenuItem = Genelmenu->addAction(QStringLiteral("Çıkış"));
+    name(CikisMenuItem, "G1");
     Genelmenu->addSeparator();
-    R1 = Genelmenu->addAction(QStringLiteral("Raporlar"));
-    name(R1, "R1");
-    R1->setVisible(false);
-    connect(M1, &QAction::triggered, this, &TForm1::M1Click);
-    connect(N4, &QAction::triggered, this, &TForm1::N4Click);
-    connect(WebSiteMenuItem, &QAction::triggered, this, &TForm1::WebSiteMenuItemClick);
-    connect(G1, &QAction::triggered, this, &QWidget::close);
+    RaporlarMenuItem = Genelmenu->addAction(QStringLiteral("Raporlar"));
+    name(RaporlarMenuItem, "R1");
+    RaporlarMenuItem->setVisible(false);
+    connect(MailGonderMenuItem, &QAction::triggered, this, &AnaPencere::MailGonderimiAc);
+    connect(SifreDegistirmeMenuItem, &QAction::triggered, this, &AnaPencere::SifreDegistirmeIstegiAc);
+    connect(WebSiteMenuItem, &QAction::triggered, this, &AnaPencere::WebSiteMenuItemClick);
+    connect(CikisMenuItem, &QAction::triggered, this, &QWidget::close);
 
-    Button3 = new QToolButton(header);
-    name(Button3, "Button3", QStringLiteral("Menü"));
-    Button3->setIcon(QIcon(QStringLiteral(":/app/icons/menu.svg")));
-    Button3->setIconSize(QSize(32, 32));
-    Button3->setFixedSize(64, 60);
-    Button3->setMenu(Genelmenu);
-    Button3->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(Button3, &QToolButton::clicked, Button3, &QToolButton::showMenu);
-    kisayolAta(Button3, QKeySequence(Qt::Key_F10));
-    row->addWidget(Button3);
+    menuDugmesi = new QToolButton(header);
+    name(menuDugmesi, "Button3", QStringLiteral("Menü"));
+    menuDugmesi->setIcon(QIcon(QStringLiteral(":/app/icons/menu.svg")));
+    menuDugmesi->setIconSize(QSize(32, 32));
+    menuDugmesi->setFixedSize(64, 60);
+    menuDugmesi->setMenu(Genelmenu);
+    menuDugmesi->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(menuDugmesi, &QToolButton::clicked, menuDugmesi, &QToolButton::showMenu);
+    kisayolAta(menuDugmesi, QKeySequence(Qt::Key_F10));
+    row->addWidget(menuDugmesi);
     return header;
 }
 
-QWidget *TForm1::aramaCubugunuKur()
+QWidget *AnaPencere::aramaCubugunuKur()
 {
     auto *bar = new QWidget(this);
     name(bar, "AramaPanel");
@@ -230,7 +230,7 @@ QWidget *TForm1::aramaCubugunuKur()
     m_aramaCubugu = new AramaCubugu(bar);
     // Ctrl+F brings the keyboard back to the search box from anywhere in the window.
     auto *aramaKisayolu = new QShortcut(QKeySequence::Find, this);
-    connect(aramaKisayolu, &QShortcut::activated, this, &TForm1::aramaKutusunaDon);
+    connect(aramaKisayolu, &QShortcut::activated, this, &AnaPencere::aramaKutusunaDon);
     m_aramaCubugu->kutu()->setFont(tahoma(20, true));
     m_aramaCubugu->kutu()->setMinimumWidth(420);
     m_aramaCubugu->araDugmesi()->setIcon(QIcon(QStringLiteral(":/app/icons/ara.svg")));
@@ -241,7 +241,7 @@ QWidget *TForm1::aramaCubugunuKur()
     name(hizlisiparistus, "hizlisiparistus");
     hizlisiparistus->setToolTip(
         QStringLiteral("Bir parça listesini (kod ve miktar) yapıştırın ya da dosyadan açın"));
-    connect(hizlisiparistus, &QPushButton::clicked, this, &TForm1::HizliSiparisClick);
+    connect(hizlisiparistus, &QPushButton::clicked, this, &AnaPencere::HizliSiparisClick);
     row->addWidget(hizlisiparistus);
 
     musteritus = new QPushButton(QStringLiteral("Başka Cari Seç"), bar);
@@ -253,30 +253,30 @@ QWidget *TForm1::aramaCubugunuKur()
     return bar;
 }
 
-void TForm1::sayfaEkle(QWidget *page, const QString &caption, const QString &icon)
+void AnaPencere::sayfaEkle(QWidget *page, const QString &caption, const QString &icon)
 {
     page->setAccessibleName(caption);
-    sPageControl1->addTab(page, QIcon(QStringLiteral(":/app/icons/%1.svg").arg(icon)), caption);
+    m_sekmeler->addTab(page, QIcon(QStringLiteral(":/app/icons/%1.svg").arg(icon)), caption);
 }
 
-QWidget *TForm1::sekmeleriKur()
+QWidget *AnaPencere::sekmeleriKur()
 {
     m_tabBar = new BadgeTabBar(this);
     name(m_tabBar, "sPageControl1TabBar");
     m_tabBar->setFixedTabSize(QSize(120, 45));
     m_tabBar->setIconSize(QSize(24, 24));
-    sPageControl1 = new SekmeSayfalari(m_tabBar, this);
-    name(sPageControl1, "sPageControl1");
+    m_sekmeler = new SekmeSayfalari(m_tabBar, this);
+    name(m_sekmeler, "sPageControl1");
 
-    sstoklistesi = new StokSayfasi(m_oturum, sPageControl1);
-    ssepet = new SepetSayfasi(m_oturum, sPageControl1);
-    sonceki = new OncekiSiparislerSayfasi(m_oturum, sPageControl1);
-    sccariekstre = new CariEkstreSayfasi(m_oturum, sPageControl1);
-    syeniler = new YenilerSayfasi(m_oturum, sPageControl1);
-    skampanyali = new KampanyaliSayfasi(m_oturum, sPageControl1);
-    sTabSheetduyuru = new DuyurularSayfasi(m_oturum, sPageControl1);
-    sTabbakiyeler = new BakiyelerSayfasi(m_oturum, sPageControl1);
-    sanalpos = new SanalposSayfasi(m_oturum, sPageControl1);
+    sstoklistesi = new StokSayfasi(m_oturum, m_sekmeler);
+    ssepet = new SepetSayfasi(m_oturum, m_sekmeler);
+    sonceki = new OncekiSiparislerSayfasi(m_oturum, m_sekmeler);
+    sccariekstre = new CariEkstreSayfasi(m_oturum, m_sekmeler);
+    syeniler = new YenilerSayfasi(m_oturum, m_sekmeler);
+    skampanyali = new KampanyaliSayfasi(m_oturum, m_sekmeler);
+    sTabSheetduyuru = new DuyurularSayfasi(m_oturum, m_sekmeler);
+    sTabbakiyeler = new BakiyelerSayfasi(m_oturum, m_sekmeler);
+    sanalpos = new SanalposSayfasi(m_oturum, m_sekmeler);
 
     sayfaEkle(sstoklistesi, QStringLiteral("Stok Listesi"), QStringLiteral("stok"));
     sayfaEkle(ssepet, QStringLiteral("Sepet"), QStringLiteral("sepet"));
@@ -287,7 +287,7 @@ QWidget *TForm1::sekmeleriKur()
     sayfaEkle(sTabSheetduyuru, QStringLiteral("Duyurular"), QStringLiteral("duyuru"));
     sayfaEkle(sTabbakiyeler, QStringLiteral("Bakiyeler"), QStringLiteral("bakiye"));
     sayfaEkle(sanalpos, QStringLiteral("sanalpos"), QStringLiteral("sanalpos"));
-    sPageControl1->setCurrentIndex(0);
+    m_sekmeler->setCurrentIndex(0);
 
     // The back-order and order-movement windows, asked for by the previous orders and the
     // stock list.
@@ -295,13 +295,13 @@ QWidget *TForm1::sekmeleriKur()
     auto hareketler = [this](int stokno) { SiparisHareketleriGoster(m_oturum, stokno, this); };
     connect(sonceki, &OncekiSiparislerSayfasi::siparisBakiyeleriIstendi, this, bakiyeler);
     connect(sonceki, &OncekiSiparislerSayfasi::siparisHareketleriIstendi, this, hareketler);
-    connect(sonceki, &OncekiSiparislerSayfasi::tekrarSiparisIstendi, this, &TForm1::HizliSiparisAc);
+    connect(sonceki, &OncekiSiparislerSayfasi::tekrarSiparisIstendi, this, &AnaPencere::HizliSiparisAc);
     connect(sstoklistesi, &StokSayfasi::siparisBakiyeleriIstendi, this, bakiyeler);
     connect(sstoklistesi, &StokSayfasi::siparisHareketleriIstendi, this, hareketler);
     connect(ssepet, &SepetSayfasi::oncekiSiparislerIstendi, this,
-            [this] { sPageControl1->setCurrentWidget(sonceki); });
+            [this] { m_sekmeler->setCurrentWidget(sonceki); });
     connect(sanalpos, &SanalposSayfasi::stokListesineDon, this,
-            [this] { sPageControl1->setCurrentWidget(sstoklistesi); });
+            [this] { m_sekmeler->setCurrentWidget(sstoklistesi); });
     // A double-click on a new or a campaign item puts it into the basket, or opens its line.
     for (const auto &[sayfa, tur] :
          {std::pair<TanitimSayfasi *, SepetKaynagi>{syeniler, SepetKaynagi::Yeniler},
@@ -316,21 +316,21 @@ QWidget *TForm1::sekmeleriKur()
     for (ListPage *page : {static_cast<ListPage *>(syeniler), static_cast<ListPage *>(skampanyali)})
         connect(page, &ListPage::loaded, this,
                 [this, page] { setTabCaption(page, page->caption()); });
-    return sPageControl1;
+    return m_sekmeler;
 }
 
-void TForm1::sayiyiBasligaBagla(ListPage *page)
+void AnaPencere::sayiyiBasligaBagla(ListPage *page)
 {
     connect(page, &ListPage::countChanged, this,
             [this, page] { setTabCaption(page, page->caption()); });
 }
 
-QWidget *TForm1::durumAciklamasiniKur()
+QWidget *AnaPencere::durumAciklamasiniKur()
 {
     return new DurumAciklamasi(this);
 }
 
-QWidget *TForm1::kayanYaziSeridiniKur()
+QWidget *AnaPencere::kayanYaziSeridiniKur()
 {
     auto *strip = new QWidget(this);
     name(strip, "kayanyaziPanel");
@@ -347,21 +347,21 @@ QWidget *TForm1::kayanYaziSeridiniKur()
     return strip;
 }
 
-void TForm1::setTabCaption(QWidget *page, const QString &caption)
+void AnaPencere::setTabCaption(QWidget *page, const QString &caption)
 {
-    const int index = sPageControl1->indexOf(page);
+    const int index = m_sekmeler->indexOf(page);
     if (index >= 0)
-        sPageControl1->setTabText(index, caption);
+        m_sekmeler->setTabText(index, caption);
 }
 
-void TForm1::removeTab(QWidget *page)
+void AnaPencere::removeTab(QWidget *page)
 {
-    const int index = sPageControl1->indexOf(page);
+    const int index = m_sekmeler->indexOf(page);
     if (index >= 0)
-        sPageControl1->removeTab(index);
+        m_sekmeler->removeTab(index);
 }
 
-void TForm1::AnaBilgiAl()
+void AnaPencere::AnaBilgiAl()
 {
     auto write = [this] {
         const TSonucBilgisi &sbilgi = m_oturum.sbilgi();
@@ -376,7 +376,7 @@ void TForm1::AnaBilgiAl()
         QMetaObject::invokeMethod(this, write, Qt::BlockingQueuedConnection);
 }
 
-bool TForm1::AnaBaglantiyiAc()
+bool AnaPencere::AnaBaglantiyiAc()
 {
     try {
         m_oturum.bagc().Open();
@@ -387,7 +387,7 @@ bool TForm1::AnaBaglantiyiAc()
     return true;
 }
 
-bool TForm1::FormCreate()
+bool AnaPencere::FormCreate()
 {
     setMesajFontuBoyutu(15);
     QApplication::setApplicationName(kProgramAdi);
@@ -406,29 +406,29 @@ bool TForm1::FormCreate()
     return true;
 }
 
-void TForm1::setIlkCariSecimi(std::function<bool(QWidget *, SessionContext &)> secim)
+void AnaPencere::setIlkCariSecimi(std::function<bool(QWidget *, SessionContext &)> secim)
 {
     m_ilkCariSecimi = std::move(secim);
 }
 
-void TForm1::setBakiyeGosterici(BakiyeGosterici gosterici)
+void AnaPencere::setBakiyeGosterici(BakiyeGosterici gosterici)
 {
     m_bakiyeGosterici = std::move(gosterici);
 }
 
-BakiyeGosterici TForm1::bakiyePenceresi()
+BakiyeGosterici AnaPencere::bakiyePenceresi()
 {
     return [](QWidget *owner, RemoteConnection &baglanti, const TSonucBilgisi &kopya, int) {
         Tbakiyesiparisler::CariBakiyeleriniGoster(baglanti, kopya, kopya.CARINO, owner);
     };
 }
 
-bool TForm1::GirisGoster()
+bool AnaPencere::GirisGoster()
 {
     {
         Tgirisform giris(m_oturum);
         giris.setIlkCariSecimi(m_ilkCariSecimi);
-        QTimer::singleShot(0, this, &TForm1::gorunmeyeHazirlan);
+        QTimer::singleShot(0, this, &AnaPencere::gorunmeyeHazirlan);
         if (giris.exec() != QDialog::Accepted) {
             platform().exitProcess(0);
             return false;
@@ -440,13 +440,13 @@ bool TForm1::GirisGoster()
     hedefler.yenilerGrid = syeniler->grid();
     hedefler.kampanyaliGrid = skampanyali->grid();
     hedefler.musteritus = musteritus;
-    hedefler.R1 = R1;
+    hedefler.raporlarOgesi = RaporlarMenuItem;
     hedefler.kampanyaliSekmesiniKaldir = [this] { removeTab(skampanyali); };
     MusteriTipiAyarla(m_oturum.sbilgi().MusteriTipi, hedefler);
     return true;
 }
 
-void TForm1::gorunmeyeHazirlan()
+void AnaPencere::gorunmeyeHazirlan()
 {
     if (isVisible())
         return;
@@ -468,13 +468,13 @@ void TForm1::gorunmeyeHazirlan()
     setAttribute(Qt::WA_Resized, boyutVerildi);
 }
 
-void TForm1::baslangicGoreviniBaslat()
+void AnaPencere::baslangicGoreviniBaslat()
 {
     // The header is the login's record, asked of nobody: it is written before the window shows.
     AnaBilgiAl();
-    QPointer<TForm1> self(this);
+    QPointer<AnaPencere> self(this);
     auto beslemeler = std::make_shared<BaslangicBeslemeleri>(
-        m_oturum, kayanyazi, RxGIFAnimator1, [self](const BalonYazilari &basliklar) {
+        m_oturum, kayanyazi, bannerResmi, [self](const BalonYazilari &basliklar) {
             if (!self)
                 return;
             const std::array<QWidget *, kBalonSayisi> sekmeler{
@@ -499,17 +499,17 @@ void TForm1::baslangicGoreviniBaslat()
     }
 }
 
-void TForm1::aramaKutusunaDon()
+void AnaPencere::aramaKutusunaDon()
 {
     m_aramaCubugu->odakla();
 }
 
-void TForm1::HizliSiparisClick()
+void AnaPencere::HizliSiparisClick()
 {
     HizliSiparisAc({});
 }
 
-void TForm1::HizliSiparisAc(const QList<QPair<QString, double>> &satirlar)
+void AnaPencere::HizliSiparisAc(const QList<QPair<QString, double>> &satirlar)
 {
     // A window of its own connection and a copy of the record; the basket tab reloads once
     // after it added lines.
@@ -525,42 +525,42 @@ void TForm1::HizliSiparisAc(const QList<QPair<QString, double>> &satirlar)
     aramaKutusunaDon();
 }
 
-void TForm1::M1Click()
+void AnaPencere::MailGonderimiAc()
 {
     MailGonderAc(this, m_oturum.sbilgi());
     aramaKutusunaDon();
 }
 
-void TForm1::N4Click()
+void AnaPencere::SifreDegistirmeIstegiAc()
 {
     SifreDegistirmeAc(this, m_oturum.sbilgi());
     aramaKutusunaDon();
 }
 
-void TForm1::WebSiteMenuItemClick()
+void AnaPencere::WebSiteMenuItemClick()
 {
     platform().openUrl(QUrl(programSettings().webRoot));
     aramaKutusunaDon();
 }
 
-void TForm1::R1Click()
+void AnaPencere::RaporlariAc()
 {
     Traporform raporlar(m_oturum.clone(), m_oturum.snapshot(), this);
     raporlar.exec();
 }
 
-void TForm1::CariSecimiAc()
+void AnaPencere::CariSecimiAc()
 {
     // Whatever the chooser ended with, the window shows the session's account as it is now.
     Tseccari::SecimYap(this, m_oturum, m_bakiyeGosterici);
     AnaBilgiAl();
     ssepet->SepetYukle();
     sstoklistesi->listeyiBosalt();
-    sPageControl1->setCurrentWidget(sstoklistesi);
+    m_sekmeler->setCurrentWidget(sstoklistesi);
     aramaKutusunaDon();
 }
 
-bool TForm1::FormCloseQuery()
+bool AnaPencere::FormCloseQuery()
 {
     if (MesajGoster(QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"), mtConfirmation,
                     {mbYes, mbNo}, mbYes) != mrYes)
@@ -569,7 +569,7 @@ bool TForm1::FormCloseQuery()
     return true;
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void AnaPencere::closeEvent(QCloseEvent *event)
 {
     if (FormCloseQuery())
         event->accept();

@@ -1,13 +1,16 @@
 #pragma once
-// TForm1: the main window. It hosts the tab pages and wires them to each other and to the
+// AnaPencere: the main window. It hosts the tab pages and wires them to each other and to the
 // session; what a page shows and does is the page's own class (catalogue/, basket/, feeds/, ...).
 // The window's own part is its frame: the header with the user, the dealer account and the
 // salesperson, the banner and the main menu; the search bar; the tab row; the availability
 // legend; the ticker strip; the start-up and the close question.
 //
 // The session (main connection and live record) belongs to the window's SessionContext; pages
-// and windows get copies and clones from it. Tests reach the controls with findChild by their
-// object names, which are the names the program's design gives them.
+// and windows get copies and clones from it.
+//
+// Found by its objectName "Form1" (tests, tools). Tests reach the controls with findChild by
+// their object names, which are the names the program's design gives them; the comments at the
+// members name them where the member's own name differs.
 
 #include "sales/tseccari.h"
 #include "ui/sessioncontext.h"
@@ -42,11 +45,11 @@ class TSmoothTicker;
 class Tgirisform;
 class YenilerSayfasi;
 
-class TForm1 : public QMainWindow {
+class AnaPencere : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit AnaPencere(QWidget *parent = nullptr);
+    ~AnaPencere() override;
 
     // The session: main connection `bagc` and live record `sbilgi`.
     SessionContext &oturum() { return m_oturum; }
@@ -97,11 +100,12 @@ private:
     void HizliSiparisClick();
     // The quick order window, its list filled with `satirlar` (code, quantity) when given.
     void HizliSiparisAc(const QList<QPair<QString, double>> &satirlar);
-    void M1Click();
-    void N4Click();
+    // "Mail Gönder" and "Şifre Değiştirme İsteği": the site's web forms.
+    void MailGonderimiAc();
+    void SifreDegistirmeIstegiAc();
     void WebSiteMenuItemClick();
     // "Raporlar": the reports window on a connection of its own.
-    void R1Click();
+    void RaporlariAc();
     // "Başka Cari Seç": the account chooser, then the header, the emptied stock list and the
     // search box follow the (possibly new) account.
     void CariSecimiAc();
@@ -114,15 +118,15 @@ private:
     QLabel *kullanicilbl = nullptr;
     QLabel *cariadilbl = nullptr;
     QLabel *saticilbl = nullptr;
-    BannerResmi *RxGIFAnimator1 = nullptr; // the banner, 409 x 73
-    QToolButton *Button3 = nullptr;
+    BannerResmi *bannerResmi = nullptr; // "RxGIFAnimator1", 409 x 73
+    QToolButton *menuDugmesi = nullptr; // "Button3", opens Genelmenu
     QMenu *Genelmenu = nullptr;
     QAction *HizliSiparisMenuItem = nullptr;
-    QAction *M1 = nullptr;
-    QAction *N4 = nullptr;
+    QAction *MailGonderMenuItem = nullptr;      // "M1"
+    QAction *SifreDegistirmeMenuItem = nullptr; // "N4"
     QAction *WebSiteMenuItem = nullptr;
-    QAction *G1 = nullptr;
-    QAction *R1 = nullptr;
+    QAction *CikisMenuItem = nullptr;    // "G1"
+    QAction *RaporlarMenuItem = nullptr; // "R1", salespersons only
 
     // Search bar.
     AramaCubugu *m_aramaCubugu = nullptr;   // "araedit", "Ara", "Temizle"
@@ -130,7 +134,7 @@ private:
     QPushButton *musteritus = nullptr;      // "Başka Cari Seç"
 
     // Tab pages.
-    QTabWidget *sPageControl1 = nullptr;
+    QTabWidget *m_sekmeler = nullptr; // "sPageControl1"
     BadgeTabBar *m_tabBar = nullptr;
     StokSayfasi *sstoklistesi = nullptr;
     SepetSayfasi *ssepet = nullptr;

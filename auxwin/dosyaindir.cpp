@@ -50,18 +50,19 @@ Tdosyaindir::Tdosyaindir(QWidget *AOwner, int _y, const QUrl &address)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    sLabel1 = new QLabel(this);
-    sLabel1->setObjectName(QStringLiteral("sLabel1"));
-    sLabel1->setFont(tahoma(27, false));
-    sLabel1->setAlignment(Qt::AlignCenter);
-    sLabel1->setWordWrap(true);
-    QPalette pal = sLabel1->palette();
+    mesajEtiketi = new QLabel(this);
+    mesajEtiketi->setObjectName(QStringLiteral("sLabel1"));
+    mesajEtiketi->setFont(tahoma(27, false));
+    mesajEtiketi->setAlignment(Qt::AlignCenter);
+    mesajEtiketi->setWordWrap(true);
+    QPalette pal = mesajEtiketi->palette();
     pal.setColor(QPalette::WindowText, QColor(67, 76, 88));
-    sLabel1->setPalette(pal);
-    sLabel1->setText(QStringLiteral("Dorava B2B Programının\r\nYeni versiyonu indirilecektir\r\n"
-                                    "Lütfen Bekleyiniz...!\r\nVersion: ") +
-                     QString::number(_y) + QLatin1Char('-') + QString::number(kProgramVersion));
-    layout->addWidget(sLabel1, 1);
+    mesajEtiketi->setPalette(pal);
+    mesajEtiketi->setText(
+        QStringLiteral("Dorava B2B Programının\r\nYeni versiyonu indirilecektir\r\n"
+                       "Lütfen Bekleyiniz...!\r\nVersion: ") +
+        QString::number(_y) + QLatin1Char('-') + QString::number(kProgramVersion));
+    layout->addWidget(mesajEtiketi, 1);
 
     auto *panel = new QWidget(this);
     panel->setFixedHeight(58);
@@ -70,12 +71,12 @@ Tdosyaindir::Tdosyaindir(QWidget *AOwner, int _y, const QUrl &address)
     bilgi->setObjectName(QStringLiteral("bilgi"));
     degerEtiketiYap(bilgi, QStringLiteral("İndirme durumu"));
     bilgi->setFont(tahoma(13, true));
-    ProgressBar1 = new QProgressBar(panel);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    girdiyiAdlandir(ProgressBar1, QStringLiteral("İndirme"));
-    ProgressBar1->setTextVisible(false);
+    ilerlemeCubugu = new QProgressBar(panel);
+    ilerlemeCubugu->setObjectName(QStringLiteral("ProgressBar1"));
+    girdiyiAdlandir(ilerlemeCubugu, QStringLiteral("İndirme"));
+    ilerlemeCubugu->setTextVisible(false);
     bottom->addWidget(bilgi);
-    bottom->addWidget(ProgressBar1);
+    bottom->addWidget(ilerlemeCubugu);
     layout->addWidget(panel);
 
     ekranOrtasinaAl(this);
@@ -117,8 +118,7 @@ void Tdosyaindir::FormActivate()
 
     const QString target = hedefDosya();
     if (QFile::exists(target) && !QFile::remove(target)) {
-        NetHTTPClient1RequestError(
-            QStringLiteral("Eski kurulum dosyası silinemedi: %1").arg(target));
+        hatayiBildir(QStringLiteral("Eski kurulum dosyası silinemedi: %1").arg(target));
         return;
     }
 
@@ -143,7 +143,7 @@ void Tdosyaindir::FormActivate()
     QNetworkReply *reply = m_http->get(request);
     QEventLoop loop;
     connect(reply, &QNetworkReply::downloadProgress, this,
-            [this](qint64 received, qint64 total) { NetHTTPClient1ReceiveData(total, received); });
+            [this](qint64 received, qint64 total) { ilerlemeyiGoster(total, received); });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
     reply->deleteLater();
@@ -152,20 +152,20 @@ void Tdosyaindir::FormActivate()
     // leave the user without a message. So any answer but 200 is an error here.
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 0 && status != 200) {
-        NetHTTPClient1RequestError(
+        hatayiBildir(
             QStringLiteral("Sunucu %1 durum koduyla cevap verdi (%2).")
                 .arg(status)
                 .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
         return;
     }
     if (reply->error() != QNetworkReply::NoError || status == 0) {
-        NetHTTPClient1RequestError(reply->errorString());
+        hatayiBildir(reply->errorString());
         return;
     }
 
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
-        NetHTTPClient1RequestError(QStringLiteral("Kurulum dosyası kaydedilemedi: %1").arg(target));
+        hatayiBildir(QStringLiteral("Kurulum dosyası kaydedilemedi: %1").arg(target));
         return;
     }
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner |
@@ -175,7 +175,7 @@ void Tdosyaindir::FormActivate()
     bitir();
 }
 
-void Tdosyaindir::NetHTTPClient1ReceiveData(qint64 AContentLength, qint64 AReadCount)
+void Tdosyaindir::ilerlemeyiGoster(qint64 AContentLength, qint64 AReadCount)
 {
     if (AContentLength <= 0)
         return;
@@ -188,11 +188,11 @@ void Tdosyaindir::NetHTTPClient1ReceiveData(qint64 AContentLength, qint64 AReadC
                    QLatin1Char('/') + locale.toString(mbTotal, 'f', 2) + QStringLiteral(" Mb"));
     // The bar holds an int: past 2 GB it counts kilobytes instead of bytes.
     const qint64 unit = AContentLength > INT_MAX ? 1024 : 1;
-    ProgressBar1->setMaximum(int(AContentLength / unit));
-    ProgressBar1->setValue(int(qMin(AReadCount, AContentLength) / unit));
+    ilerlemeCubugu->setMaximum(int(AContentLength / unit));
+    ilerlemeCubugu->setValue(int(qMin(AReadCount, AContentLength) / unit));
 }
 
-void Tdosyaindir::NetHTTPClient1RequestError(const QString &AError)
+void Tdosyaindir::hatayiBildir(const QString &AError)
 {
     MesajGoster(QStringLiteral("Hata Oluştu !\r\nHata: ") + AError, mtError, {mbOK}, mbOK);
     bitir();

@@ -2,6 +2,8 @@
 // Tdosyaindir: the self-update window. When the server expects another program version, the
 // login opens it: it downloads the installer, starts it with "/silent" and ends the program so
 // the installer can replace it. There is no way to skip the update here.
+//
+// Found by its objectName "dosyaindir" (tests, tools).
 
 #include <QDialog>
 #include <QUrl>
@@ -22,9 +24,9 @@ public:
     Tdosyaindir(QWidget *AOwner, int _y, const QUrl &address);
     ~Tdosyaindir() override;
 
-    QLabel *sLabel1 = nullptr;
+    QLabel *mesajEtiketi = nullptr; // "sLabel1": the new version is being downloaded
     QLabel *bilgi = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
+    QProgressBar *ilerlemeCubugu = nullptr; // "ProgressBar1"
     bool basladi = false;
 
     QUrl adres() const { return m_address; }
@@ -33,8 +35,10 @@ public:
 
 public slots:
     void FormActivate();
-    void NetHTTPClient1ReceiveData(qint64 AContentLength, qint64 AReadCount);
-    void NetHTTPClient1RequestError(const QString &AError);
+    // The share downloaded so far, in the info line and the bar.
+    void ilerlemeyiGoster(qint64 AContentLength, qint64 AReadCount);
+    // The error box, then the program ends.
+    void hatayiBildir(const QString &AError);
 
 protected:
     bool event(QEvent *e) override;

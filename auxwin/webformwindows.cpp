@@ -40,18 +40,18 @@ TWebFormPenceresi::TWebFormPenceresi(QWidget *owner, const QSize &clientSize, bo
     panel->setFixedHeight(41);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(1, 1, 1, 1);
-    Button1 = new QPushButton(QStringLiteral("Kapat"), panel);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setFixedSize(131, 39);
+    kapatDugmesi = new QPushButton(QStringLiteral("Kapat"), panel);
+    kapatDugmesi->setObjectName(QStringLiteral("Button1"));
+    kapatDugmesi->setFixedSize(131, 39);
     if (closeButtonRight) {
         row->addStretch(1);
-        row->addWidget(Button1);
+        row->addWidget(kapatDugmesi);
     } else {
-        row->addWidget(Button1);
+        row->addWidget(kapatDugmesi);
         row->addStretch(1);
     }
     layout->addWidget(panel);
-    connect(Button1, &QPushButton::clicked, this, &TWebFormPenceresi::Button1Click);
+    connect(kapatDugmesi, &QPushButton::clicked, this, &TWebFormPenceresi::kapat);
 
     resize(clientSize);
     ekranOrtasinaAl(this);
@@ -71,7 +71,7 @@ void TWebFormPenceresi::gezin(const QString &address)
     sitem->setUrl(QUrl(address));
 }
 
-void TWebFormPenceresi::Button1Click()
+void TWebFormPenceresi::kapat()
 {
     close();
 }

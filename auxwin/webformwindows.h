@@ -14,14 +14,14 @@ class TWebFormPenceresi : public QDialog {
     Q_OBJECT
 public:
     QWebEngineView *sitem = nullptr;
-    QPushButton *Button1 = nullptr; // "Kapat"
+    QPushButton *kapatDugmesi = nullptr; // "Kapat", objectName "Button1"
 
     // Points the browser at `address` (taken as it is; encode it before when needed).
     void gezin(const QString &address);
     QString adres() const { return m_address; }
 
 public slots:
-    void Button1Click();
+    void kapat();
 
 protected:
     TWebFormPenceresi(QWidget *owner, const QSize &clientSize, bool closeButtonRight);
@@ -31,9 +31,9 @@ private:
     QString m_address;
 };
 
-// The mail window. Enter pressed anywhere in it (the page included) is not delivered; the window
-// types Control+M and a Cancel key-down into the focused element instead, which the mail page
-// expects in place of a form submission by Enter.
+// The mail window, found by its objectName "mailgonderyeni" (tests, tools). Enter pressed anywhere
+// in it (the page included) is not delivered; the window types Control+M and a Cancel key-down into
+// the focused element instead, which the mail page expects in place of a form submission by Enter.
 class Tmailgonderyeni : public TWebFormPenceresi {
     Q_OBJECT
 public:
@@ -46,7 +46,8 @@ protected:
     bool FormKeyPress(int key);
 };
 
-// The request and password-change window; its caption is set by the opener.
+// The request and password-change window, found by its objectName "formistekyeni" (tests,
+// tools); its caption is set by the opener.
 class Tformistekyeni : public TWebFormPenceresi {
     Q_OBJECT
 public:

@@ -99,19 +99,19 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget *owner) : QDialog(owner)
     root->addWidget(bakiye, 1);
 
     auto *dugmeler = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Değiştir"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {Button1, Button2}) {
+    degistirDugmesi = new QPushButton(QStringLiteral("Değiştir"), this);
+    degistirDugmesi->setObjectName(QStringLiteral("Button1"));
+    vazgecDugmesi = new QPushButton(QStringLiteral("Vazgeç"), this);
+    vazgecDugmesi->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {degistirDugmesi, vazgecDugmesi}) {
         b->setFont(tahoma(16, true));
         b->setMinimumHeight(40);
         b->setAutoDefault(false);
         dugmeler->addWidget(b);
     }
     root->addLayout(dugmeler);
-    connect(Button1, &QPushButton::clicked, this, &Tbakiyedegistir::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(degistirDugmesi, &QPushButton::clicked, this, &Tbakiyedegistir::Degistir);
+    connect(vazgecDugmesi, &QPushButton::clicked, this, &QDialog::reject);
     m_adet->installEventFilter(this);
     m_adet->setFocus();
 }
@@ -147,7 +147,7 @@ void Tbakiyedegistir::showEvent(QShowEvent *event)
     sahibininOrtasinaAl(this);
 }
 
-void Tbakiyedegistir::Button1Click()
+void Tbakiyedegistir::Degistir()
 {
     if (m_adet->adet()) {
         accept();
@@ -163,7 +163,7 @@ bool Tbakiyedegistir::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_adet && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Button1Click();
+            Degistir();
             return true;
         }
     }

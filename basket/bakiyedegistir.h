@@ -18,6 +18,8 @@ struct BakiyeBilgisi {
     bool elimizdeGorunur = true;
 };
 
+// Found by its objectName "bakiyedegistir" (tests, tools); "Değiştir" by "Button1", "Vazgeç"
+// by "Button2".
 class Tbakiyedegistir : public QDialog {
     Q_OBJECT
 public:
@@ -36,7 +38,7 @@ protected:
 private:
     // "Değiştir" and Enter: the typed balance is taken as it stands, or refused with a message
     // while the dialog stays open with the text.
-    void Button1Click();
+    void Degistir();
 
     QLabel *barkod = nullptr;
     QLabel *adi = nullptr;
@@ -49,8 +51,8 @@ private:
     QLabel *elimizde = nullptr;
     QLabel *eskibakiye = nullptr;
     AdetKutusu *m_adet = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QPushButton *degistirDugmesi = nullptr;
+    QPushButton *vazgecDugmesi = nullptr;
 };
 
 } // namespace dorava

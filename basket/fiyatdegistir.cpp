@@ -85,11 +85,11 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget *owner) : QDialog(owner)
     root->addLayout(izgara, 1);
 
     auto *dugmeler = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Değiştir"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {Button1, Button2}) {
+    degistirDugmesi = new QPushButton(QStringLiteral("Değiştir"), this);
+    degistirDugmesi->setObjectName(QStringLiteral("Button1"));
+    vazgecDugmesi = new QPushButton(QStringLiteral("Vazgeç"), this);
+    vazgecDugmesi->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {degistirDugmesi, vazgecDugmesi}) {
         b->setFont(pikselYaziTipi(QStringLiteral("Tahoma"), 16, true));
         b->setMinimumHeight(36);
         // Enter in the boxes must not press a button.
@@ -97,8 +97,8 @@ Tfiyatdegistir::Tfiyatdegistir(QWidget *owner) : QDialog(owner)
         dugmeler->addWidget(b);
     }
     root->addLayout(dugmeler);
-    connect(Button1, &QPushButton::clicked, this, &Tfiyatdegistir::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(degistirDugmesi, &QPushButton::clicked, this, &Tfiyatdegistir::Degistir);
+    connect(vazgecDugmesi, &QPushButton::clicked, this, &QDialog::reject);
     _fiyat->setFocus();
 }
 
@@ -131,7 +131,7 @@ void Tfiyatdegistir::NetHesapla()
     LABELKDV->setAccessibleName(LABELKDV->text());
 }
 
-void Tfiyatdegistir::Button1Click()
+void Tfiyatdegistir::Degistir()
 {
     if (!_fiyat->isValid() || _fiyat->value() < 0) {
         MesajGoster(QStringLiteral("Lütfen geçerli bir fiyat giriniz !"), mtWarning, {mbOK}, mbOK);

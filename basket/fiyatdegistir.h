@@ -12,6 +12,8 @@ namespace dorava {
 
 class ParaKutusu;
 
+// Found by its objectName "fiyatdegistir" (tests, tools); "Değiştir" by "Button1", "Vazgeç"
+// by "Button2".
 class Tfiyatdegistir : public QDialog {
     Q_OBJECT
 public:
@@ -31,14 +33,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Button1Click();
+    void Degistir();
 
     ParaKutusu *_fiyat = nullptr;
     ParaKutusu *_iskonto = nullptr;
     QLabel *LBLNET = nullptr;
     QLabel *LABELKDV = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QPushButton *degistirDugmesi = nullptr;
+    QPushButton *vazgecDugmesi = nullptr;
 };
 
 } // namespace dorava

@@ -26,32 +26,32 @@ TONAYSIP::TONAYSIP(QWidget *owner) : QDialog(owner)
     cerceve->setFrameShape(QFrame::StyledPanel);
     auto *icerik = new QVBoxLayout(cerceve);
 
-    Label2 = new QLabel(cerceve);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    ozetEtiketi = new QLabel(cerceve);
+    ozetEtiketi->setObjectName(QStringLiteral("Label2"));
     QFont sabit = pikselYaziTipi(QStringLiteral("Courier New"), 16, true);
     sabit.setStyleHint(QFont::TypeWriter);
     sabit.setFixedPitch(true);
-    Label2->setFont(sabit);
+    ozetEtiketi->setFont(sabit);
     // The dealer's note may hold anything: it is shown as text, never as markup, and a long
     // one is scrolled rather than stretching the window.
-    Label2->setTextFormat(Qt::PlainText);
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Label2->setAccessibleDescription(QStringLiteral("Sipariş özeti"));
+    ozetEtiketi->setTextFormat(Qt::PlainText);
+    ozetEtiketi->setWordWrap(true);
+    ozetEtiketi->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ozetEtiketi->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ozetEtiketi->setAccessibleDescription(QStringLiteral("Sipariş özeti"));
     auto *kaydirma = new QScrollArea(cerceve);
-    kaydirma->setWidget(Label2);
+    kaydirma->setWidget(ozetEtiketi);
     kaydirma->setWidgetResizable(true);
     kaydirma->setFrameShape(QFrame::NoFrame);
     icerik->addWidget(kaydirma, 1);
 
-    Label1 = new QLabel(QStringLiteral("Yukarıda bilgileri verilen siparişi onaylıyor musunuz ?"),
-                        cerceve);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(pikselYaziTipi(QStringLiteral("Tahoma"), 20, true));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
-    icerik->addWidget(Label1);
+    soruEtiketi = new QLabel(
+        QStringLiteral("Yukarıda bilgileri verilen siparişi onaylıyor musunuz ?"), cerceve);
+    soruEtiketi->setObjectName(QStringLiteral("Label1"));
+    soruEtiketi->setFont(pikselYaziTipi(QStringLiteral("Tahoma"), 20, true));
+    soruEtiketi->setAlignment(Qt::AlignCenter);
+    soruEtiketi->setWordWrap(true);
+    icerik->addWidget(soruEtiketi);
     root->addWidget(cerceve, 1);
 
     auto *dugmeler = new QHBoxLayout;
@@ -75,13 +75,13 @@ TONAYSIP::TONAYSIP(QWidget *owner) : QDialog(owner)
 
 void TONAYSIP::setOzet(const QString &ozet)
 {
-    Label2->setText(ozet);
-    Label2->setAccessibleName(ozet);
+    ozetEtiketi->setText(ozet);
+    ozetEtiketi->setAccessibleName(ozet);
 }
 
 QString TONAYSIP::ozet() const
 {
-    return Label2->text();
+    return ozetEtiketi->text();
 }
 
 void TONAYSIP::showEvent(QShowEvent *event)

@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace dorava {
 
+// Found by its objectName "ONAYSIP" (tests, tools); the question by "Label1", the summary by
+// "Label2".
 class TONAYSIP : public QDialog {
     Q_OBJECT
 public:
@@ -23,8 +25,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QLabel *Label2 = nullptr;
-    QLabel *Label1 = nullptr;
+    QLabel *ozetEtiketi = nullptr;
+    QLabel *soruEtiketi = nullptr;
     QPushButton *Evet = nullptr;
     QPushButton *Hayir = nullptr;
 };

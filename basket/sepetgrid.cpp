@@ -83,7 +83,7 @@ void SepetGridAyarla(DataGrid &grid)
                              {QStringLiteral("NETTUTAR"), SummaryKind::Sum, {}}});
 }
 
-void cxGrid2Resize(DataGrid &grid, int screenWidth)
+void sepetSutunlariniYerlestir(DataGrid &grid, int screenWidth)
 {
     if (!grid.isEnabled())
         return;

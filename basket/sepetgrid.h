@@ -18,6 +18,6 @@ void SepetGridAyarla(DataGrid &grid);
 
 // Refits the columns by their weights under the screen-dependent rule, while the grid is enabled
 // (a grid disabled for a load is left alone). `screenWidth` < 0 takes the grid's screen.
-void cxGrid2Resize(DataGrid &grid, int screenWidth = -1);
+void sepetSutunlariniYerlestir(DataGrid &grid, int screenWidth = -1);
 
 } // namespace dorava

@@ -23,19 +23,19 @@ QFuture<CallOutcome> SepetKontrolcusu::secimKaydet(int sirano, int secim) const
 QFuture<IsaretlemeSonucu> SepetKontrolcusu::hepsiniIsaretle(QList<int> siranolar, int secim) const
 {
     // One connection for all the lines: a call each, not a connection each.
-    return QtConcurrent::run(&cagriHavuzu(), [siranolar = std::move(siranolar), secim,
-                                              b = std::shared_ptr<RemoteConnection>(
-                                                  m_kaynak.baglanti()),
-                                              a = m_kaynak.acilis()] {
-        IsaretlemeSonucu sonuc;
-        sonuc.hata = cagriYap(*b, a, [&](TServerMethods1Client &c) {
-            for (const int sirano : siranolar) {
-                c.SepetSecimGuncelle(sirano, secim);
-                ++sonuc.kaydedilen;
-            }
-        });
-        return sonuc;
-    });
+    return QtConcurrent::run(&cagriHavuzu(),
+                             [siranolar = std::move(siranolar), secim,
+                              b = std::shared_ptr<RemoteConnection>(m_kaynak.baglanti()),
+                              a = m_kaynak.acilis()] {
+                                 IsaretlemeSonucu sonuc;
+                                 sonuc.hata = cagriYap(*b, a, [&](TServerMethods1Client &c) {
+                                     for (const int sirano : siranolar) {
+                                         c.SepetSecimGuncelle(sirano, secim);
+                                         ++sonuc.kaydedilen;
+                                     }
+                                 });
+                                 return sonuc;
+                             });
 }
 
 QFuture<CallOutcome> SepetKontrolcusu::satirSil(int sirano, const QString &aciklama) const

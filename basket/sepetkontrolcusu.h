@@ -18,8 +18,8 @@ struct TeslimVeKargo {
     std::shared_ptr<LocalDataset> kargolar;
 };
 
-// Marking every line: the lines before `islenen` were stored; when the call failed, the line
-// `islenen` keeps its old mark and the lines after it were not touched.
+// Marking every line: the first `kaydedilen` lines were stored; when the call failed, the line
+// at index `kaydedilen` keeps its old mark and the lines after it were not touched.
 struct IsaretlemeSonucu {
     int kaydedilen = 0;
     CallOutcome hata;

@@ -83,17 +83,17 @@ SepetSayfasi::SepetSayfasi(SessionContext &oturum, QWidget *parent)
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    Deitir1 = m_popup->addAction(QStringLiteral("Satır Değiştir"));
-    Deitir1->setObjectName(QStringLiteral("Deitir1"));
-    SatrSil1 = m_popup->addAction(QStringLiteral("Satır Sil"));
-    SatrSil1->setObjectName(QStringLiteral("SatrSil1"));
-    HepsiniSil1 = m_popup->addAction(QStringLiteral("Hepsini Sil"));
-    HepsiniSil1->setObjectName(QStringLiteral("HepsiniSil1"));
+    degistirEylemi = m_popup->addAction(QStringLiteral("Satır Değiştir"));
+    degistirEylemi->setObjectName(QStringLiteral("Deitir1"));
+    silEylemi = m_popup->addAction(QStringLiteral("Satır Sil"));
+    silEylemi->setObjectName(QStringLiteral("SatrSil1"));
+    hepsiniSilEylemi = m_popup->addAction(QStringLiteral("Hepsini Sil"));
+    hepsiniSilEylemi->setObjectName(QStringLiteral("HepsiniSil1"));
     grid()->setPopupMenu(m_popup);
-    connect(Deitir1, &QAction::triggered, this, &SepetSayfasi::Deitir1Click);
-    connect(SatrSil1, &QAction::triggered, this, &SepetSayfasi::SatrSil1Click);
-    connect(HepsiniSil1, &QAction::triggered, this, &SepetSayfasi::HepsiniSil1Click);
-    connect(grid(), &DataGrid::rowDoubleClicked, this, &SepetSayfasi::cxGridDBTableView1DblClick);
+    connect(degistirEylemi, &QAction::triggered, this, &SepetSayfasi::satiriDegistir);
+    connect(silEylemi, &QAction::triggered, this, &SepetSayfasi::satiriSil);
+    connect(hepsiniSilEylemi, &QAction::triggered, this, &SepetSayfasi::sepetiSil);
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &SepetSayfasi::satiraCiftTiklandi);
     grid()->view()->installEventFilter(this);
 
     pageLayout()->addWidget(dugmeCubugunuKur());
@@ -115,18 +115,18 @@ QWidget *SepetSayfasi::dugmeCubugunuKur()
     cubuk->setObjectName(QStringLiteral("Panel3"));
     auto *satir = new QHBoxLayout(cubuk);
     satir->setContentsMargins(0, 0, 0, 0);
-    Button4 = new QPushButton(QStringLiteral("Hepsini Seç"), cubuk);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Button5 = new QPushButton(QStringLiteral("Seçimleri Kaldır"), cubuk);
-    Button5->setObjectName(QStringLiteral("Button5"));
-    for (QPushButton *b : {Button4, Button5}) {
+    hepsiniSecDugmesi = new QPushButton(QStringLiteral("Hepsini Seç"), cubuk);
+    hepsiniSecDugmesi->setObjectName(QStringLiteral("Button4"));
+    secimleriKaldirDugmesi = new QPushButton(QStringLiteral("Seçimleri Kaldır"), cubuk);
+    secimleriKaldirDugmesi->setObjectName(QStringLiteral("Button5"));
+    for (QPushButton *b : {hepsiniSecDugmesi, secimleriKaldirDugmesi}) {
         b->setFont(tahoma(13, true));
         b->setMinimumHeight(30);
         satir->addWidget(b);
     }
     satir->addStretch(1);
-    connect(Button4, &QPushButton::clicked, this, &SepetSayfasi::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &SepetSayfasi::Button5Click);
+    connect(hepsiniSecDugmesi, &QPushButton::clicked, this, &SepetSayfasi::hepsiniSec);
+    connect(secimleriKaldirDugmesi, &QPushButton::clicked, this, &SepetSayfasi::secimleriKaldir);
     return cubuk;
 }
 
@@ -214,19 +214,19 @@ QWidget *SepetSayfasi::altPaneliKur()
     satir->addWidget(mesajGrubu, 1);
 
     auto *dugmeler = new QVBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Gönder"), panel);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Excel Kaydet"), panel);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {Button1, Button2}) {
+    gonderDugmesi = new QPushButton(QStringLiteral("Gönder"), panel);
+    gonderDugmesi->setObjectName(QStringLiteral("Button1"));
+    excelDugmesi = new QPushButton(QStringLiteral("Excel Kaydet"), panel);
+    excelDugmesi->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {gonderDugmesi, excelDugmesi}) {
         b->setFont(tahoma(15, true));
         b->setFixedWidth(140);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         dugmeler->addWidget(b);
     }
     satir->addLayout(dugmeler);
-    connect(Button1, &QPushButton::clicked, this, &SepetSayfasi::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &SepetSayfasi::Button2Click);
+    connect(gonderDugmesi, &QPushButton::clicked, this, &SepetSayfasi::gonder);
+    connect(excelDugmesi, &QPushButton::clicked, this, &SepetSayfasi::excelKaydetTiklandi);
     return panel;
 }
 
@@ -286,7 +286,7 @@ bool SepetSayfasi::seciliSatirVar() const
     return false;
 }
 
-void SepetSayfasi::Deitir1Click()
+void SepetSayfasi::satiriDegistir()
 {
     const int row = grid()->focusedRow();
     const int sirano = odaktakiSirano();
@@ -301,9 +301,9 @@ void SepetSayfasi::Deitir1Click()
     SepetSatirDuzenle(baglam, sirano);
 }
 
-void SepetSayfasi::cxGridDBTableView1DblClick()
+void SepetSayfasi::satiraCiftTiklandi()
 {
-    Deitir1Click();
+    satiriDegistir();
 }
 
 CallOutcome SepetSayfasi::SecimKaydet(int sirano, int secim)
@@ -364,17 +364,17 @@ void SepetSayfasi::hepsiniIsaretle(int secim)
     emit aramaKutusuIstendi();
 }
 
-void SepetSayfasi::Button4Click()
+void SepetSayfasi::hepsiniSec()
 {
     hepsiniIsaretle(1);
 }
 
-void SepetSayfasi::Button5Click()
+void SepetSayfasi::secimleriKaldir()
 {
     hepsiniIsaretle(0);
 }
 
-void SepetSayfasi::SatrSil1Click()
+void SepetSayfasi::satiriSil()
 {
     const int row = grid()->focusedRow();
     const int sirano = odaktakiSirano();
@@ -404,7 +404,7 @@ void SepetSayfasi::SatrSil1Click()
         MesajGoster(QStringLiteral("Satır silindi !"), mtInformation, {mbOK}, mbOK);
 }
 
-void SepetSayfasi::HepsiniSil1Click()
+void SepetSayfasi::sepetiSil()
 {
     if (!m_acik || dataset()->RecordCount() == 0 || isLoading())
         return;
@@ -478,7 +478,7 @@ void SepetSayfasi::kargocomboChange()
     uyarikargo->setAccessibleName(uyarikargo->text());
 }
 
-void SepetSayfasi::Button1Click()
+void SepetSayfasi::gonder()
 {
     if (m_gonderiliyor)
         return;
@@ -518,14 +518,14 @@ void SepetSayfasi::Button1Click()
 
     // One order per confirmation: nothing more is sent until this one has been answered.
     m_gonderiliyor = true;
-    Button1->setEnabled(false);
+    gonderDugmesi->setEnabled(false);
     {
         TONAYSIP onay(window());
         onay.setOzet(SiparisOzetiMetni(ozet));
         if (onay.exec() == QDialog::Accepted)
             SiparisGonder({teslim, kargo, kargoyeni, aciklamagir->toPlainText()});
     }
-    Button1->setEnabled(true);
+    gonderDugmesi->setEnabled(true);
     m_gonderiliyor = false;
 }
 
@@ -576,29 +576,29 @@ void SepetSayfasi::showLoadFailure(const CallFailure &failure)
         ListPage::showLoadFailure(failure);
 }
 
-void SepetSayfasi::Button2Click()
+void SepetSayfasi::excelKaydetTiklandi()
 {
     excelKaydet();
 }
 
 void SepetSayfasi::layoutColumns()
 {
-    cxGrid2Resize(*grid());
+    sepetSutunlariniYerlestir(*grid());
 }
 
 bool SepetSayfasi::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == grid()->view()) {
         if (tus(event, Qt::Key_Return) || tus(event, Qt::Key_Enter)) {
-            Deitir1Click();
+            satiriDegistir();
             return true;
         }
         if (tus(event, Qt::Key_Space) && grid()->focusedColumn() == grid()->columnIndex(u"SEC")) {
-            Deitir1Click();
+            satiriDegistir();
             return true;
         }
         if (tus(event, Qt::Key_Delete)) {
-            SatrSil1Click();
+            satiriSil();
             return true;
         }
     }

@@ -65,18 +65,18 @@ public slots:
     void SepetHesapla();
     // "Satır Değiştir" and the double-click: the "Seç" cell toggles the mark, any other cell
     // opens the item window for the line.
-    void Deitir1Click();
-    void cxGridDBTableView1DblClick();
-    void SatrSil1Click();
-    void HepsiniSil1Click();
-    void Button4Click(); // "Hepsini Seç"
-    void Button5Click(); // "Seçimleri Kaldır"
+    void satiriDegistir();
+    void satiraCiftTiklandi();
+    void satiriSil();
+    void sepetiSil();
+    void hepsiniSec(); // "Hepsini Seç"
+    void secimleriKaldir(); // "Seçimleri Kaldır"
     void TeslimKargoDoldur();
     void boxkargoClick();
     void KargoFirmalariGetir(int gn);
     void kargocomboChange();
-    void Button1Click(); // "Gönder"
-    void Button2Click(); // "Excel Kaydet"
+    void gonder(); // "Gönder"
+    void excelKaydetTiklandi(); // "Excel Kaydet"
 
 protected:
     void layoutColumns() override;
@@ -103,11 +103,11 @@ private:
     LocalDataset *m_kargo = nullptr;
 
     QMenu *m_popup = nullptr;
-    QAction *Deitir1 = nullptr;
-    QAction *SatrSil1 = nullptr;
-    QAction *HepsiniSil1 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QPushButton *Button5 = nullptr;
+    QAction *degistirEylemi = nullptr;
+    QAction *silEylemi = nullptr;
+    QAction *hepsiniSilEylemi = nullptr;
+    QPushButton *hepsiniSecDugmesi = nullptr;
+    QPushButton *secimleriKaldirDugmesi = nullptr;
     RadyoGrubu *teslimbox = nullptr;
     RadyoGrubu *boxkargo = nullptr;
     QComboBox *kargocombo = nullptr;
@@ -118,8 +118,8 @@ private:
     QLabel *nettutarl = nullptr;
     QLabel *vergil = nullptr;
     QLabel *geneltoplaml = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QPushButton *gonderDugmesi = nullptr;
+    QPushButton *excelDugmesi = nullptr;
 };
 
 } // namespace dorava

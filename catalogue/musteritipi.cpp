@@ -26,10 +26,10 @@ void kaldir(DataGrid *grid, const QStringList &columns)
         grid->setColumnVisibility(name, ColumnVisibility::NotOffered);
 }
 
-void raporlar(QAction *r1, bool visible)
+void raporlar(QAction *oge, bool visible)
 {
-    if (r1)
-        r1->setVisible(visible);
+    if (oge)
+        oge->setVisible(visible);
 }
 
 } // namespace
@@ -45,17 +45,17 @@ void MusteriTipiAyarla(int musteriTipi, const MusteriTipiHedefleri &h)
         goster(h.yenilerGrid, miktarlar);
         goster(h.kampanyaliGrid, miktarlar);
         goster(h.sepetGrid, {QStringLiteral("KALAN")});
-        raporlar(h.R1, true);
+        raporlar(h.raporlarOgesi, true);
     } else if (musteriTipi == 3) {
         kaldir(h.sepetGrid, {QStringLiteral("DURUM")});
-        raporlar(h.R1, false);
+        raporlar(h.raporlarOgesi, false);
     } else if (musteriTipi == 4) {
         if (h.kampanyaliSekmesiniKaldir)
             h.kampanyaliSekmesiniKaldir();
         const QStringList kampanya = {QStringLiteral("K"), QStringLiteral("KAMPFIYAT")};
         kaldir(h.stokGrid, kampanya);
         kaldir(h.yenilerGrid, kampanya);
-        raporlar(h.R1, false);
+        raporlar(h.raporlarOgesi, false);
     }
 }
 

@@ -19,15 +19,15 @@ struct MusteriTipiHedefleri {
     DataGrid *yenilerGrid = nullptr;    // cxGrid6
     DataGrid *kampanyaliGrid = nullptr; // cxkampanyali
     QWidget *musteritus = nullptr;      // "Başka Cari Seç"
-    QAction *R1 = nullptr;              // menu item "Raporlar"
+    QAction *raporlarOgesi = nullptr;   // menu item "Raporlar"
     // Takes the tab "Kampanyalı Stoklar" (skampanyali) out of the tab row.
     std::function<void()> kampanyaliSekmesiniKaldir;
 };
 
-// Applies the set-up for `musteriTipi` on top of the window's design state (musteritus and R1
-// hidden; KALAN, ALINANSIPARIS, VERILENSIPARIS hidden and not offered). A shown column is made
-// visible and offered in the column chooser; a removed one invisible and left out of it.
-// Types other than 1 to 4 change nothing.
+// Applies the set-up for `musteriTipi` on top of the window's design state (musteritus and
+// raporlarOgesi hidden; KALAN, ALINANSIPARIS, VERILENSIPARIS hidden and not offered). A shown
+// column is made visible and offered in the column chooser; a removed one invisible and left out of
+// it. Types other than 1 to 4 change nothing.
 void MusteriTipiAyarla(int musteriTipi, const MusteriTipiHedefleri &hedefler);
 
 } // namespace dorava

@@ -132,7 +132,7 @@ void ekle(const SepetIslemBaglami &baglam, LocalDataset &set, SepetKaynagi tur, 
     const KaynakSatiri satir = KaynakSatiriAl(set, r);
     const StokKalemi kalem = KaynakKalemi(set, tur, baglam.oturum.sbilgi().MusteriTipi);
     Tstokayarinti pencere(baglam.sahip, stokno);
-    StokResmiYukle(kontrolcu(baglam), stokno, pencere.Image1());
+    StokResmiYukle(kontrolcu(baglam), stokno, pencere.sunucuResmi());
     pencere.Doldur(kalem);
     if (!pencereyiHesapIcinGoster(pencere, baglam.oturum, QStringLiteral("ürün sepete eklenmedi")))
         return;

@@ -40,7 +40,7 @@ QFont tahoma(int pixelSize, bool bold = false)
     return pikselYaziTipi(QStringLiteral("Tahoma"), pixelSize, bold);
 }
 
-// The picture Image1 shows until the server's arrives: drawn once from its design.
+// The placeholder the server picture shows until the server's arrives: drawn once from its design.
 QImage yerTutucuResim()
 {
     QSvgRenderer cizici(QStringLiteral(":/catalogue/icons/resimyok.svg"));
@@ -121,14 +121,14 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
     resimAlani->setObjectName(QStringLiteral("ResimAlani"));
     auto *katmanlar = new QStackedLayout(resimAlani);
     katmanlar->setStackingMode(QStackedLayout::StackAll);
-    m_image1 = new ResimKutusu(resimAlani);
-    m_image1->setObjectName(QStringLiteral("Image1"));
-    m_image1->setAccessibleName(QStringLiteral("Ürün resmi"));
-    m_image1->setResim(yerTutucuResim());
+    m_sunucuResmi = new ResimKutusu(resimAlani);
+    m_sunucuResmi->setObjectName(QStringLiteral("Image1"));
+    m_sunucuResmi->setAccessibleName(QStringLiteral("Ürün resmi"));
+    m_sunucuResmi->setResim(yerTutucuResim());
     m_asyncResim = new TAsyncResim(resimAlani);
     m_asyncResim->setObjectName(QStringLiteral("AsyncResim1"));
     m_asyncResim->setAccessibleName(QStringLiteral("Ürünün web resmi"));
-    katmanlar->addWidget(m_image1);
+    katmanlar->addWidget(m_sunucuResmi);
     katmanlar->addWidget(m_asyncResim);
     m_asyncResim->raise();
     root->addWidget(resimAlani, 1);
@@ -141,39 +141,39 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
     giris->setContentsMargins(6, 4, 6, 6);
     giris->setSpacing(8);
 
-    GridPanel2 = new QWidget(girisBandi);
-    GridPanel2->setObjectName(QStringLiteral("GridPanel2"));
-    auto *oranlar = new QGridLayout(GridPanel2);
+    oranPaneli = new QWidget(girisBandi);
+    oranPaneli->setObjectName(QStringLiteral("GridPanel2"));
+    auto *oranlar = new QGridLayout(oranPaneli);
     oranlar->setContentsMargins(0, 0, 0, 0);
     oranlar->setVerticalSpacing(4);
     const char *const oranAdlari[4] = {"edindirim1", "edindirim2", "edindirim3", "edindirim4"};
     for (int i = 0; i < 4; ++i) {
         const QString baslik = i == 0 ? QStringLiteral("İsk") : QStringLiteral("İsk%1").arg(i + 1);
-        auto *b = new QLabel(baslik, GridPanel2);
+        auto *b = new QLabel(baslik, oranPaneli);
         b->setFont(tahoma(16, true));
-        edindirim[i] = paraKutusu(GridPanel2, oranAdlari[i], baslik);
+        edindirim[i] = paraKutusu(oranPaneli, oranAdlari[i], baslik);
         edindirim[i]->setFixedWidth(100);
         b->setBuddy(edindirim[i]);
         oranlar->addWidget(b, i, 0);
         oranlar->addWidget(edindirim[i], i, 1);
     }
-    GridPanel2->setVisible(false);
-    giris->addWidget(GridPanel2);
+    oranPaneli->setVisible(false);
+    giris->addWidget(oranPaneli);
 
-    GridPanel1 = new QWidget(girisBandi);
-    GridPanel1->setObjectName(QStringLiteral("GridPanel1"));
-    auto *degerler = new QGridLayout(GridPanel1);
+    degerPaneli = new QWidget(girisBandi);
+    degerPaneli->setObjectName(QStringLiteral("GridPanel1"));
+    auto *degerler = new QGridLayout(degerPaneli);
     degerler->setContentsMargins(0, 0, 0, 0);
     degerler->setVerticalSpacing(3);
     const auto baslikEtiketi = [&](const QString &text, const char *name = nullptr) {
-        auto *b = new QLabel(text, GridPanel1);
+        auto *b = new QLabel(text, degerPaneli);
         if (name)
             b->setObjectName(QString::fromLatin1(name));
         b->setFont(tahoma(16, true));
         b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return b;
     };
-    adet = new AdetKutusu(GridPanel1);
+    adet = new AdetKutusu(degerPaneli);
     adet->setObjectName(QStringLiteral("adet"));
     adet->setAccessibleName(QStringLiteral("Adet:"));
     adet->setRange(kEnAzAdet, kEnCokAdet);
@@ -185,39 +185,39 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
     degerler->addWidget(adetBasligi, 0, 0);
     degerler->addWidget(adet, 0, 1);
 
-    Label2 = baslikEtiketi(QStringLiteral("Fiyat:"), "Label2");
-    birimfiyat = paraKutusu(GridPanel1, "birimfiyat", QStringLiteral("Fiyat:"));
-    Label2->setBuddy(birimfiyat);
-    degerler->addWidget(Label2, 1, 0);
+    fiyatEtiketi = baslikEtiketi(QStringLiteral("Fiyat:"), "Label2");
+    birimfiyat = paraKutusu(degerPaneli, "birimfiyat", QStringLiteral("Fiyat:"));
+    fiyatEtiketi->setBuddy(birimfiyat);
+    degerler->addWidget(fiyatEtiketi, 1, 0);
     degerler->addWidget(birimfiyat, 1, 1);
 
     indirimoran = baslikEtiketi(QStringLiteral("İndirim:"), "indirimoran");
-    indtutar = paraKutusu(GridPanel1, "indtutar", QStringLiteral("İndirim:"));
+    indtutar = paraKutusu(degerPaneli, "indtutar", QStringLiteral("İndirim:"));
     indirimoran->setBuddy(indtutar);
     degerler->addWidget(indirimoran, 2, 0);
     degerler->addWidget(indtutar, 2, 1);
 
-    kdvdahiltutar = paraKutusu(GridPanel1, "kdvdahiltutar", QStringLiteral("KDV Dahil:"));
+    kdvdahiltutar = paraKutusu(degerPaneli, "kdvdahiltutar", QStringLiteral("KDV Dahil:"));
     QLabel *kdvBasligi = baslikEtiketi(QStringLiteral("KDV Dahil:"));
     kdvBasligi->setBuddy(kdvdahiltutar);
     degerler->addWidget(kdvBasligi, 3, 0);
     degerler->addWidget(kdvdahiltutar, 3, 1);
 
-    geneltutar = paraKutusu(GridPanel1, "geneltutar", QStringLiteral("Tutar:"));
+    geneltutar = paraKutusu(degerPaneli, "geneltutar", QStringLiteral("Tutar:"));
     QLabel *tutarBasligi = baslikEtiketi(QStringLiteral("Tutar:"));
     tutarBasligi->setBuddy(geneltutar);
     degerler->addWidget(tutarBasligi, 4, 0);
     degerler->addWidget(geneltutar, 4, 1);
     degerler->setColumnStretch(1, 1);
-    giris->addWidget(GridPanel1, 1);
+    giris->addWidget(degerPaneli, 1);
 
     auto *dugmeler = new QVBoxLayout;
     dugmeler->setSpacing(8);
-    ParcaliTus1 = new QPushButton(QStringLiteral("Sipariş ekle"), girisBandi);
-    ParcaliTus1->setObjectName(QStringLiteral("ParcaliTus1"));
-    ParcaliTus2 = new QPushButton(QStringLiteral("Vazgeç"), girisBandi);
-    ParcaliTus2->setObjectName(QStringLiteral("ParcaliTus2"));
-    for (QPushButton *b : {ParcaliTus1, ParcaliTus2}) {
+    ekleDugmesi = new QPushButton(QStringLiteral("Sipariş ekle"), girisBandi);
+    ekleDugmesi->setObjectName(QStringLiteral("ParcaliTus1"));
+    vazgecDugmesi = new QPushButton(QStringLiteral("Vazgeç"), girisBandi);
+    vazgecDugmesi->setObjectName(QStringLiteral("ParcaliTus2"));
+    for (QPushButton *b : {ekleDugmesi, vazgecDugmesi}) {
         b->setFont(tahoma(18, true));
         b->setFixedWidth(160);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -229,8 +229,8 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
     giris->addLayout(dugmeler);
     root->addWidget(girisBandi);
 
-    connect(ParcaliTus1, &QPushButton::clicked, this, &Tstokayarinti::ParcaliTus1Click);
-    connect(ParcaliTus2, &QPushButton::clicked, this, &Tstokayarinti::ParcaliTus2Click);
+    connect(ekleDugmesi, &QPushButton::clicked, this, &Tstokayarinti::siparisEkle);
+    connect(vazgecDugmesi, &QPushButton::clicked, this, &Tstokayarinti::vazgec);
     // adetChange
     connect(adet, &AdetKutusu::textChanged, this, [this] { Hesapla(); });
     for (QWidget *w : {static_cast<QWidget *>(adet), static_cast<QWidget *>(birimfiyat),
@@ -248,8 +248,8 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
     setTabOrder(edindirim[0], edindirim[1]);
     setTabOrder(edindirim[1], edindirim[2]);
     setTabOrder(edindirim[2], edindirim[3]);
-    setTabOrder(edindirim[3], ParcaliTus1);
-    setTabOrder(ParcaliTus1, ParcaliTus2);
+    setTabOrder(edindirim[3], ekleDugmesi);
+    setTabOrder(ekleDugmesi, vazgecDugmesi);
     adet->setFocus();
 }
 
@@ -269,12 +269,12 @@ void Tstokayarinti::Doldur(const StokKalemi &kalem)
     for (int i = 0; i < 4; ++i)
         edindirim[i]->setValue(kalem.indirim[i]);
     adet->setMiktar(kalem.adet);
-    Label2->setText(kalem.fiyatBasligi);
+    fiyatEtiketi->setText(kalem.fiyatBasligi);
     indirimoran->setText(kalem.indirimBasligi);
     birimfiyat->setReadOnly(!kalem.duzenlenebilir);
     for (ParaKutusu *kutu : edindirim)
         kutu->setReadOnly(!kalem.duzenlenebilir);
-    GridPanel2->setVisible(kalem.indirimPaneli);
+    oranPaneli->setVisible(kalem.indirimPaneli);
 }
 
 QString Tstokayarinti::adetMetni() const
@@ -358,7 +358,7 @@ void Tstokayarinti::changeEvent(QEvent *event)
 bool Tstokayarinti::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == adet && enterTusu(event)) {
-        ParcaliTus1Click(); // adetKeyDown
+        siparisEkle(); // adetKeyDown
         return true;
     }
     if (watched == birimfiyat && enterTusu(event))
@@ -398,13 +398,13 @@ bool Tstokayarinti::girdilerGecerli()
     return true;
 }
 
-void Tstokayarinti::ParcaliTus1Click()
+void Tstokayarinti::siparisEkle()
 {
     if (girdilerGecerli())
         accept();
 }
 
-void Tstokayarinti::ParcaliTus2Click()
+void Tstokayarinti::vazgec()
 {
     reject();
 }

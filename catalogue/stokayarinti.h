@@ -29,12 +29,13 @@ struct StokKalemi {
     double birimfiyat = 0; // unit price before discounts
     double indirim[4] = {0, 0, 0, 0};
     double adet = 1; // a stored basket quantity need not be whole: shown as it is
-    QString fiyatBasligi = QStringLiteral("Fiyat:");     // Label2
+    QString fiyatBasligi = QStringLiteral("Fiyat:");     // fiyatEtiketi
     QString indirimBasligi = QStringLiteral("İndirim:"); // indirimoran
     bool duzenlenebilir = false; // unit price and rates editable (salespersons)
-    bool indirimPaneli = false;  // the rate panel GridPanel2 is shown
+    bool indirimPaneli = false;  // the rate panel oranPaneli is shown
 };
 
+// Found by its objectName "stokayarinti" (tests, tools).
 class Tstokayarinti : public QDialog {
     Q_OBJECT
 public:
@@ -53,8 +54,8 @@ public:
     double indirimOrani(int i) const; // i = 0..3
 
     // The picture control the opener fills from the application server.
-    ResimKutusu *Image1() const { return m_image1; }
-    TAsyncResim *AsyncResim1() const { return m_asyncResim; }
+    ResimKutusu *sunucuResmi() const { return m_sunucuResmi; }
+    TAsyncResim *webResmi() const { return m_asyncResim; }
 
     // The web site's picture address of an item: plain HTTP on the web root's host,
     // "resimgoster.ashx?id=" and the stock number.
@@ -70,8 +71,8 @@ protected:
 
 private:
     void FormShow();
-    void ParcaliTus1Click();
-    void ParcaliTus2Click();
+    void siparisEkle();
+    void vazgec();
     // The entries are good enough to send; otherwise says what is wrong and focuses it.
     bool girdilerGecerli();
 
@@ -84,20 +85,20 @@ private:
     QLabel *finishkod = nullptr;
     QLabel *marka = nullptr;
     QLabel *model = nullptr;
-    ResimKutusu *m_image1 = nullptr;
+    ResimKutusu *m_sunucuResmi = nullptr;
     TAsyncResim *m_asyncResim = nullptr;
-    QWidget *GridPanel2 = nullptr;
+    QWidget *oranPaneli = nullptr;
     ParaKutusu *edindirim[4] = {nullptr, nullptr, nullptr, nullptr};
-    QWidget *GridPanel1 = nullptr;
+    QWidget *degerPaneli = nullptr;
     AdetKutusu *adet = nullptr;
-    QLabel *Label2 = nullptr;
+    QLabel *fiyatEtiketi = nullptr;
     ParaKutusu *birimfiyat = nullptr;
     QLabel *indirimoran = nullptr;
     ParaKutusu *indtutar = nullptr;
     ParaKutusu *kdvdahiltutar = nullptr;
     ParaKutusu *geneltutar = nullptr;
-    QPushButton *ParcaliTus1 = nullptr;
-    QPushButton *ParcaliTus2 = nullptr;
+    QPushButton *ekleDugmesi = nullptr;
+    QPushButton *vazgecDugmesi = nullptr;
 };
 
 } // namespace dorava

@@ -72,10 +72,11 @@ QList<GridColumn> stokKolonlari()
     net.font = pikselYaziTipi(QStringLiteral("Tahoma"), 15, true);
     c << net;
     c << GridColumn::number(QStringLiteral("KDVDAHIL"), QStringLiteral("KDV Dahil Fiyat"), 3);
-    GridColumn bilgi = GridColumn::unbound(
-        kFiyatBilgisiKolonu.toString(), QStringLiteral("Fiyat Bilgisi"), 2,
-        cxGrid1DBTableView1FiyatBilgisiCustomDrawCell,
-        [](const LocalDataset &ds, int row) { return FiyatBilgisiMetni(ds, row).trimmed(); });
+    GridColumn bilgi =
+        GridColumn::unbound(kFiyatBilgisiKolonu.toString(), QStringLiteral("Fiyat Bilgisi"), 2,
+                            fiyatBilgisiHucresiniCiz, [](const LocalDataset &ds, int row) {
+                                return FiyatBilgisiMetni(ds, row).trimmed();
+                            });
     bilgi.visibility = Hidden; // the wide layout is the starting one
     c << bilgi.wrapped();
     return c;
@@ -125,7 +126,7 @@ void StokKolonlariAyarla(DataGrid &grid, int windowWidth)
     grid.endUpdate();
 }
 
-void cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(QPainter &painter, const GridDrawCell &cell)
+void fiyatBilgisiHucresiniCiz(QPainter &painter, const GridDrawCell &cell)
 {
     const GridStyle style = cell.style ? *cell.style : GridStyle();
     painter.save();

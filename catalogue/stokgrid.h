@@ -38,6 +38,6 @@ void StokKolonlariAyarla(DataGrid &grid, int windowWidth);
 // Draws the price information cell: the grid's selection, odd or even colour as background,
 // the text right-aligned, vertically centred and word-wrapped in the cell less 10 pixels on the
 // left and on the right.
-void cxGrid1DBTableView1FiyatBilgisiCustomDrawCell(QPainter &painter, const GridDrawCell &cell);
+void fiyatBilgisiHucresiniCiz(QPainter &painter, const GridDrawCell &cell);
 
 } // namespace dorava

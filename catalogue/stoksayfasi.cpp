@@ -39,20 +39,20 @@ StokSayfasi::StokSayfasi(SessionContext &oturum, QWidget *parent)
 
     m_popstok = new QMenu(this);
     m_popstok->setObjectName(QStringLiteral("popstok"));
-    S2 = m_popstok->addAction(QStringLiteral("Sepete Ekle"));
-    S2->setObjectName(QStringLiteral("S2"));
+    sepeteEkleOgesi = m_popstok->addAction(QStringLiteral("Sepete Ekle"));
+    sepeteEkleOgesi->setObjectName(QStringLiteral("S2"));
     m_popstok->addSeparator()->setObjectName(QStringLiteral("N5"));
-    S3 = m_popstok->addAction(QStringLiteral("Siparişleri Göster"));
-    S3->setObjectName(QStringLiteral("S3"));
+    siparisleriGosterOgesi = m_popstok->addAction(QStringLiteral("Siparişleri Göster"));
+    siparisleriGosterOgesi->setObjectName(QStringLiteral("S3"));
     m_popstok->addSeparator()->setObjectName(QStringLiteral("N9"));
-    B1 = m_popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
-    B1->setObjectName(QStringLiteral("B1"));
+    bakiyelerOgesi = m_popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
+    bakiyelerOgesi->setObjectName(QStringLiteral("B1"));
     grid()->setPopupMenu(m_popstok);
-    connect(S2, &QAction::triggered, this, &StokSayfasi::S2Click);
-    connect(S3, &QAction::triggered, this, &StokSayfasi::S3Click);
-    connect(B1, &QAction::triggered, this, &StokSayfasi::B1Click);
+    connect(sepeteEkleOgesi, &QAction::triggered, this, &StokSayfasi::sepeteEkle);
+    connect(siparisleriGosterOgesi, &QAction::triggered, this, &StokSayfasi::siparisleriGoster);
+    connect(bakiyelerOgesi, &QAction::triggered, this, &StokSayfasi::siparisBakiyeleriniGoster);
 
-    connect(grid(), &DataGrid::rowDoubleClicked, this, &StokSayfasi::cxGrid1DBTableView1DblClick);
+    connect(grid(), &DataGrid::rowDoubleClicked, this, &StokSayfasi::satiriAc);
     grid()->view()->installEventFilter(this);
 }
 
@@ -157,7 +157,7 @@ void StokSayfasi::layoutColumns()
 bool StokSayfasi::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == grid()->view() && enterTusu(event)) {
-        cxGrid1DBTableView1DblClick();
+        satiriAc();
         return true;
     }
     return ListPage::eventFilter(watched, event);
@@ -171,7 +171,7 @@ int StokSayfasi::odaktakiStokNo() const
     return v.isValid() ? v.toInt() : -1;
 }
 
-void StokSayfasi::cxGrid1DBTableView1DblClick()
+void StokSayfasi::satiriAc()
 {
     const int stokno = odaktakiStokNo();
     if (stokno < 0 || !m_sepet || isLoading())
@@ -180,19 +180,19 @@ void StokSayfasi::cxGrid1DBTableView1DblClick()
     SepeteEkleVeyaDegistir(baglam, *dataset(), SepetKaynagi::Stok, stokno);
 }
 
-void StokSayfasi::S2Click()
+void StokSayfasi::sepeteEkle()
 {
-    cxGrid1DBTableView1DblClick();
+    satiriAc();
 }
 
-void StokSayfasi::S3Click()
+void StokSayfasi::siparisleriGoster()
 {
     const int stokno = odaktakiStokNo();
     if (stokno >= 0)
         emit siparisHareketleriIstendi(stokno);
 }
 
-void StokSayfasi::B1Click()
+void StokSayfasi::siparisBakiyeleriniGoster()
 {
     emit siparisBakiyeleriIstendi();
 }

@@ -20,6 +20,7 @@ namespace dorava {
 class AramaCubugu;
 class SepetHedefi;
 
+// Found by its objectName "sstoklistesi" (tests, tools).
 class StokSayfasi : public ListPage {
     Q_OBJECT
 public:
@@ -43,10 +44,10 @@ public slots:
     // "Temizle": empties the list, unless a search is running.
     void temizle();
     // Row activation (double-click, Enter, "Sepete Ekle").
-    void cxGrid1DBTableView1DblClick();
-    void S2Click();
-    void S3Click();
-    void B1Click();
+    void satiriAc();
+    void sepeteEkle();
+    void siparisleriGoster();
+    void siparisBakiyeleriniGoster();
     // Another dealer account was chosen: the list is emptied, the caption shows the count 0.
     void listeyiBosalt();
 
@@ -82,9 +83,9 @@ private:
     bool m_sayiGoster = false;
 
     QMenu *m_popstok = nullptr;
-    QAction *S2 = nullptr;
-    QAction *S3 = nullptr;
-    QAction *B1 = nullptr;
+    QAction *sepeteEkleOgesi = nullptr;
+    QAction *siparisleriGosterOgesi = nullptr;
+    QAction *bakiyelerOgesi = nullptr;
 };
 
 // Connects the search bar and the stock page both ways: what the user asks of the bar reaches

@@ -118,12 +118,12 @@ void KampanyaliGridAyarla(DataGrid &grid)
     ortakAyarlar(grid, pikselYaziTipi(QStringLiteral("Arial"), 11));
 }
 
-void cxGrid6Resize(DataGrid &grid, int screenWidth)
+void yenilerKolonlariniSigdir(DataGrid &grid, int screenWidth)
 {
     KolonlariSigdir(grid, grid.width(), true, screenWidth);
 }
 
-void cxkampanyaliResize(DataGrid &grid, int screenWidth)
+void kampanyaliKolonlariniSigdir(DataGrid &grid, int screenWidth)
 {
     if (!grid.isEnabled())
         return;

@@ -21,7 +21,7 @@ void KampanyaliGridAyarla(DataGrid &grid);
 // Refit the columns by their weights under the screen-dependent rule. The new-items grid refits
 // always, the campaign grid only while it is enabled (not during a load). `screenWidth` < 0
 // takes the grid's screen.
-void cxGrid6Resize(DataGrid &grid, int screenWidth = -1);
-void cxkampanyaliResize(DataGrid &grid, int screenWidth = -1);
+void yenilerKolonlariniSigdir(DataGrid &grid, int screenWidth = -1);
+void kampanyaliKolonlariniSigdir(DataGrid &grid, int screenWidth = -1);
 
 } // namespace dorava

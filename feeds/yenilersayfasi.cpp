@@ -55,7 +55,7 @@ bool YenilerSayfasi::syenilerShow()
 
 void YenilerSayfasi::layoutColumns()
 {
-    cxGrid6Resize(*grid());
+    yenilerKolonlariniSigdir(*grid());
 }
 
 KampanyaliSayfasi::KampanyaliSayfasi(SessionContext &oturum, QWidget *parent)
@@ -78,7 +78,7 @@ bool KampanyaliSayfasi::skampanyaliShow()
 
 void KampanyaliSayfasi::layoutColumns()
 {
-    cxkampanyaliResize(*grid());
+    kampanyaliKolonlariniSigdir(*grid());
 }
 
 } // namespace dorava

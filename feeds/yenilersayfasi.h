@@ -31,6 +31,7 @@ protected:
     BeslemeKontrolcusu m_kontrol;
 };
 
+// Found by its objectName "syeniler" (tests, tools).
 class YenilerSayfasi : public TanitimSayfasi {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ protected:
     void layoutColumns() override;
 };
 
+// Found by its objectName "skampanyali" (tests, tools).
 class KampanyaliSayfasi : public TanitimSayfasi {
     Q_OBJECT
 public:

@@ -164,7 +164,7 @@ Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const T
     girdiyiAdlandir(listeedit, baslik);
     govde()->addWidget(listeedit);
 
-    auto *satir1 = new QHBoxLayout;
+    auto *islemSatiri = new QHBoxLayout;
     okutus = new QPushButton(QStringLiteral("Listeyi Oku"), this);
     okutus->setObjectName(QStringLiteral("okutus"));
     dosyatus = new QPushButton(QStringLiteral("Dosya Aç..."), this);
@@ -177,11 +177,11 @@ Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const T
     girdiyiAdlandir(ilerleme, QStringLiteral("Kodlar aranıyor"));
     for (QPushButton *b : {okutus, dosyatus, iptaltus})
         b->setAutoDefault(false);
-    satir1->addWidget(okutus);
-    satir1->addWidget(dosyatus);
-    satir1->addWidget(ilerleme, 1);
-    satir1->addWidget(iptaltus);
-    govde()->addLayout(satir1);
+    islemSatiri->addWidget(okutus);
+    islemSatiri->addWidget(dosyatus);
+    islemSatiri->addWidget(ilerleme, 1);
+    islemSatiri->addWidget(iptaltus);
+    govde()->addLayout(islemSatiri);
 
     ozetlbl = new QLabel(this);
     ozetlbl->setObjectName(QStringLiteral("ozetlbl"));
@@ -209,16 +209,16 @@ Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const T
     // The columns share the width by their weights: the notes get room, the line number little.
     connect(grid, &DataGrid::resized, grid, [grid] { grid->fitProportional(grid->width()); });
 
-    auto *satir2 = new QHBoxLayout;
+    auto *eslesmeSatiri = new QHBoxLayout;
     auto *eslesmeBaslik = new QLabel(QStringLiteral("&Eşleşen ürün:"), this);
     eslesmecombo = new QComboBox(this);
     eslesmecombo->setObjectName(QStringLiteral("eslesmecombo"));
     eslesmecombo->setMinimumContentsLength(50);
     girdiyiAdlandir(eslesmecombo, eslesmeBaslik);
     connect(eslesmecombo, &QComboBox::activated, this, &Thizlisiparis::eslesmeSecildi);
-    satir2->addWidget(eslesmeBaslik);
-    satir2->addWidget(eslesmecombo, 1);
-    govde()->addLayout(satir2);
+    eslesmeSatiri->addWidget(eslesmeBaslik);
+    eslesmeSatiri->addWidget(eslesmecombo, 1);
+    govde()->addLayout(eslesmeSatiri);
 
     exceltus = addButton(QStringLiteral("Excel Kaydet"), "exceltus");
     sepeteekletus = addButton(QStringLiteral("Sepete Ekle"), "sepeteekletus");

@@ -54,6 +54,7 @@ struct HizliSiparisSatiri {
     double miktar = 0;
 };
 
+// Found by its objectName "hizlisiparis" (tests, tools).
 class Thizlisiparis : public DetailWindow {
     Q_OBJECT
 public:

@@ -124,21 +124,21 @@ Traporform::Traporform(std::unique_ptr<RemoteConnection> baglanti, const TSonucB
         satir->addWidget(t);
         return t;
     };
-    tarih1 = tarihKutusu("tarih1", QStringLiteral("Başlangıç tarihi"));
-    tarih2 = tarihKutusu("tarih2", QStringLiteral("Bitiş tarihi"));
-    tarihler->setBuddy(tarih1);
-    Button1 = new QPushButton(QStringLiteral("Göster"), ust);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setMinimumSize(110, 32);
+    baslangicTarihi = tarihKutusu("tarih1", QStringLiteral("Başlangıç tarihi"));
+    bitisTarihi = tarihKutusu("tarih2", QStringLiteral("Bitiş tarihi"));
+    tarihler->setBuddy(baslangicTarihi);
+    gosterDugmesi = new QPushButton(QStringLiteral("Göster"), ust);
+    gosterDugmesi->setObjectName(QStringLiteral("Button1"));
+    gosterDugmesi->setMinimumSize(110, 32);
     // Enter in a date box shows the report.
-    Button1->setDefault(true);
-    satir->addWidget(Button1);
+    gosterDugmesi->setDefault(true);
+    satir->addWidget(gosterDugmesi);
     satir->addStretch(1);
     govde()->addWidget(ust);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    tabsiparis = new ListPage(QStringLiteral("Alınan Siparişler"), PageControl1);
+    sekmeler = new QTabWidget(this);
+    sekmeler->setObjectName(QStringLiteral("PageControl1"));
+    tabsiparis = new ListPage(QStringLiteral("Alınan Siparişler"), sekmeler);
     tabsiparis->setObjectName(QStringLiteral("tabsiparis"));
     tabsiparis->dataset()->setObjectName(QStringLiteral("siparis"));
     tabsiparis->dataset()->setFields(siparisAlanlari());
@@ -149,7 +149,7 @@ Traporform::Traporform(std::unique_ptr<RemoteConnection> baglanti, const TSonucB
     siparisGrid.setGroupSummaries(siparisToplamlari());
     siparisGrid.setGroupFootersVisible(true);
 
-    tabstok = new ListPage(QStringLiteral("Satılan Stoklar"), PageControl1);
+    tabstok = new ListPage(QStringLiteral("Satılan Stoklar"), sekmeler);
     tabstok->setObjectName(QStringLiteral("tabstok"));
     tabstok->dataset()->setObjectName(QStringLiteral("stok"));
     tabstok->dataset()->setFields(stokAlanlari());
@@ -160,11 +160,11 @@ Traporform::Traporform(std::unique_ptr<RemoteConnection> baglanti, const TSonucB
         stokToplamlari.append({QString::fromLatin1(alan), SummaryKind::Sum, {}});
     stokGrid.setFooterSummaries(stokToplamlari);
 
-    PageControl1->addTab(tabsiparis, QStringLiteral("Alınan Siparişler"));
-    PageControl1->addTab(tabstok, QStringLiteral("Satılan Stoklar"));
-    govde()->addWidget(PageControl1, 1);
+    sekmeler->addTab(tabsiparis, QStringLiteral("Alınan Siparişler"));
+    sekmeler->addTab(tabstok, QStringLiteral("Satılan Stoklar"));
+    govde()->addWidget(sekmeler, 1);
 
-    connect(Button1, &QPushButton::clicked, this, &Traporform::Button1Click);
+    connect(gosterDugmesi, &QPushButton::clicked, this, &Traporform::goster);
 }
 
 Traporform::~Traporform() = default;
@@ -179,12 +179,13 @@ bool Traporform::yukle(ListPage *page, const ListPage::Fetch &rapor)
     return alindi;
 }
 
-void Traporform::Button1Click()
+void Traporform::goster()
 {
-    if (PageControl1->currentWidget() == tabsiparis) {
-        yukle(tabsiparis, m_kontrol.alinanSiparisler(tarih1->date(), tarih2->date()));
+    if (sekmeler->currentWidget() == tabsiparis) {
+        yukle(tabsiparis, m_kontrol.alinanSiparisler(baslangicTarihi->date(), bitisTarihi->date()));
     } else {
-        if (yukle(tabstok, m_kontrol.satilanStoklar(tarih1->date(), tarih2->date()))) {
+        if (yukle(tabstok,
+                  m_kontrol.satilanStoklar(baslangicTarihi->date(), bitisTarihi->date()))) {
             const QList<int> satirlar = tabstok->grid()->displayRows();
             if (!satirlar.isEmpty())
                 tabstok->grid()->setFocusedRow(satirlar.first());

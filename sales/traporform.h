@@ -20,6 +20,7 @@ namespace dorava {
 QList<GridColumn> alinanSiparisKolonlari();
 QList<GridColumn> satilanStokKolonlari();
 
+// Found by its objectName "raporform" (tests, tools).
 class Traporform : public DetailWindow {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ public:
     // "Göster": loads the report of the tab in front between the two days as picked (they are
     // sent as they are, also when the end lies before the start). A failed load is shown and
     // the tab keeps the rows it had.
-    void Button1Click();
+    void goster();
 
 private:
     bool yukle(ListPage *page, const ListPage::Fetch &rapor);
@@ -38,10 +39,10 @@ private:
     // On the window's own connection (opened with retries) with the window's record.
     SatisKontrolcusu m_kontrol;
 
-    QDateEdit *tarih1 = nullptr;
-    QDateEdit *tarih2 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QTabWidget *PageControl1 = nullptr;
+    QDateEdit *baslangicTarihi = nullptr;
+    QDateEdit *bitisTarihi = nullptr;
+    QPushButton *gosterDugmesi = nullptr;
+    QTabWidget *sekmeler = nullptr;
     ListPage *tabsiparis = nullptr;
     ListPage *tabstok = nullptr;
 };

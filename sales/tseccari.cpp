@@ -98,10 +98,10 @@ Tseccari::Tseccari(SessionContext &oturum, QWidget *owner)
 
     govde()->addWidget(ustPaneliKur());
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setChildrenCollapsible(false);
-    m_liste = new ListPage(QStringLiteral("Cari Seçimi"), Splitter1);
+    bolucu = new QSplitter(Qt::Horizontal, this);
+    bolucu->setObjectName(QStringLiteral("Splitter1"));
+    bolucu->setChildrenCollapsible(false);
+    m_liste = new ListPage(QStringLiteral("Cari Seçimi"), bolucu);
     m_liste->setObjectName(QStringLiteral("cariler"));
     CARILER = m_liste->dataset();
     CARILER->setObjectName(QStringLiteral("CARILER"));
@@ -116,16 +116,15 @@ Tseccari::Tseccari(SessionContext &oturum, QWidget *owner)
     grid.setGroupPanelVisible(false);
     grid.setFooterVisible(true);
     grid.setFooterSummaries({{QStringLiteral("CARIKOD"), SummaryKind::Count, {}}});
-    Splitter1->addWidget(m_liste);
-    Splitter1->addWidget(kartiKur());
-    Splitter1->setStretchFactor(0, 1);
-    Splitter1->setStretchFactor(1, 0);
-    govde()->addWidget(Splitter1, 1);
+    bolucu->addWidget(m_liste);
+    bolucu->addWidget(kartiKur());
+    bolucu->setStretchFactor(0, 1);
+    bolucu->setStretchFactor(1, 0);
+    govde()->addWidget(bolucu, 1);
     govde()->addWidget(altPaneliKur());
     menuyuKur();
 
-    connect(&grid, &DataGrid::focusedRowChanged, this,
-            &Tseccari::cxGrid1DBTableView1FocusedRecordChanged);
+    connect(&grid, &DataGrid::focusedRowChanged, this, &Tseccari::odakSatiriDegisti);
     connect(&grid, &DataGrid::rowDoubleClicked, this, [this] { CariSec(); });
     // Enter on a row chooses it, as a double-click does.
     auto *secim = new QAction(this);
@@ -135,9 +134,9 @@ Tseccari::Tseccari(SessionContext &oturum, QWidget *owner)
     grid.addAction(secim);
     connect(secim, &QAction::triggered, this, &Tseccari::CariSec);
 
-    setTabOrder(NEdit1, &grid);
-    setTabOrder(&grid, Button1);
-    setTabOrder(Button1, Button2);
+    setTabOrder(aramaKutusu, &grid);
+    setTabOrder(&grid, secDugmesi);
+    setTabOrder(secDugmesi, vazgecDugmesi);
 }
 
 Tseccari::~Tseccari()
@@ -179,7 +178,7 @@ QWidget *Tseccari::ustPaneliKur()
 
     auto *satir = new QHBoxLayout;
     satir->setSpacing(6);
-    sBitBtn2 =
+    tumuDugmesi =
         durumDugmesi("sBitBtn2", QStringLiteral("tumu"), QStringLiteral("Tüm Carileri Listeler"));
     sepettus = durumDugmesi("sepettus", QStringLiteral("sepet"),
                             QStringLiteral("Sipariş sepetinde \nstok olan carileri listeler."));
@@ -195,14 +194,14 @@ QWidget *Tseccari::ustPaneliKur()
                                  QStringLiteral("Hazırlanan Siparişler"));
     sevktus =
         durumDugmesi("sevktus", QStringLiteral("sevk"), QStringLiteral("Sevk Edilen Siparişler"));
-    for (QToolButton *b : {sBitBtn2, sepettus, alinditus, onaylanditus, goruldutus,
+    for (QToolButton *b : {tumuDugmesi, sepettus, alinditus, onaylanditus, goruldutus,
                            parcalihazirlandi, hazirlanditus, sevktus})
         satir->addWidget(b);
     satir->addStretch(1);
     dikey->addLayout(satir);
 
-    connect(sBitBtn2, &QToolButton::clicked, this, [this] {
-        NEdit1->clear();
+    connect(tumuDugmesi, &QToolButton::clicked, this, [this] {
+        aramaKutusu->clear();
         CarileriAra();
         aramaKutusunaDon();
     });
@@ -216,17 +215,18 @@ QWidget *Tseccari::ustPaneliKur()
     for (const auto &[dugme, n] : durumlar)
         connect(dugme, &QToolButton::clicked, this, [this, n = n] { CariSepetListele(n); });
 
-    NEdit1 = new QLineEdit(panel);
-    NEdit1->setObjectName(QStringLiteral("NEdit1"));
-    NEdit1->setAccessibleName(QStringLiteral("Cari Ara"));
-    NEdit1->setPlaceholderText(QStringLiteral("Cari adı, kodu, ili ya da yetkilisi"));
-    NEdit1->setFixedWidth(620);
-    NEdit1->setFont(tahoma(20));
-    NEdit1->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(246, 249, 251); }"));
-    buyukHarfliYap(NEdit1);
-    NEdit1->installEventFilter(this);
+    aramaKutusu = new QLineEdit(panel);
+    aramaKutusu->setObjectName(QStringLiteral("NEdit1"));
+    aramaKutusu->setAccessibleName(QStringLiteral("Cari Ara"));
+    aramaKutusu->setPlaceholderText(QStringLiteral("Cari adı, kodu, ili ya da yetkilisi"));
+    aramaKutusu->setFixedWidth(620);
+    aramaKutusu->setFont(tahoma(20));
+    aramaKutusu->setStyleSheet(
+        QStringLiteral("QLineEdit { background-color: rgb(246, 249, 251); }"));
+    buyukHarfliYap(aramaKutusu);
+    aramaKutusu->installEventFilter(this);
     auto *arama = new QHBoxLayout;
-    arama->addWidget(NEdit1);
+    arama->addWidget(aramaKutusu);
     arama->addStretch(1);
     dikey->addLayout(arama);
     return panel;
@@ -314,56 +314,54 @@ QWidget *Tseccari::altPaneliKur()
     panel->setObjectName(QStringLiteral("AltPanel"));
     auto *satir = new QHBoxLayout(panel);
     satir->setContentsMargins(2, 4, 2, 2);
-    Button1 = new QPushButton(QStringLiteral("Seç"), panel);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Vazgeç"), panel);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {Button1, Button2}) {
+    secDugmesi = new QPushButton(QStringLiteral("Seç"), panel);
+    secDugmesi->setObjectName(QStringLiteral("Button1"));
+    vazgecDugmesi = new QPushButton(QStringLiteral("Vazgeç"), panel);
+    vazgecDugmesi->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton *b : {secDugmesi, vazgecDugmesi}) {
         b->setMinimumSize(140, 40);
         b->setFont(tahoma(15, true));
         // Enter belongs to the search box and the list, never to a button of the dialog.
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    satir->addWidget(Button1);
+    satir->addWidget(secDugmesi);
     satir->addStretch(1);
-    satir->addWidget(Button2);
-    connect(Button1, &QPushButton::clicked, this, &Tseccari::CariSec);
-    connect(Button2, &QPushButton::clicked, this, &Tseccari::Button2Click);
+    satir->addWidget(vazgecDugmesi);
+    connect(secDugmesi, &QPushButton::clicked, this, &Tseccari::CariSec);
+    connect(vazgecDugmesi, &QPushButton::clicked, this, &Tseccari::vazgec);
     return panel;
 }
 
 void Tseccari::menuyuKur()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    C1 = PopupMenu1->addAction(QStringLiteral("Cari Özeti Göster"));
-    C1->setObjectName(QStringLiteral("C1"));
-    PopupMenu1->addSeparator();
-    B1 = PopupMenu1->addAction(QStringLiteral("Bakiyelerini Göster"));
-    B1->setObjectName(QStringLiteral("B1"));
-    B1->setVisible(false);
-    PopupMenu1->addSeparator();
-    CariAlSatTablosuSatcl1 =
-        PopupMenu1->addAction(QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"));
-    CariAlSatTablosuSatcl1->setObjectName(QStringLiteral("CariAlSatTablosuSatcl1"));
-    CariTopluAlacakVadeleri1 = PopupMenu1->addAction(QStringLiteral("Cari Toplu Alacak Vadeleri"));
-    CariTopluAlacakVadeleri1->setObjectName(QStringLiteral("CariTopluAlacakVadeleri1"));
-    m_liste->grid()->setPopupMenu(PopupMenu1);
+    satirMenusu = new QMenu(this);
+    satirMenusu->setObjectName(QStringLiteral("PopupMenu1"));
+    cariOzetiOgesi = satirMenusu->addAction(QStringLiteral("Cari Özeti Göster"));
+    cariOzetiOgesi->setObjectName(QStringLiteral("C1"));
+    satirMenusu->addSeparator();
+    bakiyelerOgesi = satirMenusu->addAction(QStringLiteral("Bakiyelerini Göster"));
+    bakiyelerOgesi->setObjectName(QStringLiteral("B1"));
+    bakiyelerOgesi->setVisible(false);
+    satirMenusu->addSeparator();
+    alisSatisTablosuOgesi =
+        satirMenusu->addAction(QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"));
+    alisSatisTablosuOgesi->setObjectName(QStringLiteral("CariAlSatTablosuSatcl1"));
+    topluAlacakVadeleriOgesi = satirMenusu->addAction(QStringLiteral("Cari Toplu Alacak Vadeleri"));
+    topluAlacakVadeleriOgesi->setObjectName(QStringLiteral("CariTopluAlacakVadeleri1"));
+    m_liste->grid()->setPopupMenu(satirMenusu);
 
     // What needs an account shows as unavailable while none is focused.
-    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+    connect(satirMenusu, &QMenu::aboutToShow, this, [this] {
         const bool cari = odaktakiCariNo() > 0;
-        C1->setEnabled(cari);
-        CariAlSatTablosuSatcl1->setEnabled(cari);
-        B1->setEnabled(m_liste->grid()->focusedRow() >= 0);
+        cariOzetiOgesi->setEnabled(cari);
+        alisSatisTablosuOgesi->setEnabled(cari);
+        bakiyelerOgesi->setEnabled(m_liste->grid()->focusedRow() >= 0);
     });
-    connect(C1, &QAction::triggered, this, &Tseccari::C1Click);
-    connect(B1, &QAction::triggered, this, &Tseccari::B1Click);
-    connect(CariAlSatTablosuSatcl1, &QAction::triggered, this,
-            &Tseccari::CariAlSatTablosuSatcl1Click);
-    connect(CariTopluAlacakVadeleri1, &QAction::triggered, this,
-            &Tseccari::CariTopluAlacakVadeleri1Click);
+    connect(cariOzetiOgesi, &QAction::triggered, this, &Tseccari::cariOzetiAl);
+    connect(bakiyelerOgesi, &QAction::triggered, this, &Tseccari::bakiyeleriGoster);
+    connect(alisSatisTablosuOgesi, &QAction::triggered, this, &Tseccari::alisSatisTablosuAl);
+    connect(topluAlacakVadeleriOgesi, &QAction::triggered, this, &Tseccari::topluAlacakVadeleriAl);
 }
 
 bool Tseccari::SecimYap(QWidget *owner, SessionContext &oturum, BakiyeGosterici bakiye)
@@ -378,7 +376,7 @@ bool Tseccari::SecimYap(QWidget *owner, SessionContext &oturum, BakiyeGosterici 
 void Tseccari::setBakiyeGosterici(BakiyeGosterici bakiye)
 {
     m_bakiyeGosterici = std::move(bakiye);
-    B1->setVisible(bool(m_bakiyeGosterici));
+    bakiyelerOgesi->setVisible(bool(m_bakiyeGosterici));
 }
 
 bool Tseccari::SepetSayisiYaz()
@@ -420,12 +418,12 @@ void Tseccari::listele(const ListPage::Fetch &fetch)
             grid.setFocusedRow(satirlar.first());
     }
     // The card follows the list as it is now, also when the focused row number stayed the same.
-    cxGrid1DBTableView1FocusedRecordChanged(grid.focusedRow());
+    odakSatiriDegisti(grid.focusedRow());
 }
 
 void Tseccari::CarileriAra()
 {
-    listele(m_kontrol.cariAra(NEdit1->text()));
+    listele(m_kontrol.cariAra(aramaKutusu->text()));
 }
 
 void Tseccari::CariSepetListele(int n)
@@ -433,7 +431,7 @@ void Tseccari::CariSepetListele(int n)
     listele(m_kontrol.cariSepetListesi(n));
 }
 
-void Tseccari::cxGrid1DBTableView1FocusedRecordChanged(int row)
+void Tseccari::odakSatiriDegisti(int row)
 {
     if (m_liste->isLoading())
         return;
@@ -470,56 +468,57 @@ void Tseccari::CariSec()
     accept();
 }
 
-void Tseccari::Button2Click()
+void Tseccari::vazgec()
 {
     platform().exitProcess(0);
     // Where the platform only records the exit (tests), the window still has to go.
     reject();
 }
 
-bool Tseccari::tarihSor(bool ikiTarih, QDate &tarih1, QDate &tarih2)
+bool Tseccari::tarihSor(bool ikiTarih, QDate &ilkTarih, QDate &ikinciTarih)
 {
     Ttarihsec tarihsec(this);
     if (!ikiTarih)
         tarihsec.ikinciTarihiGizle();
     if (tarihsec.exec() != QDialog::Accepted)
         return false;
-    tarih1 = tarihsec.tarih1();
-    tarih2 = ikiTarih ? tarihsec.tarih2() : tarih1;
+    ilkTarih = tarihsec.ilkTarih();
+    ikinciTarih = ikiTarih ? tarihsec.ikinciTarih() : ilkTarih;
     return true;
 }
 
-void Tseccari::C1Click()
+void Tseccari::cariOzetiAl()
 {
     const int carino = odaktakiCariNo();
     if (carino <= 0)
         return;
     const QString satici =
         CARILER->text(m_liste->grid()->focusedRow(), CARILER->fieldIndex(u"SATICISI"));
-    QDate tarih1, tarih2;
-    if (tarihSor(false, tarih1, tarih2))
-        RaporAl(SatisKontrolcusu::cariOzeti(m_oturum.sbilgi(), carino, tarih1, satici));
+    QDate ilkTarih, ikinciTarih;
+    if (tarihSor(false, ilkTarih, ikinciTarih))
+        RaporAl(SatisKontrolcusu::cariOzeti(m_oturum.sbilgi(), carino, ilkTarih, satici));
 }
 
-void Tseccari::CariAlSatTablosuSatcl1Click()
+void Tseccari::alisSatisTablosuAl()
 {
     if (odaktakiCariNo() <= 0)
         return;
     const QString satici =
         CARILER->text(m_liste->grid()->focusedRow(), CARILER->fieldIndex(u"SATICISI"));
-    QDate tarih1, tarih2;
-    if (tarihSor(true, tarih1, tarih2))
-        RaporAl(SatisKontrolcusu::alisSatisTablosu(m_oturum.sbilgi(), tarih1, tarih2, satici));
+    QDate ilkTarih, ikinciTarih;
+    if (tarihSor(true, ilkTarih, ikinciTarih))
+        RaporAl(
+            SatisKontrolcusu::alisSatisTablosu(m_oturum.sbilgi(), ilkTarih, ikinciTarih, satici));
 }
 
-void Tseccari::CariTopluAlacakVadeleri1Click()
+void Tseccari::topluAlacakVadeleriAl()
 {
-    QDate tarih1, tarih2;
-    if (tarihSor(false, tarih1, tarih2))
-        RaporAl(SatisKontrolcusu::topluAlacakVadeleri(m_oturum.sbilgi(), tarih1));
+    QDate ilkTarih, ikinciTarih;
+    if (tarihSor(false, ilkTarih, ikinciTarih))
+        RaporAl(SatisKontrolcusu::topluAlacakVadeleri(m_oturum.sbilgi(), ilkTarih));
 }
 
-void Tseccari::B1Click()
+void Tseccari::bakiyeleriGoster()
 {
     const int row = m_liste->grid()->focusedRow();
     if (row < 0 || !m_bakiyeGosterici)
@@ -553,8 +552,8 @@ void Tseccari::RaporAl(const RaporIstegi &istek)
 
 void Tseccari::aramaKutusunaDon()
 {
-    NEdit1->selectAll();
-    NEdit1->setFocus();
+    aramaKutusu->selectAll();
+    aramaKutusu->setFocus();
 }
 
 void Tseccari::showEvent(QShowEvent *event)
@@ -566,12 +565,12 @@ void Tseccari::showEvent(QShowEvent *event)
         resize(alan.width() - 100, alan.height() - 100);
         move(alan.left() + 50, alan.top() + 50);
     }
-    NEdit1->setFocus();
+    aramaKutusu->setFocus();
 }
 
 bool Tseccari::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == NEdit1 && event->type() == QEvent::KeyPress) {
+    if (watched == aramaKutusu && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             CarileriAra();

@@ -40,6 +40,7 @@ using BakiyeGosterici = std::function<void(QWidget *owner, RemoteConnection &bag
 // The account grid's columns: the shown ones, then those the column chooser offers.
 QList<GridColumn> cariKolonlari();
 
+// Found by its objectName "seccari" (tests, tools).
 class Tseccari : public DetailWindow {
     Q_OBJECT
 public:
@@ -71,12 +72,12 @@ public:
     void RaporAl(const RaporIstegi &istek);
 
     // The popup menu's items.
-    void C1Click();
-    void B1Click();
-    void CariAlSatTablosuSatcl1Click();
-    void CariTopluAlacakVadeleri1Click();
+    void cariOzetiAl();
+    void bakiyeleriGoster();
+    void alisSatisTablosuAl();
+    void topluAlacakVadeleriAl();
     // "Vazgeç": ends the program.
-    void Button2Click();
+    void vazgec();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -90,19 +91,19 @@ private:
     QToolButton *durumDugmesi(const char *name, const QString &icon, const QString &hint);
     void sayacYaz(QToolButton *button, const QString &sayi);
     void listele(const ListPage::Fetch &fetch);
-    void cxGrid1DBTableView1FocusedRecordChanged(int row);
+    void odakSatiriDegisti(int row);
     void aramaKutusunaDon();
     // The focused row's account number (0 when none or not positive) and salesperson.
     int odaktakiCariNo() const;
     // A date (or two) for a report; false when the user cancelled.
-    bool tarihSor(bool ikiTarih, QDate &tarih1, QDate &tarih2);
+    bool tarihSor(bool ikiTarih, QDate &ilkTarih, QDate &ikinciTarih);
 
     SessionContext &m_oturum;
     // On the window's connection (the main one, opened once) with the window's record.
     SatisKontrolcusu m_kontrol;
     BakiyeGosterici m_bakiyeGosterici;
 
-    QToolButton *sBitBtn2 = nullptr;
+    QToolButton *tumuDugmesi = nullptr;
     QToolButton *sepettus = nullptr;
     QToolButton *alinditus = nullptr;
     QToolButton *onaylanditus = nullptr;
@@ -110,21 +111,21 @@ private:
     QToolButton *parcalihazirlandi = nullptr;
     QToolButton *hazirlanditus = nullptr;
     QToolButton *sevktus = nullptr;
-    QLineEdit *NEdit1 = nullptr;
+    QLineEdit *aramaKutusu = nullptr;
 
     ListPage *m_liste = nullptr;
     LocalDataset *CARILER = nullptr;
-    QSplitter *Splitter1 = nullptr;
+    QSplitter *bolucu = nullptr;
     QGroupBox *CariBilgileri = nullptr;
 
-    QMenu *PopupMenu1 = nullptr;
-    QAction *C1 = nullptr;
-    QAction *B1 = nullptr;
-    QAction *CariAlSatTablosuSatcl1 = nullptr;
-    QAction *CariTopluAlacakVadeleri1 = nullptr;
+    QMenu *satirMenusu = nullptr;
+    QAction *cariOzetiOgesi = nullptr;
+    QAction *bakiyelerOgesi = nullptr;
+    QAction *alisSatisTablosuOgesi = nullptr;
+    QAction *topluAlacakVadeleriOgesi = nullptr;
 
-    QPushButton *Button1 = nullptr; // "Seç"
-    QPushButton *Button2 = nullptr; // "Vazgeç"
+    QPushButton *secDugmesi = nullptr;    // "Seç"
+    QPushButton *vazgecDugmesi = nullptr; // "Vazgeç"
 };
 
 } // namespace dorava

@@ -34,35 +34,35 @@ Ttarihsec::Ttarihsec(QWidget *owner) : QDialog(owner)
         layout->addWidget(picker, r, 1);
     };
     // Both rows read "Tarih 1:" on screen; a screen reader tells the second one apart.
-    satir(0, Label1, "Label1", DateTimePicker1, "DateTimePicker1");
-    satir(1, Label2, "Label2", DateTimePicker2, "DateTimePicker2");
-    DateTimePicker1->setAccessibleName(QStringLiteral("Tarih 1"));
-    DateTimePicker2->setAccessibleName(QStringLiteral("Tarih 2"));
+    satir(0, ilkTarihEtiketi, "Label1", ilkTarihSecici, "DateTimePicker1");
+    satir(1, ikinciTarihEtiketi, "Label2", ikinciTarihSecici, "DateTimePicker2");
+    ilkTarihSecici->setAccessibleName(QStringLiteral("Tarih 1"));
+    ikinciTarihSecici->setAccessibleName(QStringLiteral("Tarih 2"));
 
-    Button1 = new QPushButton(QStringLiteral("Seç"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button1->setMinimumHeight(30);
-    layout->addWidget(Button1, 2, 0, 1, 2);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    secDugmesi = new QPushButton(QStringLiteral("Seç"), this);
+    secDugmesi->setObjectName(QStringLiteral("Button1"));
+    secDugmesi->setDefault(true);
+    secDugmesi->setMinimumHeight(30);
+    layout->addWidget(secDugmesi, 2, 0, 1, 2);
+    connect(secDugmesi, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 Ttarihsec::~Ttarihsec() = default;
 
 void Ttarihsec::ikinciTarihiGizle()
 {
-    Label2->setVisible(false);
-    DateTimePicker2->setVisible(false);
+    ikinciTarihEtiketi->setVisible(false);
+    ikinciTarihSecici->setVisible(false);
 }
 
-QDate Ttarihsec::tarih1() const
+QDate Ttarihsec::ilkTarih() const
 {
-    return DateTimePicker1->date();
+    return ilkTarihSecici->date();
 }
 
-QDate Ttarihsec::tarih2() const
+QDate Ttarihsec::ikinciTarih() const
 {
-    return DateTimePicker2->date();
+    return ikinciTarihSecici->date();
 }
 
 void Ttarihsec::showEvent(QShowEvent *event)
@@ -70,7 +70,7 @@ void Ttarihsec::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     adjustSize();
     sahibininOrtasinaAl(this);
-    DateTimePicker1->setFocus();
+    ilkTarihSecici->setFocus();
 }
 
 } // namespace dorava

@@ -12,28 +12,29 @@ class QPushButton;
 
 namespace dorava {
 
+// Found by its objectName "tarihsec" (tests, tools).
 class Ttarihsec : public QDialog {
     Q_OBJECT
 public:
     explicit Ttarihsec(QWidget *owner);
     ~Ttarihsec() override;
 
-    // Hides the second row (Label2 and DateTimePicker2).
+    // Hides the second row (ikinciTarihEtiketi and ikinciTarihSecici).
     void ikinciTarihiGizle();
 
     // The picked days, without a time of day.
-    QDate tarih1() const;
-    QDate tarih2() const;
+    QDate ilkTarih() const;
+    QDate ikinciTarih() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QLabel *Label1 = nullptr;
-    QDateEdit *DateTimePicker1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QDateEdit *DateTimePicker2 = nullptr;
-    QPushButton *Button1 = nullptr; // "Seç"
+    QLabel *ilkTarihEtiketi = nullptr;
+    QDateEdit *ilkTarihSecici = nullptr;
+    QLabel *ikinciTarihEtiketi = nullptr;
+    QDateEdit *ikinciTarihSecici = nullptr;
+    QPushButton *secDugmesi = nullptr; // "Seç"
 };
 
 } // namespace dorava

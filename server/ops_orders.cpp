@@ -1,28 +1,6 @@
 // Orders: delivery and cargo choices, order submission, previous orders and their
 // detail, back orders and their changes, order movements.
-#include "server/ops_support.h"
-
-#include "server/faults.h"
-#include "server/gif.h"
-#include "server/money.h"
-#include "server/pdf.h"
-#include "server/store.h"
-#include "server/tablewriter.h"
-
-#include "session/formats.h"
-#include "session/marshal.h"
-
-#include <QDate>
-#include <QDateTime>
-#include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMutex>
-#include <QRegularExpression>
-#include <QSqlQuery>
-
-#include <algorithm>
-#include <cmath>
+#include "server/ops_common.h"
 
 namespace dorava::server::ops {
 

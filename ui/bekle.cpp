@@ -42,7 +42,10 @@ public:
 
 } // namespace
 
-bool bekleniyor() { return g_derinlik > 0; }
+bool bekleniyor()
+{
+    return g_derinlik > 0;
+}
 
 void gorunurBekle(QFutureWatcherBase &watcher)
 {

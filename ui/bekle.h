@@ -22,8 +22,7 @@ void gorunurBekle(QFutureWatcherBase &watcher);
 // Whether a visible wait is running now (tests, and code that must not start a second one).
 bool bekleniyor();
 
-template <class T>
-T bekle(QFuture<T> future)
+template <class T> T bekle(QFuture<T> future)
 {
     if (!future.isFinished()) {
         QFutureWatcher<T> watcher;

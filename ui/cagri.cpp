@@ -84,19 +84,23 @@ QThreadPool &cagriHavuzu()
 CagriKaynagi::CagriKaynagi(const SessionContext &oturum)
     : m_baglanti([&oturum] { return oturum.clone(); }),
       m_kayit([&oturum] { return oturum.snapshot(); })
-{
-}
+{}
 
 CagriKaynagi::CagriKaynagi(const RemoteConnection &baglanti, BaglantiAcilisi acilis,
                            const TSonucBilgisi &kayit)
-    : m_baglanti([&baglanti] { return baglanti.Clone(); }),
-      m_kayit([&kayit] { return kayit; }), m_acilis(acilis)
+    : m_baglanti([&baglanti] { return baglanti.Clone(); }), m_kayit([&kayit] { return kayit; }),
+      m_acilis(acilis)
+{}
+
+std::unique_ptr<RemoteConnection> CagriKaynagi::baglanti() const
 {
+    return m_baglanti();
 }
 
-std::unique_ptr<RemoteConnection> CagriKaynagi::baglanti() const { return m_baglanti(); }
-
-TSonucBilgisi CagriKaynagi::kayit() const { return m_kayit(); }
+TSonucBilgisi CagriKaynagi::kayit() const
+{
+    return m_kayit();
+}
 
 QFuture<CallOutcome>
 CagriKaynagi::calistir(std::function<void(TServerMethods1Client &, const TSonucBilgisi &)> is) const

@@ -5,7 +5,7 @@
 // calls go (a connection to clone for each call, how to open it, the session record they carry)
 // and runs them in the background:
 //
-//     QFuture<Sonuc<int>> SepetKontrolcusu::sepetSayisi() const
+//     QFuture<Sonuc<int>> SatisKontrolcusu::sepetSayisi() const
 //     {
 //         return m_kaynak.calistir<int>([](TServerMethods1Client &c, const TSonucBilgisi &k) {
 //             return c.SepetSayisi(KopyaVer(k));
@@ -34,11 +34,9 @@ namespace dorava {
 class SessionContext;
 
 // What a call gave: its value, or how it failed.
-template <class T>
-using Sonuc = std::variant<T, CallFailure>;
+template <class T> using Sonuc = std::variant<T, CallFailure>;
 
-template <class T>
-const CallFailure *hataMi(const Sonuc<T> &sonuc)
+template <class T> const CallFailure *hataMi(const Sonuc<T> &sonuc)
 {
     return std::get_if<CallFailure>(&sonuc);
 }
@@ -82,8 +80,8 @@ public:
 
     // Runs `is` in the background on a fresh connection with a copy of the record.
     template <class T>
-    QFuture<Sonuc<T>> calistir(std::function<T(TServerMethods1Client &, const TSonucBilgisi &)> is)
-        const
+    QFuture<Sonuc<T>>
+    calistir(std::function<T(TServerMethods1Client &, const TSonucBilgisi &)> is) const
     {
         return QtConcurrent::run(
             &cagriHavuzu(),

@@ -1,7 +1,7 @@
 #pragma once
 // How a remote call failed, as a value: background work hands this back to the user-interface
 // thread instead of throwing through Qt's event loop, and every window shows it the same way
-// (showFailure in ui/failuredisplay.h).
+// (showFailure in ui/showfailure.h).
 
 #include <QString>
 

@@ -10,8 +10,9 @@ CallOutcome foregroundCall(const RemoteConnection &connection, BaglantiAcilisi a
 {
     // The caller's frame, and so `call` and what it fills, lives until the wait is over.
     const CallOutcome outcome = bekle(QtConcurrent::run(
-        &cagriHavuzu(), [b = std::shared_ptr<RemoteConnection>(connection.Clone()), acilis,
-                         &call] { return cagriYap(*b, acilis, call); }));
+        &cagriHavuzu(), [b = std::shared_ptr<RemoteConnection>(connection.Clone()), acilis, &call] {
+            return cagriYap(*b, acilis, call);
+        }));
     if (outcome && goster)
         showFailure(*outcome);
     return outcome;

@@ -60,7 +60,7 @@ struct Hedefler {
     QPointer<QTabWidget> tabs;
     QList<QPointer<QWidget>> pages;
 
-    explicit Hedefler(TForm1 &w)
+    explicit Hedefler(AnaPencere &w)
         : user(w.findChild<QLabel *>(QStringLiteral("kullanicilbl"))),
           ticker(w.findChild<TSmoothTicker *>(QStringLiteral("kayanyazi"))),
           banner(w.findChild<BannerResmi *>(QStringLiteral("RxGIFAnimator1"))),
@@ -71,7 +71,7 @@ struct Hedefler {
             pages.append(w.findChild<QWidget *>(QString::fromLatin1(page)));
     }
 
-    bool ready(const TForm1 &w) const
+    bool ready(const AnaPencere &w) const
     {
         if (!user || user->text().isEmpty() || !ticker || ticker->Items().Count() != 1 || !banner ||
             !banner->resimVar() || !tabs)
@@ -88,7 +88,7 @@ struct Hedefler {
 // Milliseconds from the login's OK to the window set up; nothing when it failed.
 std::optional<double> windowRound()
 {
-    TForm1 w;
+    AnaPencere w;
     const Hedefler hedefler(w);
     if (!w.AnaBaglantiyiAc())
         return std::nullopt;

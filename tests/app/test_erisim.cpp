@@ -101,10 +101,10 @@ private slots:
     void loginButtonReadsWhatItShows();
 
 private:
-    TForm1 &w() { return *m_window; }
+    AnaPencere &w() { return *m_window; }
     ServerProcess m_server;
     std::unique_ptr<RecordingPlatform> m_platform;
-    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<AnaPencere> m_window;
     QWidget *m_focusAfterStart = nullptr;
 };
 
@@ -121,7 +121,7 @@ void TestErisim::initTestCase()
     m_platform = std::make_unique<RecordingPlatform>();
     m_platform->serial = kMachine;
     sunucuyaBagla(m_server.port());
-    m_window = std::make_unique<TForm1>();
+    m_window = std::make_unique<AnaPencere>();
     QVERIFY2(girisYap(w(), QStringLiteral("DEMO"), QStringLiteral("1234"), &error),
              qPrintable(error));
     w().resize(1280, 800);

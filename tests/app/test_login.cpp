@@ -75,8 +75,8 @@ struct LoginWindow {
     QLineEdit *adi = bul<QLineEdit>(&w, "adi");
     QLineEdit *sifre = bul<QLineEdit>(&w, "sifre");
     QCheckBox *benihatirla = bul<QCheckBox>(&w, "benihatirla");
-    QPushButton *Button1 = bul<QPushButton>(&w, "Button1");
-    QPushButton *Button2 = bul<QPushButton>(&w, "Button2");
+    QPushButton *girisDugmesi = bul<QPushButton>(&w, "Button1");
+    QPushButton *vazgecDugmesi = bul<QPushButton>(&w, "Button2");
 };
 
 } // namespace
@@ -173,8 +173,8 @@ void TestLogin::emptyFieldOnEnter()
     QCOMPARE(mesajlar.sonMesaj().metin, message);
     QVERIFY(computer.sounds.contains(SystemSound::Error));
     QTRY_COMPARE(w.focusWidget(), field);
-    QVERIFY(login.Button1->isEnabled()); // no login was started
-    QCOMPARE(login.Button1->text(), QStringLiteral("Giriş"));
+    QVERIFY(login.girisDugmesi->isEnabled()); // no login was started
+    QCOMPARE(login.girisDugmesi->text(), QStringLiteral("Giriş"));
 }
 
 void TestLogin::wrongThenCorrectPassword()
@@ -195,14 +195,14 @@ void TestLogin::wrongThenCorrectPassword()
     QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Uyarı"));
     QCOMPARE(mesajlar.sonMesaj().metin,
              QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !"));
-    QTRY_VERIFY(login.Button1->isEnabled());
-    QCOMPARE(login.Button1->text(), QStringLiteral("Giriş!"));
+    QTRY_VERIFY(login.girisDugmesi->isEnabled());
+    QCOMPARE(login.girisDugmesi->text(), QStringLiteral("Giriş!"));
     QVERIFY(w.isVisible());
     QVERIFY(!QFile::exists(Tgirisform::ayarDosyasiYolu()));
 
     login.sifre->setText(QStringLiteral("1234"));
     QSignalSpy accepted(&w, &QDialog::accepted);
-    QTest::mouseClick(login.Button1, Qt::LeftButton);
+    QTest::mouseClick(login.girisDugmesi, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 20000);
     QCOMPARE(login.oturum.sbilgi().ADI, QStringLiteral("DEMO"));
     QCOMPARE(login.oturum.sbilgi().MusteriTipi, 3);
@@ -236,7 +236,7 @@ void TestLogin::rememberClearedStillWritesSettings()
         login.adi->setText(QStringLiteral("DEMO"));
         login.sifre->setText(QStringLiteral("1234"));
         QSignalSpy accepted(&w, &QDialog::accepted);
-        w.Button1Click();
+        w.girisYap();
         QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 20000);
     }
     const AyarDosyasi ini(Tgirisform::ayarDosyasiYolu());
@@ -301,7 +301,7 @@ void TestLogin::settingsThatCannotBeWrittenDoNotStopTheLogin()
     login.sifre->setText(QStringLiteral("1234"));
     QSignalSpy accepted(&w, &QDialog::accepted);
     MesajKaydi mesajlar;
-    w.Button1Click();
+    w.girisYap();
     QTRY_COMPARE_WITH_TIMEOUT(accepted.count(), 1, 20000);
     QCOMPARE(mesajlar.mesajlar().size(), 1); // told once, and let in
     QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Uyarı"));
@@ -371,10 +371,10 @@ void TestLogin::serverAnswers()
     MesajKaydi mesajlar;
     // The download window closes by itself, the request form is closed with its button.
     ModalAnswer windows([](QWidget *d) { pressButton(d, QStringLiteral("Kapat")); }, 30000, 2);
-    w.Button1Click();
-    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || !window.Button1->text().contains("..."),
-                             30000);
-    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || window.Button1->isEnabled() ||
+    w.girisYap();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        acceptedSpy.count() == 1 || !window.girisDugmesi->text().contains("..."), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(acceptedSpy.count() == 1 || window.girisDugmesi->isEnabled() ||
                                  !computer.exitCodes.isEmpty(),
                              30000);
     QStringList shown;
@@ -405,11 +405,11 @@ void TestLogin::serverDown()
     login.adi->setText(QStringLiteral("DEMO"));
     login.sifre->setText(QStringLiteral("1234"));
     MesajKaydi mesajlar;
-    w.Button1Click();
+    w.girisYap();
     QTRY_VERIFY_WITH_TIMEOUT(!mesajlar.mesajlar().isEmpty(), 30000);
     QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Hata"));
     QCOMPARE(mesajlar.sonMesaj().metin, QStringLiteral("Bağlantı Kurulamadı !"));
-    QTRY_VERIFY(login.Button1->isEnabled());
+    QTRY_VERIFY(login.girisDugmesi->isEnabled());
     QCOMPARE(mesajlar.mesajlar().size(), 1);
     QVERIFY(w.isVisible());
 }
@@ -426,11 +426,11 @@ void TestLogin::serverErrorIsShownThenConnectionMessage()
     login.adi->setText(QStringLiteral("DEMO"));
     login.sifre->setText(QStringLiteral("1234"));
     MesajKaydi mesajlar;
-    w.Button1Click();
+    w.girisYap();
     QTRY_COMPARE_WITH_TIMEOUT(mesajlar.mesajlar().size(), 2, 30000);
     QVERIFY(mesajlar.mesajlar()[0].metin.contains(QStringLiteral("Veritabanı meşgul")));
     QCOMPARE(mesajlar.mesajlar()[1].metin, QStringLiteral("Bağlantı Kurulamadı !"));
-    QTRY_VERIFY(login.Button1->isEnabled());
+    QTRY_VERIFY(login.girisDugmesi->isEnabled());
     QCOMPARE(mesajlar.mesajlar().size(), 2);
 }
 
@@ -461,7 +461,7 @@ void TestLogin::vazgecEndsProgram()
     LoginWindow login(m_server.port());
     Tgirisform &w = login.w;
     w.show();
-    QTest::mouseClick(login.Button2, Qt::LeftButton);
+    QTest::mouseClick(login.vazgecDugmesi, Qt::LeftButton);
     QCOMPARE(computer.exitCodes, QList<int>{0});
     QVERIFY(!w.isVisible());
 }
@@ -469,7 +469,7 @@ void TestLogin::vazgecEndsProgram()
 void TestLogin::closingLoginEndsProgram()
 {
     Computer computer;
-    TForm1 window;
+    AnaPencere window;
     QVERIFY(window.AnaBaglantiyiAc());
     MesajKaydi mesajlar;
     ModalAnswer close([](QWidget *d) { d->close(); }, 5000, 2);
@@ -515,7 +515,7 @@ void TestLogin::customerTypes()
              qPrintable(error));
     programSettings().serverPort = server.port();
 
-    TForm1 window;
+    AnaPencere window;
     QVERIFY(window.AnaBaglantiyiAc());
     bool chooserAsked = false;
     window.setIlkCariSecimi([&](QWidget *, SessionContext &) {
@@ -528,7 +528,7 @@ void TestLogin::customerTypes()
             QVERIFY(giris);
             bul<QLineEdit>(giris, "adi")->setText(user);
             bul<QLineEdit>(giris, "sifre")->setText(QStringLiteral("1234"));
-            giris->Button1Click();
+            giris->girisYap();
         },
         20000);
     QVERIFY(window.FormCreate());

@@ -49,7 +49,7 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::namedControls()
 {
-    TForm1 w;
+    AnaPencere w;
     for (const char *n :
          {"kullanicilbl",  "cariadilbl",    "saticilbl",       "RxGIFAnimator1", "Button3",
           "araedit",       "SpeedButton2",  "SpeedButton1",    "musteritus",     "gifstokara",
@@ -101,7 +101,7 @@ void TestMainWindow::header()
     QFETCH(QString, phone);
     QFETCH(QString, mail);
     QFETCH(QString, expected);
-    TForm1 w;
+    AnaPencere w;
     TSonucBilgisi r = w.oturum().snapshot();
     r.ADI = QStringLiteral("DEMO");
     r.CariAdi = QStringLiteral("ÖZTÜRK OTO YEDEK PARÇA");
@@ -117,7 +117,7 @@ void TestMainWindow::header()
 
 void TestMainWindow::headerFromWorkerThread()
 {
-    TForm1 w;
+    AnaPencere w;
     TSonucBilgisi r = w.oturum().snapshot();
     r.ADI = QStringLiteral("SATICI");
     w.oturum().setRecord(r);
@@ -139,7 +139,7 @@ void TestMainWindow::closeQuestion()
     QFETCH(int, answer);
     QFETCH(bool, ends);
     RecordingPlatform platform;
-    TForm1 w;
+    AnaPencere w;
     w.show();
     MesajKaydi mesajlar;
     mesajlar.siradakiYanit(answer);
@@ -179,7 +179,7 @@ void TestMainWindow::menuReturnsToSearchBox()
     QFETCH(QString, address);
     RecordingPlatform platform;
     programSettings().webRoot = QStringLiteral("http://127.0.0.1:9/");
-    TForm1 w;
+    AnaPencere w;
     TSonucBilgisi r = w.oturum().snapshot();
     r.CARINO = 77;
     r.ADI = QStringLiteral("AYSE KAYA");
@@ -237,7 +237,7 @@ void TestMainWindow::searchBoxMapsTurkishLetters()
 
 void TestMainWindow::screenshot()
 {
-    TForm1 w;
+    AnaPencere w;
     TSonucBilgisi r = w.oturum().snapshot();
     r.ADI = QStringLiteral("DEMO");
     r.CariAdi = QStringLiteral("ÖZTÜRK OTO YEDEK PARÇA LTD. ŞTİ.");

@@ -60,9 +60,9 @@ void TestDosyaIndir::labelText()
     RecordingPlatform platform;
     Tdosyaindir w(nullptr, 13, url(QStringLiteral("/exe/DoravaSetup.exe")));
     QCOMPARE(w.windowTitle(), QStringLiteral("Dosya İndir"));
-    QCOMPARE(w.sLabel1->text(), QStringLiteral("Dorava B2B Programının\r\nYeni versiyonu "
-                                               "indirilecektir\r\nLütfen Bekleyiniz...!\r\n"
-                                               "Version: 13-12"));
+    QCOMPARE(w.mesajEtiketi->text(), QStringLiteral("Dorava B2B Programının\r\nYeni versiyonu "
+                                                    "indirilecektir\r\nLütfen Bekleyiniz...!\r\n"
+                                                    "Version: 13-12"));
 }
 
 void TestDosyaIndir::downloadSavesStartsAndEnds()
@@ -87,8 +87,8 @@ void TestDosyaIndir::downloadSavesStartsAndEnds()
     QCOMPARE(platform.exitCodes, QList<int>{0});
     QVERIFY(w.bilgi->text().startsWith(QStringLiteral("Bilgi: %")));
     QVERIFY(w.bilgi->text().endsWith(QStringLiteral(" Mb")));
-    QCOMPARE(w.ProgressBar1->maximum(), m_installer.size());
-    QCOMPARE(w.ProgressBar1->value(), m_installer.size());
+    QCOMPARE(w.ilerlemeCubugu->maximum(), m_installer.size());
+    QCOMPARE(w.ilerlemeCubugu->value(), m_installer.size());
 }
 
 void TestDosyaIndir::errorStatusIsNotStarted()
@@ -178,9 +178,9 @@ void TestDosyaIndir::readableAndEscDoesNotSkipTheUpdate()
     MesajKaydi mesajlar;
     mesajlar.gosterilince = [&](const GosterilenMesaj &) {
         unnamed = adsizKontroller(&w);
-        progress = okunanAd(w.ProgressBar1);
+        progress = okunanAd(w.ilerlemeCubugu);
         statusDescription = okunanAciklama(w.bilgi);
-        message = okunanAd(w.sLabel1);
+        message = okunanAd(w.mesajEtiketi);
     };
     w.show();
     // The download starts when the window is first activated.
@@ -188,7 +188,7 @@ void TestDosyaIndir::readableAndEscDoesNotSkipTheUpdate()
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n') + u'\n' + erisimAgaci(&w)));
     QCOMPARE(progress, QStringLiteral("İndirme"));
     QCOMPARE(statusDescription, QStringLiteral("İndirme durumu"));
-    QCOMPARE(message, w.sLabel1->text());
+    QCOMPARE(message, w.mesajEtiketi->text());
 }
 
 DORAVA_TEST_MAIN(TestDosyaIndir)

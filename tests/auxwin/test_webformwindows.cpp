@@ -74,16 +74,16 @@ void TestWebFormWindows::layout()
         w = std::make_unique<Tformistekyeni>(nullptr);
     w->show();
     QCOMPARE(w->size(), size);
-    QCOMPARE(w->Button1->text(), QStringLiteral("Kapat"));
-    QCOMPARE(w->Button1->size(), QSize(131, 39));
-    const int centre = w->Button1->mapTo(w.get(), w->Button1->rect().center()).x();
+    QCOMPARE(w->kapatDugmesi->text(), QStringLiteral("Kapat"));
+    QCOMPARE(w->kapatDugmesi->size(), QSize(131, 39));
+    const int centre = w->kapatDugmesi->mapTo(w.get(), w->kapatDugmesi->rect().center()).x();
     QCOMPARE(centre > w->width() / 2, buttonRight);
     QVERIFY(w->findChild<QWebEngineView *>(QStringLiteral("sitem")));
     if (mail)
         QCOMPARE(w->windowTitle(), QStringLiteral("Mail Gönder"));
     w->gezin(QStringLiteral("http://127.0.0.1:9/formmailgonder.aspx?carino=0&kullanici= &id=X"));
     QCOMPARE(w->sitem->url().host(), QStringLiteral("127.0.0.1"));
-    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    QTest::mouseClick(w->kapatDugmesi, Qt::LeftButton);
     QVERIFY(!w->isVisible());
 }
 
@@ -92,10 +92,10 @@ void TestWebFormWindows::enterIsReplacedInMailWindow()
     RecordingPlatform platform;
     Tmailgonderyeni w(nullptr);
     w.show();
-    w.Button1->setFocus();
+    w.kapatDugmesi->setFocus();
     bool closed = false;
-    connect(w.Button1, &QPushButton::clicked, [&] { closed = true; });
-    QTest::keyClick(w.Button1, Qt::Key_Return);
+    connect(w.kapatDugmesi, &QPushButton::clicked, [&] { closed = true; });
+    QTest::keyClick(w.kapatDugmesi, Qt::Key_Return);
     QVERIFY(!closed); // Enter never reached the button
     const QString cr = QStringLiteral("\r");
     const QList<SyntheticKey> expected{
@@ -107,7 +107,7 @@ void TestWebFormWindows::enterIsReplacedInMailWindow()
     };
     QCOMPARE(platform.sentKeys, expected);
     // Other keys pass unchanged.
-    QTest::keyClick(w.Button1, Qt::Key_A);
+    QTest::keyClick(w.kapatDugmesi, Qt::Key_A);
     QCOMPARE(platform.sentKeys.size(), expected.size());
 }
 
@@ -116,7 +116,7 @@ void TestWebFormWindows::requestWindowPassesEnter()
     RecordingPlatform platform;
     Tformistekyeni w(nullptr);
     w.show();
-    QTest::keyClick(w.Button1, Qt::Key_Return);
+    QTest::keyClick(w.kapatDugmesi, Qt::Key_Return);
     QVERIFY(platform.sentKeys.isEmpty());
 }
 
@@ -179,11 +179,11 @@ void TestWebFormWindows::readableAndEscCloses()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     // The page is named for what it is for; what is on it is the web site's.
     QCOMPARE(okunanAd(w->sitem), caption);
-    QCOMPARE(okunanAd(w->Button1), QStringLiteral("Kapat"));
+    QCOMPARE(okunanAd(w->kapatDugmesi), QStringLiteral("Kapat"));
     const QStringList unnamed = adsizKontroller(w.get());
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n') + u'\n' + erisimAgaci(w.get())));
-    w->Button1->setFocus();
-    QTest::keyClick(w->Button1, Qt::Key_Escape);
+    w->kapatDugmesi->setFocus();
+    QTest::keyClick(w->kapatDugmesi, Qt::Key_Escape);
     QVERIFY(!w->isVisible());
 }
 

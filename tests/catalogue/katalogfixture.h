@@ -32,7 +32,7 @@ struct GirisliPencere {
                    std::function<bool(QWidget *, SessionContext &)> cariSecimi = {})
     {
         platform.serial = bilgisayar;
-        w = std::make_unique<TForm1>();
+        w = std::make_unique<AnaPencere>();
         if (cariSecimi)
             w->setIlkCariSecimi(std::move(cariSecimi));
         girdi = girisYap(*w, kullanici, QStringLiteral("1234"), &hata);
@@ -40,11 +40,11 @@ struct GirisliPencere {
         w->show();
         girdi = girdi && QTest::qWaitForWindowExposed(w.get());
     }
-    TForm1 &operator*() { return *w; }
-    TForm1 *operator->() { return w.get(); }
+    AnaPencere &operator*() { return *w; }
+    AnaPencere *operator->() { return w.get(); }
 
     RecordingPlatform platform;
-    std::unique_ptr<TForm1> w;
+    std::unique_ptr<AnaPencere> w;
     bool girdi = false;
     QString hata;
 };
@@ -122,7 +122,7 @@ inline void ciftTikla(DataGrid *grid, int row, QStringView column)
     QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, p);
 }
 
-inline QString sekmeBasligi(TForm1 &w, const char *sayfa)
+inline QString sekmeBasligi(AnaPencere &w, const char *sayfa)
 {
     auto *tabs = bul<QTabWidget>(&w, "sPageControl1");
     return tabs->tabText(tabs->indexOf(bul(&w, sayfa)));

@@ -6,6 +6,7 @@
 #include "session/formats.h"
 
 #include <QPainter>
+#include <QtWidgets/qtestsupport_widgets.h>
 
 namespace dorava::test {
 
@@ -102,6 +103,27 @@ inline QList<GridColumn> stockColumns()
         [](const LocalDataset &ds, int row) { return fiyatBilgisiMetni(ds, row); });
     cols.last().visibility = ColumnVisibility::Hidden;
     return cols;
+}
+
+// `rows` generated stock rows in `ds`, shown by `grid` through the stock columns: the grid most
+// of the grid's tests start from. Declare `ds` before `grid`, so that the grid goes first.
+inline void stockGrid(DataGrid &grid, LocalDataset &ds, int rows)
+{
+    fillStock(ds, rows);
+    grid.setColumns(stockColumns());
+    grid.setDataset(&ds);
+}
+
+enum class Until { Exposed, Active };
+
+// Shows `grid` at `size` and waits until the window system has exposed it, or until it is the
+// active window (the one keys go to); false when that never came.
+[[nodiscard]] inline bool showGrid(DataGrid &grid, QSize size, Until until = Until::Exposed)
+{
+    grid.resize(size);
+    grid.show();
+    return until == Until::Active ? QTest::qWaitForWindowActive(&grid)
+                                  : QTest::qWaitForWindowExposed(&grid);
 }
 
 } // namespace dorava::test

@@ -23,7 +23,7 @@ void sunucuyaBagla(int port)
     s.downloadRoot = s.webRoot;
 }
 
-bool girisYap(TForm1 &window, const QString &user, const QString &password, QString *error,
+bool girisYap(AnaPencere &window, const QString &user, const QString &password, QString *error,
               std::function<void()> kabulde)
 {
     if (!window.AnaBaglantiyiAc()) {

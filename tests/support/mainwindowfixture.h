@@ -6,7 +6,7 @@
 //     RecordingPlatform platform;
 //     platform.serial = serial;
 //     sunucuyaBagla(server.port());
-//     TForm1 w;
+//     AnaPencere w;
 //     QVERIFY2(girisYap(w, "DEMO", "1234", &error), qPrintable(error));
 
 #include <QString>
@@ -16,7 +16,7 @@
 
 namespace dorava {
 class RemoteConnection;
-class TForm1;
+class AnaPencere;
 } // namespace dorava
 
 namespace dorava::test {
@@ -30,7 +30,7 @@ void sunucuyaBagla(int port);
 // with the login accepted; otherwise false with *error. The window is not shown.
 // `kabulde`, when given, runs as the login window accepts, before the window's start-up task
 // begins (to change the server's behaviour for the start-up only, say).
-bool girisYap(TForm1 &window, const QString &user, const QString &password, QString *error,
+bool girisYap(AnaPencere &window, const QString &user, const QString &password, QString *error,
               std::function<void()> kabulde = {});
 
 // A connection of its own to the demo server on `port` (closed; Open it), as a second program of

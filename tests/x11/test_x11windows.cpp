@@ -202,7 +202,7 @@ void TestX11Windows::captionsAsTheWindowSystemSeesThem()
     mail.show();
     look(&mail);
     mail.hide();
-    TForm1 main;
+    AnaPencere main;
     main.show();
     look(&main);
     main.hide();
@@ -218,7 +218,7 @@ void TestX11Windows::mainWindowStartsMaximised()
     for (int run = 0; run < 6; ++run) {
         RecordingPlatform platform;
         platform.serial = kMachine;
-        TForm1 w;
+        AnaPencere w;
         QString error;
         QVERIFY2(girisYap(w, QStringLiteral("DEMO"), QStringLiteral("1234"), &error),
                  qPrintable(error));
