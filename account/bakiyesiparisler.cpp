@@ -6,6 +6,7 @@
 #include "account/siparissatirkolonlari.h"
 #include "basket/bakiyedegistir.h"
 #include "basket/fiyatdegistir.h"
+#include "dataset/alanoku.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "ui/bekle.h"
@@ -25,41 +26,6 @@
 #include <cmath>
 
 namespace dorava {
-
-namespace {
-
-// A field of a line, read safely: a missing field or a null reads as 0 or empty.
-double sayi(const LocalDataset &ds, int row, const char *field)
-{
-    const int f = ds.fieldIndex(QString::fromLatin1(field));
-    return f < 0 || ds.isNull(row, f) ? 0.0 : ds.number(row, f);
-}
-
-int tamsayi(const LocalDataset &ds, int row, const char *field)
-{
-    const int f = ds.fieldIndex(QString::fromLatin1(field));
-    return f < 0 || ds.isNull(row, f) ? 0 : int(ds.integer(row, f));
-}
-
-// A field as the dialog shows it: a text as it is, a number in the user's notation ("2,5"),
-// as the grid shows it.
-QString metin(const LocalDataset &ds, int row, const char *field)
-{
-    const int f = ds.fieldIndex(QString::fromLatin1(field));
-    if (f < 0 || ds.isNull(row, f))
-        return {};
-    if (isNumericType(ds.field(f).type))
-        return SayiMetni(ds.number(row, f));
-    return ds.text(row, f);
-}
-
-bool dolu(const LocalDataset &ds, int row, const char *field)
-{
-    const int f = ds.fieldIndex(QString::fromLatin1(field));
-    return f >= 0 && !ds.isNull(row, f);
-}
-
-} // namespace
 
 Tbakiyesiparisler::Tbakiyesiparisler(RemoteConnection &bagim, const TSonucBilgisi &bilgi,
                                      QWidget *owner)
@@ -254,14 +220,14 @@ void Tbakiyesiparisler::BakiyeyiDegistir()
     const BakiyeSatiri satir = *HesapKontrolcusu::bakiyeSatiri(ds, row);
     BakiyeBilgisi b;
     b.barkod = satir.barkod;
-    b.adi = metin(ds, row, "ACIKLAMA");
-    b.finishkod = metin(ds, row, "FINISHKOD");
-    b.marka = metin(ds, row, "MARKA");
-    b.model = metin(ds, row, "MODEL");
+    b.adi = metinVeyaSayi(ds, row, "ACIKLAMA", SayiMetni);
+    b.finishkod = metinVeyaSayi(ds, row, "FINISHKOD", SayiMetni);
+    b.marka = metinVeyaSayi(ds, row, "MARKA", SayiMetni);
+    b.model = metinVeyaSayi(ds, row, "MODEL", SayiMetni);
     b.alinansiparis = SayiMetni(sayi(ds, row, "MIKTAR"));
     b.teslimedilen = SayiMetni(sayi(ds, row, "TESLIMEDILEN"));
     b.eskibakiye = SayiMetni(sayi(ds, row, "KALAN"));
-    b.elimizde = metin(ds, row, "ELDEKI");
+    b.elimizde = metinVeyaSayi(ds, row, "ELDEKI", SayiMetni);
     b.elimizdeGorunur = bilgi().MusteriTipi != 0;
     if (MesajGoster(QStringLiteral("Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?"),
                     mtConfirmation, {mbYes, mbNo}, mbYes) != mrYes)

@@ -1,38 +1,13 @@
 #include "account/hesapkontrolcusu.h"
 
 #include "account/bakiyedegisimi.h"
+#include "dataset/alanoku.h"
 #include "dataset/localdataset.h"
 #include "session/formats.h"
 
 namespace dorava {
 
 namespace {
-
-// A field of a line, read safely: a missing field or a null reads as 0 or empty.
-double sayi(const LocalDataset &ds, int row, const char *field)
-{
-    const int f = ds.fieldIndex(QString::fromLatin1(field));
-    return f < 0 || ds.isNull(row, f) ? 0.0 : ds.number(row, f);
-}
-
-int tamsayi(const LocalDataset &ds, int row, const char *field)
-{
-    const int f = ds.fieldIndex(QString::fromLatin1(field));
-    return f < 0 || ds.isNull(row, f) ? 0 : int(ds.integer(row, f));
-}
-
-// A text field as the server sent it, for sending back.
-QString ham(const LocalDataset &ds, int row, const char *field)
-{
-    const int f = ds.fieldIndex(QString::fromLatin1(field));
-    return f < 0 || ds.isNull(row, f) ? QString() : ds.text(row, f);
-}
-
-bool dolu(const LocalDataset &ds, int row, const char *field)
-{
-    const int f = ds.fieldIndex(QString::fromLatin1(field));
-    return f >= 0 && !ds.isNull(row, f);
-}
 
 // The row of the line (line and movement number) in the reloaded list; -1 when it is gone.
 int satiriBul(const LocalDataset &ds, const BakiyeSatiri &satir)
@@ -99,8 +74,7 @@ FaturaBilgileri HesapKontrolcusu::faturaBilgileri(const LocalDataset &satirlar,
 {
     FaturaBilgileri b;
     auto metin = [&satirlar](const char *field) {
-        const int f = satirlar.fieldIndex(QString::fromLatin1(field));
-        return f < 0 ? QString() : satirlar.displayText(satirlar.RecordCount() - 1, f);
+        return dorava::metin(satirlar, satirlar.RecordCount() - 1, field);
     };
     if (satirlar.IsEmpty()) {
         // No stock line to read the header from: what the statement says of the document.
@@ -117,11 +91,9 @@ FaturaBilgileri HesapKontrolcusu::faturaBilgileri(const LocalDataset &satirlar,
 
     // A total the server did not send stays empty rather than showing a made-up 0,00.
     auto tutar = [&alt](const char *field) {
-        const int f = alt.fieldIndex(QString::fromLatin1(field));
         const int row = alt.RecordCount() - 1;
-        if (row < 0 || f < 0 || alt.isNull(row, f) || !isNumericType(alt.field(f).type))
-            return QString();
-        return FormatFloat(kMoneyFormat, alt.number(row, f));
+        return sayiVar(alt, row, field) ? FormatFloat(kMoneyFormat, sayi(alt, row, field))
+                                        : QString();
     };
     b.araToplam = tutar("TOPLAM");
     b.indirim = tutar("TOPLAMINDIRIM");

@@ -1,33 +1,14 @@
 #include "catalogue/katalogkontrolcusu.h"
 
+#include "dataset/alanoku.h"
 #include "dataset/localdataset.h"
 #include "remote/akisal.h"
 #include "remote/remoteerror.h"
 #include "remote/servermethods.h"
 
-#include <cmath>
-#include <limits>
-
 namespace dorava {
 
 namespace {
-
-QString metin(const LocalDataset &ds, int row, QStringView field)
-{
-    const int f = ds.fieldIndex(field);
-    return f >= 0 ? ds.displayText(row, f) : QString();
-}
-
-// A number field "read as an integer": rounded, and kept within the integer range.
-int tamsayi(const LocalDataset &ds, int row, QStringView field)
-{
-    const int f = ds.fieldIndex(field);
-    const double v = f >= 0 ? ds.number(row, f) : 0.0;
-    if (!std::isfinite(v))
-        return 0;
-    return int(qBound(double(std::numeric_limits<int>::min()), std::round(v),
-                      double(std::numeric_limits<int>::max())));
-}
 
 // The server stores or changes a line when it answers 1; anything else leaves the basket as it
 // was, and the user is told with `neden`.
@@ -44,14 +25,15 @@ SepetCevabi cevap(const Sonuc<int> &s, const QString &neden)
 
 KaynakSatiri KaynakSatiriAl(const LocalDataset &set, int r)
 {
-    return {tamsayi(set, r, u"STOK_STOKNO"), metin(set, r, u"BARKOD"), metin(set, r, u"ADI"),
-            tamsayi(set, r, u"KDV"), tamsayi(set, r, u"K")};
+    return {yuvarlakTamsayi(set, r, u"STOK_STOKNO"), metin(set, r, u"BARKOD"),
+            metin(set, r, u"ADI"), yuvarlakTamsayi(set, r, u"KDV"), yuvarlakTamsayi(set, r, u"K")};
 }
 
 SepetSatiri SepetSatiriAl(const LocalDataset &sepet, int r)
 {
-    return {tamsayi(sepet, r, u"SIRANO"), tamsayi(sepet, r, u"STOKNO"), metin(sepet, r, u"BARKOD"),
-            metin(sepet, r, u"STOKADI"), tamsayi(sepet, r, u"KDV")};
+    return {yuvarlakTamsayi(sepet, r, u"SIRANO"), yuvarlakTamsayi(sepet, r, u"STOKNO"),
+            metin(sepet, r, u"BARKOD"), metin(sepet, r, u"STOKADI"),
+            yuvarlakTamsayi(sepet, r, u"KDV")};
 }
 
 KatalogKontrolcusu::KatalogKontrolcusu(CagriKaynagi kaynak) : m_kaynak(std::move(kaynak)) {}

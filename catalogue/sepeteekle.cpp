@@ -1,6 +1,7 @@
 #include "catalogue/sepeteekle.h"
 
 #include "catalogue/resimkutusu.h"
+#include "dataset/alanoku.h"
 #include "dataset/localdataset.h"
 #include "session/formats.h"
 #include "ui/bekle.h"
@@ -10,34 +11,9 @@
 
 #include <QImage>
 
-#include <cmath>
-#include <limits>
-
 namespace dorava {
 
 namespace {
-
-QString metin(const LocalDataset &ds, int row, QStringView field)
-{
-    const int f = ds.fieldIndex(field);
-    return f >= 0 ? ds.displayText(row, f) : QString();
-}
-
-double sayi(const LocalDataset &ds, int row, QStringView field)
-{
-    const int f = ds.fieldIndex(field);
-    return f >= 0 ? ds.number(row, f) : 0.0;
-}
-
-// A number field "read as an integer": rounded, and kept within the integer range.
-int tamsayi(const LocalDataset &ds, int row, QStringView field)
-{
-    const double v = sayi(ds, row, field);
-    if (!std::isfinite(v))
-        return 0;
-    return int(qBound(double(std::numeric_limits<int>::min()), std::round(v),
-                      double(std::numeric_limits<int>::max())));
-}
 
 bool saticiMi(int musteriTipi)
 {
@@ -158,7 +134,7 @@ StokKalemi KaynakKalemi(const LocalDataset &set, SepetKaynagi tur, int musteriTi
     k.duzenlenebilir = saticiMi(musteriTipi);
     k.indirimPaneli = saticiMi(musteriTipi) && tur != SepetKaynagi::Kampanya;
 
-    const int kamp = tamsayi(set, r, u"K");
+    const int kamp = yuvarlakTamsayi(set, r, u"K");
     const QString indirimYazi = metin(set, r, u"INDIRIMYAZI");
     // A stock row with a negative K starts from nothing: no price, no rates.
     const bool fiyatli = tur != SepetKaynagi::Stok || kamp >= 0;
@@ -225,7 +201,7 @@ void SepeteEkleVeyaDegistir(const SepetIslemBaglami &baglam, LocalDataset &kayna
         baglam.sepet.SepetYukle();
     LocalDataset &sepet = baglam.sepet.sepetSatirlari();
     if (sepet.Locate(u"STOKNO", stokno)) {
-        SepetSatirDuzenle(baglam, tamsayi(sepet, sepet.RecNo(), u"SIRANO"));
+        SepetSatirDuzenle(baglam, yuvarlakTamsayi(sepet, sepet.RecNo(), u"SIRANO"));
         return;
     }
     switch (tur) {
@@ -248,7 +224,7 @@ void SatirdanSepeteEkle(const SepetIslemBaglami &baglam, LocalDataset &kaynak, S
     if (alan < 0 || row < 0 || row >= kaynak.RecordCount() || kaynak.isNull(row, alan))
         return;
     kaynak.setRecNo(row);
-    SepeteEkleVeyaDegistir(baglam, kaynak, tur, tamsayi(kaynak, row, u"STOK_STOKNO"));
+    SepeteEkleVeyaDegistir(baglam, kaynak, tur, yuvarlakTamsayi(kaynak, row, u"STOK_STOKNO"));
 }
 
 void StoktanSepeteEkle(const SepetIslemBaglami &baglam, LocalDataset &stok, int stokno)

@@ -1,19 +1,10 @@
 #include "catalogue/stokhesap.h"
 
+#include "dataset/alanoku.h"
 #include "dataset/localdataset.h"
 #include "session/formats.h"
 
 namespace dorava {
-
-namespace {
-
-double alanDegeri(const LocalDataset &ds, int row, QStringView field)
-{
-    const int f = ds.fieldIndex(field);
-    return f >= 0 && !ds.isNull(row, f) ? ds.number(row, f) : 0.0;
-}
-
-} // namespace
 
 double IndirimHesapla(double brut, double ind1, double ind2, double ind3, double ind4)
 {
@@ -60,14 +51,14 @@ QString FiyatBilgisiMetni(const LocalDataset &dataset, int row)
 {
     const QChar satir = QLatin1Char('\n');
     QString text = QStringLiteral("Liste Fiyatı: ") +
-                   FormatFloat(kMoneyFormat, alanDegeri(dataset, row, u"LISTEFIYAT1")) + satir;
-    const double kampanya = alanDegeri(dataset, row, u"KAMPFIYAT");
+                   FormatFloat(kMoneyFormat, sayi(dataset, row, u"LISTEFIYAT1")) + satir;
+    const double kampanya = sayi(dataset, row, u"KAMPFIYAT");
     if (kampanya > 0)
         text += QStringLiteral("Kampanyalı Fiyat: ") + FormatFloat(kMoneyFormat, kampanya) + satir;
     text += QStringLiteral("NetFiyat: ") +
-            FormatFloat(kMoneyFormat, alanDegeri(dataset, row, u"NETFIYAT")) + satir;
+            FormatFloat(kMoneyFormat, sayi(dataset, row, u"NETFIYAT")) + satir;
     text += QStringLiteral("KDV li Fiyat: ") +
-            FormatFloat(kMoneyFormat, alanDegeri(dataset, row, u"KDVDAHIL")) + satir;
+            FormatFloat(kMoneyFormat, sayi(dataset, row, u"KDVDAHIL")) + satir;
     return text;
 }
 

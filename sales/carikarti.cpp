@@ -1,5 +1,6 @@
 #include "sales/carikarti.h"
 
+#include "dataset/alanoku.h"
 #include "dataset/localdataset.h"
 #include "session/formats.h"
 
@@ -9,11 +10,8 @@ namespace dorava {
 
 QList<KartDegeri> CariKarti(const LocalDataset &cariler, int row)
 {
-    auto hucre = [&](const char *alan) {
-        const int f = cariler.fieldIndex(QString::fromLatin1(alan));
-        // The card is read by the user: a number or a date as the list's grid shows it.
-        return f < 0 ? QString() : cariler.displayText(row, f);
-    };
+    // The card is read by the user: a number or a date as the list's grid shows it.
+    auto hucre = [&](const char *alan) { return metin(cariler, row, alan); };
     // The balance in the money format; a balance the server left empty shows nothing.
     auto bakiye = [&]() -> QString {
         const int f = cariler.fieldIndex(u"TLBAKIYE");

@@ -134,6 +134,44 @@ private slots:
         QCOMPARE(ds.RecNo(), recNo);
     }
 
+    // A boolean written or looked for as text: "true"/"1" and "false"/"0", in any case.
+    void booleansFromText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value"); // 1 true, 0 false, -1 refused and found nowhere
+
+        QTest::newRow("true") << "true" << 1;
+        QTest::newRow("any case, spaces around") << " TRUE " << 1;
+        QTest::newRow("one") << "1" << 1;
+        QTest::newRow("False") << "False" << 0;
+        QTest::newRow("zero") << "0" << 0;
+        QTest::newRow("a Turkish word") << "evet" << -1;
+        QTest::newRow("another number") << "2" << -1;
+    }
+
+    void booleansFromText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        LocalDataset ds;
+        ds.beginFill({{QStringLiteral("B"), FieldType::Boolean}}, 3); // row 2 stays null
+        ds.fillBoolean(0, 0, true);
+        ds.fillBoolean(1, 0, false);
+        ds.endFill();
+        ds.setRecNo(2);
+        if (value < 0) {
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ds.fillText(2, 0, typed));
+            QVERIFY(ds.isNull(2, 0));
+            QVERIFY(!ds.Locate(u"B", typed));
+            QCOMPARE(ds.RecNo(), 2);
+            return;
+        }
+        ds.fillText(2, 0, typed);
+        QCOMPARE(ds.value(2, 0), QVariant(value == 1));
+        QVERIFY(ds.Locate(u"B", typed));
+        QCOMPARE(ds.RecNo(), value == 1 ? 0 : 1);
+    }
+
     void editPostWritesOnceAndCancelRestores()
     {
         LocalDataset ds;
