@@ -182,9 +182,6 @@ public:
     // Background of the control and of every item.
     QColor Color() const;
     void SetColor(const QColor &color);
-    // Colour of plain text and the starting text colour of HTML items.
-    QColor FontColor() const;
-    void SetFontColor(const QColor &color);
 
     unsigned LoopCount() const;
     int VisibleCount() const;
@@ -290,6 +287,11 @@ private:
     void armTimer(bool fresh);
     void killTimer();
     void relayout();
+    // The steps of one timer step, under the lock: move the run on (starting the first pass),
+    // drop the oldest item once it has left (true when that ended a pass), take the next item in.
+    void advanceRun(int count);
+    bool retireOldest(int count);
+    void admitNewest(int count);
     void unprepareAll();
     void itemChanged(TTickerItem *item, bool needsRelayout);
     void listChanged();
@@ -330,6 +332,7 @@ private:
     unsigned m_numLoops = 0;
     TTickerOrientation m_orientation = toHorizontal;
     QColor m_color;
+    // Colour of plain text and the starting text colour of HTML items (the palette's).
     QColor m_fontColor;
     QFont m_font;
     bool m_rightToLeft = false;
