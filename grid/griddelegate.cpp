@@ -94,92 +94,41 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const GridModel *model = grid_->model_;
     const auto kind = model->rowKind(index);
     const QRect r = option.rect;
-    p->save();
+    const bool selected = option.state & QStyle::State_Selected;
     if (kind == GridModel::RowKind::Group) {
-        p->fillRect(r, (option.state & QStyle::State_Selected) ? st.selection : st.groupRow);
         QFont f = option.font;
         f.setBold(true);
-        p->setFont(f);
-        p->setPen(st.text);
-        p->drawText(r.adjusted(kCellMargin, 0, -kCellMargin, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                    index.data().toString());
-        p->setPen(st.gridLine);
-        p->drawLine(r.bottomLeft(), r.bottomRight());
-        paintRowFocus(p, option, index);
-        p->restore();
+        paintGroupBand(p, option, index, selected ? st.selection : st.groupRow, f, Qt::AlignLeft);
         return;
     }
     if (kind == GridModel::RowKind::GroupFooter) {
-        p->fillRect(r, st.footer);
         QFont f = option.font;
         f.setItalic(true);
-        p->setFont(f);
-        p->setPen(st.text);
-        p->drawText(r.adjusted(kCellMargin, 0, -kCellMargin, 0), Qt::AlignRight | Qt::AlignVCenter,
-                    index.data().toString());
-        p->setPen(st.gridLine);
-        p->drawLine(r.bottomLeft(), r.bottomRight());
-        paintRowFocus(p, option, index);
-        p->restore();
+        paintGroupBand(p, option, index, st.footer, f, Qt::AlignRight);
         return;
     }
 
-    const int column = index.column();
-    const GridColumn &c = grid_->column(column);
-    const bool selected = option.state & QStyle::State_Selected;
-    const QColor bg =
-        selected ? st.selection : (index.row() % 2 == 0 ? st.contentOdd : st.contentEven);
+    p->save();
+    const GridColumn &c = grid_->column(index.column());
     const int row = model->sourceRow(index);
     if (c.draw) {
-        GridDrawCell cell;
-        cell.rect = r;
-        cell.dataset = model->dataset();
-        cell.sourceRow = row;
-        cell.visualIndex = index.row();
-        cell.selected = selected;
-        cell.style = &st;
-        cell.font = c.font ? *c.font : option.font;
-        p->setFont(cell.font);
-        c.draw(*p, cell);
+        paintCustomCell(p, option, index, c, row, selected);
     } else {
-        p->fillRect(r, bg);
+        p->fillRect(r, selected ? st.selection
+                                : (index.row() % 2 == 0 ? st.contentOdd : st.contentEven));
         switch (c.presentation) {
-        case ColumnPresentation::ValueList: {
-            const QString icon = index.data(GridModel::IconRole).toString();
-            if (!icon.isEmpty()) {
-                const int size = qMax(8, qMin(r.height() - 6, 22));
-                const QRect target = QStyle::alignedRect(
-                    Qt::LeftToRight, c.alignment, QSize(size, size), r.adjusted(2, 2, -2, -2));
-                p->drawPixmap(target, iconPixmap(icon, size));
-            }
+        case ColumnPresentation::ValueList:
+            paintValueListIcon(p, r, index, c);
             break;
-        }
-        case ColumnPresentation::CheckBox: {
-            QStyleOptionViewItem opt(option);
-            opt.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(16, 16), r);
-            opt.state =
-                QStyle::State_Enabled |
-                (index.data(GridModel::CheckRole).toBool() ? QStyle::State_On : QStyle::State_Off);
-            const QWidget *w = option.widget;
-            QStyle *style = w ? w->style() : QApplication::style();
-            style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &opt, p, w);
+        case ColumnPresentation::CheckBox:
+            paintCheckBox(p, option, index);
             break;
-        }
         case ColumnPresentation::Text:
             paintText(p, option, index, c, row, selected);
             break;
-        case ColumnPresentation::RichText: {
-            RichTextDocument doc(c, c.font ? *c.font : option.font, index.data().toString());
-            doc.setTextWidth(qMax(10, r.width() - 2 * kCellMargin));
-            const int h = int(std::ceil(doc.size().height()));
-            const int top = (c.alignment & Qt::AlignVCenter) ? qMax(0, (r.height() - h) / 2) : 2;
-            p->translate(r.left() + kCellMargin, r.top() + top);
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.palette.setColor(QPalette::Text, selected ? st.selectionText : st.text);
-            ctx.clip = QRectF(0, 0, r.width() - 2 * kCellMargin, r.height() - top);
-            doc.documentLayout()->draw(p, ctx);
+        case ColumnPresentation::RichText:
+            paintRichText(p, option, index, c, selected);
             break;
-        }
         }
     }
     p->setPen(st.gridLine);
@@ -192,6 +141,85 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
         p->drawRect(r.adjusted(0, 0, -1, -1));
     }
     paintRowFocus(p, option, index);
+    p->restore();
+}
+
+void GridDelegate::paintGroupBand(QPainter *p, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index, const QColor &fill, const QFont &font,
+                                  Qt::Alignment alignment) const
+{
+    const GridStyle &st = grid_->style_;
+    const QRect r = option.rect;
+    p->save();
+    p->fillRect(r, fill);
+    p->setFont(font);
+    p->setPen(st.text);
+    p->drawText(r.adjusted(kCellMargin, 0, -kCellMargin, 0), alignment | Qt::AlignVCenter,
+                index.data().toString());
+    p->setPen(st.gridLine);
+    p->drawLine(r.bottomLeft(), r.bottomRight());
+    paintRowFocus(p, option, index);
+    p->restore();
+}
+
+void GridDelegate::paintCustomCell(QPainter *p, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index, const GridColumn &c, int row,
+                                   bool selected) const
+{
+    GridDrawCell cell;
+    cell.rect = option.rect;
+    cell.dataset = grid_->model_->dataset();
+    cell.sourceRow = row;
+    cell.visualIndex = index.row();
+    cell.selected = selected;
+    cell.style = &grid_->style_;
+    cell.font = c.font ? *c.font : option.font;
+    p->setFont(cell.font);
+    c.draw(*p, cell);
+}
+
+void GridDelegate::paintValueListIcon(QPainter *p, const QRect &r, const QModelIndex &index,
+                                      const GridColumn &c) const
+{
+    const QString icon = index.data(GridModel::IconRole).toString();
+    if (icon.isEmpty())
+        return;
+    const int size = qMax(8, qMin(r.height() - 6, 22));
+    const QRect target = QStyle::alignedRect(Qt::LeftToRight, c.alignment, QSize(size, size),
+                                             r.adjusted(2, 2, -2, -2));
+    p->drawPixmap(target, iconPixmap(icon, size));
+}
+
+void GridDelegate::paintCheckBox(QPainter *p, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    opt.rect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(16, 16), option.rect);
+    opt.state = QStyle::State_Enabled |
+                (index.data(GridModel::CheckRole).toBool() ? QStyle::State_On : QStyle::State_Off);
+    const QWidget *w = option.widget;
+    QStyle *style = w ? w->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &opt, p, w);
+}
+
+// The painter stays translated to the text's origin until the caller restores it.
+void GridDelegate::paintRichText(QPainter *p, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index, const GridColumn &c, bool selected) const
+{
+    const GridStyle &st = grid_->style_;
+    const QRect r = option.rect;
+    RichTextDocument doc(c, c.font ? *c.font : option.font, index.data().toString());
+    doc.setTextWidth(qMax(10, r.width() - 2 * kCellMargin));
+    const int h = int(std::ceil(doc.size().height()));
+    const int top = (c.alignment & Qt::AlignVCenter) ? qMax(0, (r.height() - h) / 2) : 2;
+    // The document draws from its own origin; the cell's lines after it are drawn in the
+    // view's coordinates again.
+    p->save();
+    p->translate(r.left() + kCellMargin, r.top() + top);
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, selected ? st.selectionText : st.text);
+    ctx.clip = QRectF(0, 0, r.width() - 2 * kCellMargin, r.height() - top);
+    doc.documentLayout()->draw(p, ctx);
     p->restore();
 }
 

@@ -25,8 +25,19 @@ private:
     // seen (the row's selection colour alone looks the same with and without it).
     void paintRowFocus(QPainter *p, const QStyleOptionViewItem &option,
                        const QModelIndex &index) const;
+    // A group row or a group footer: one line of text across the row.
+    void paintGroupBand(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index,
+                        const QColor &fill, const QFont &font, Qt::Alignment alignment) const;
+    void paintCustomCell(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index,
+                         const GridColumn &c, int row, bool selected) const;
+    void paintValueListIcon(QPainter *p, const QRect &r, const QModelIndex &index,
+                            const GridColumn &c) const;
+    void paintCheckBox(QPainter *p, const QStyleOptionViewItem &option,
+                       const QModelIndex &index) const;
     void paintText(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index,
                    const GridColumn &c, int row, bool selected) const;
+    void paintRichText(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index,
+                       const GridColumn &c, bool selected) const;
 
     DataGrid *grid_;
 };

@@ -34,6 +34,25 @@ bool isTextKey(FieldType t)
 {
     return t == FieldType::Text;
 }
+
+// The number a non-text field sorts by. Dates and times by the wall clock, not as an instant: no
+// time zone may reorder (or, in a daylight-saving gap, lose) what the server sent.
+inline double sortNumber(const LocalDataset &ds, FieldType type, int row, int field)
+{
+    switch (type) {
+    case FieldType::Date:
+        return double(ds.value(row, field).toDate().toJulianDay());
+    case FieldType::Time:
+        return double(ds.value(row, field).toTime().msecsSinceStartOfDay());
+    case FieldType::DateTime: {
+        const QDateTime v = ds.value(row, field).toDateTime();
+        return double(v.date().toJulianDay()) * 86400000.0 +
+               double(v.time().msecsSinceStartOfDay());
+    }
+    default:
+        return ds.number(row, field);
+    }
+}
 } // namespace
 
 struct GridModel::Node {
@@ -65,10 +84,6 @@ void GridModel::setColumns(const QList<GridColumn> &columns)
     filters_.clear();
     sortColumn_ = -1;
     groupColumns_.clear();
-    fieldIndex_.clear();
-    for (const GridColumn &c : columns_)
-        fieldIndex_.append(dataset_ && !c.fieldName.isEmpty() ? dataset_->fieldIndex(c.fieldName)
-                                                              : -1);
     rebuildRows();
     endResetModel();
     emit summariesChanged();
@@ -317,24 +332,46 @@ void GridModel::rebuildRows()
     rows_.clear();
     position_.clear();
     root_ = std::make_unique<Node>();
+    resolveFields();
+    if (!dataset_)
+        return;
+    const int n = dataset_->RecordCount();
+    collectRows(n);
+    sortRows();
+    position_.assign(size_t(n), -1);
+    for (size_t i = 0; i < rows_.size(); ++i)
+        position_[size_t(rows_[i])] = int(i);
+    root_->first = 0;
+    root_->last = int(rows_.size());
+    buildGroups();
+}
+
+void GridModel::resolveFields()
+{
     fieldIndex_.clear();
     for (const GridColumn &c : columns_)
         fieldIndex_.append(dataset_ && !c.fieldName.isEmpty() ? dataset_->fieldIndex(c.fieldName)
                                                               : -1);
-    if (!dataset_)
-        return;
-    const int n = dataset_->RecordCount();
-    rows_.reserve(size_t(n));
+}
+
+// The dataset's rows that pass the filters, in dataset order.
+void GridModel::collectRows(int count)
+{
+    rows_.reserve(size_t(count));
     if (filters_.isEmpty()) {
-        rows_.resize(size_t(n));
+        rows_.resize(size_t(count));
         std::iota(rows_.begin(), rows_.end(), 0);
     } else {
-        for (int r = 0; r < n; ++r)
+        for (int r = 0; r < count; ++r)
             if (passesFilters(r, -1))
                 rows_.push_back(r);
     }
+}
 
-    // Sort: the grouping columns (ascending) first, then the sort column.
+// Sorts the rows by the grouping columns (ascending) first, then the sort column. The keys are
+// read once per row; the sort itself compares only them.
+void GridModel::sortRows()
+{
     QList<QPair<int, Qt::SortOrder>> order;
     for (int g : groupColumns_)
         order.append({g, Qt::AscendingOrder});
@@ -343,77 +380,63 @@ void GridModel::rebuildRows()
     std::vector<SortKey> keys;
     for (const auto &[column, dir] : order) {
         SortKey key;
-        key.descending = dir == Qt::DescendingOrder;
-        const GridColumn &c = columns_[column];
-        const int f = fieldOf(column);
-        const size_t count = rows_.size();
-        key.nulls.resize(count, 0);
-        if (f < 0) {
-            if (!c.text)
-                continue;
-            key.text = true;
-            key.texts.reserve(count);
-            for (size_t i = 0; i < count; ++i)
-                key.texts.push_back(turkishCollator().sortKey(c.text(*dataset_, rows_[i])));
-        } else {
-            const FieldType type = dataset_->field(f).type;
-            key.text = isTextKey(type);
-            if (key.text)
-                key.texts.reserve(count);
-            else
-                key.numbers.resize(count);
-            for (size_t i = 0; i < count; ++i) {
-                const int r = rows_[i];
-                key.nulls[i] = dataset_->isNull(r, f) ? 1 : 0;
-                switch (type) {
-                case FieldType::Text:
-                    key.texts.push_back(
-                        turkishCollator().sortKey(dataset_->textView(r, f).toString()));
-                    break;
-                case FieldType::Date:
-                    key.numbers[i] = double(dataset_->value(r, f).toDate().toJulianDay());
-                    break;
-                case FieldType::Time:
-                    key.numbers[i] = double(dataset_->value(r, f).toTime().msecsSinceStartOfDay());
-                    break;
-                case FieldType::DateTime: {
-                    // By the wall clock, not as an instant: no time zone may reorder (or, in a
-                    // daylight-saving gap, lose) what the server sent.
-                    const QDateTime v = dataset_->value(r, f).toDateTime();
-                    key.numbers[i] = double(v.date().toJulianDay()) * 86400000.0 +
-                                     double(v.time().msecsSinceStartOfDay());
-                    break;
-                }
-                default:
-                    key.numbers[i] = dataset_->number(r, f);
-                    break;
-                }
-            }
+        if (readSortKey(key, column, dir))
+            keys.push_back(std::move(key));
+    }
+    if (keys.empty())
+        return;
+    std::vector<size_t> perm(rows_.size());
+    std::iota(perm.begin(), perm.end(), size_t(0));
+    std::stable_sort(perm.begin(), perm.end(), [&](size_t a, size_t b) {
+        for (const SortKey &k : keys) {
+            const int r = k.compare(a, b);
+            if (r != 0)
+                return r < 0;
         }
-        keys.push_back(std::move(key));
-    }
-    if (!keys.empty()) {
-        std::vector<size_t> perm(rows_.size());
-        std::iota(perm.begin(), perm.end(), size_t(0));
-        std::stable_sort(perm.begin(), perm.end(), [&](size_t a, size_t b) {
-            for (const SortKey &k : keys) {
-                const int r = k.compare(a, b);
-                if (r != 0)
-                    return r < 0;
-            }
+        return false;
+    });
+    std::vector<int> sorted(rows_.size());
+    for (size_t i = 0; i < perm.size(); ++i)
+        sorted[i] = rows_[perm[i]];
+    rows_.swap(sorted);
+}
+
+// The sort key of `column` for every row in rows_; false for an unbound column that gives no
+// text (it does not take part in the order).
+bool GridModel::readSortKey(SortKey &key, int column, Qt::SortOrder order) const
+{
+    key.descending = order == Qt::DescendingOrder;
+    const GridColumn &c = columns_[column];
+    const int f = fieldOf(column);
+    const size_t count = rows_.size();
+    key.nulls.resize(count, 0);
+    if (f < 0) {
+        if (!c.text)
             return false;
-        });
-        std::vector<int> sorted(rows_.size());
-        for (size_t i = 0; i < perm.size(); ++i)
-            sorted[i] = rows_[perm[i]];
-        rows_.swap(sorted);
+        key.text = true;
+        key.texts.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            key.texts.push_back(turkishCollator().sortKey(c.text(*dataset_, rows_[i])));
+        return true;
     }
-    position_.assign(size_t(n), -1);
-    for (size_t i = 0; i < rows_.size(); ++i)
-        position_[size_t(rows_[i])] = int(i);
-    root_->first = 0;
-    root_->last = int(rows_.size());
-    buildGroups();
+    const FieldType type = dataset_->field(f).type;
+    key.text = isTextKey(type);
+    if (key.text) {
+        key.texts.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            const int r = rows_[i];
+            key.nulls[i] = dataset_->isNull(r, f) ? 1 : 0;
+            key.texts.push_back(turkishCollator().sortKey(dataset_->textView(r, f).toString()));
+        }
+    } else {
+        key.numbers.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            const int r = rows_[i];
+            key.nulls[i] = dataset_->isNull(r, f) ? 1 : 0;
+            key.numbers[i] = sortNumber(*dataset_, type, r, f);
+        }
+    }
+    return true;
 }
 
 void GridModel::buildGroups()
@@ -663,51 +686,64 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !dataset_)
         return {};
-    const int column = index.column();
-    const GridColumn &c = columns_[column];
     const Node *node = nodeOf(index);
     switch (tagOf(index)) {
     case int(kTagGroup):
-        switch (role) {
-        case Qt::DisplayRole:
-            return groupRowText(node);
-        case Qt::ToolTipRole:
-            // A tool tip takes anything that looks like markup as markup; the group's value is
-            // the server's text and is shown as written.
-            return Qt::convertFromPlainText(groupRowText(node));
-        case RowKindRole:
-            return int(RowKind::Group);
-        case GroupLevelRole:
-            return node->level;
-        case SourceRowRole:
-            return -1;
-        default:
-            return {};
-        }
+        return groupRowData(node, role);
     case int(kTagFooter):
-        switch (role) {
-        case Qt::DisplayRole:
-            return groupFooterText(node, column);
-        case Qt::AccessibleTextRole: {
-            QStringList parts;
-            for (const GridSummary &s : groupSummaries_)
-                if (columnIndex(s.column) == column)
-                    parts << readableSummary(s, node->first, node->last);
-            return parts.join(QStringLiteral(", "));
-        }
-        case RowKindRole:
-            return int(RowKind::GroupFooter);
-        case SourceRowRole:
-            return -1;
-        case Qt::TextAlignmentRole:
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return {};
-        }
+        return groupFooterData(node, index.column(), role);
     default:
-        break;
+        return cellData(rows_[size_t(node->first + index.row())], index.column(), role);
     }
-    const int row = rows_[size_t(node->first + index.row())];
+}
+
+QVariant GridModel::groupRowData(const Node *node, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return groupRowText(node);
+    case Qt::ToolTipRole:
+        // A tool tip takes anything that looks like markup as markup; the group's value is
+        // the server's text and is shown as written.
+        return Qt::convertFromPlainText(groupRowText(node));
+    case RowKindRole:
+        return int(RowKind::Group);
+    case GroupLevelRole:
+        return node->level;
+    case SourceRowRole:
+        return -1;
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::groupFooterData(const Node *node, int column, int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return groupFooterText(node, column);
+    case Qt::AccessibleTextRole: {
+        QStringList parts;
+        for (const GridSummary &s : groupSummaries_)
+            if (columnIndex(s.column) == column)
+                parts << readableSummary(s, node->first, node->last);
+        return parts.join(QStringLiteral(", "));
+    }
+    case RowKindRole:
+        return int(RowKind::GroupFooter);
+    case SourceRowRole:
+        return -1;
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+// A data cell; `row` is the dataset row.
+QVariant GridModel::cellData(int row, int column, int role) const
+{
+    const GridColumn &c = columns_[column];
     switch (role) {
     case Qt::DisplayRole:
         return cellText(row, column);

@@ -110,6 +110,11 @@ private:
     struct SortKey;
     void rebuild();
     void rebuildRows();
+    // Field of every column in the attached dataset.
+    void resolveFields();
+    void collectRows(int count);
+    void sortRows();
+    bool readSortKey(SortKey &key, int column, Qt::SortOrder order) const;
     void buildGroups();
     bool passesFilters(int row, int skipColumn) const;
     const ValueListItem *valueListItem(int sourceRow, int column) const;
@@ -122,6 +127,9 @@ private:
     QString accessibleCellText(int sourceRow, int column) const;
     QString groupFooterText(const Node *node, int column) const;
     QString groupRowText(const Node *node) const;
+    QVariant groupRowData(const Node *node, int role) const;
+    QVariant groupFooterData(const Node *node, int column, int role) const;
+    QVariant cellData(int row, int column, int role) const;
     void onRowChanged(int row);
 
     QList<GridColumn> columns_;

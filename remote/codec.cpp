@@ -159,6 +159,219 @@ bool parseDecimal(QStringView s, double &v)
     return r.ec == std::errc() && r.ptr == buf + n && std::isfinite(v);
 }
 
+// The definition of one column as the table's "table" member gives it: the name, the type code
+// and, where the type needs them, the scale and the size.
+struct ColumnDefinition {
+    QString name;
+    qint64 code = -1;
+    qint64 scale = 0;
+    qint64 size = 0;
+};
+
+// Reads the values of one column into the dataset. One loop per cell kind, so the kind is
+// decided once per column and not once per cell.
+class ColumnReader {
+public:
+    ColumnReader(const QString &operation, const Column &column, int field, JsonReader &r,
+                 LocalDataset &ds, int rows, QString &buffer)
+        : m_operation(operation), m_column(column), m_field(field), m_r(r), m_ds(ds), m_rows(rows),
+          m_buffer(buffer)
+    {}
+
+    void read(CellKind kind);
+    int rowsRead() const { return m_row; }
+    [[noreturn]] void badCell(const QString &what) const
+    {
+        fail(QStringLiteral("%1 sütununun %2. satırı: %3")
+                 .arg(m_column.name)
+                 .arg(m_row + 1)
+                 .arg(what));
+    }
+
+private:
+    [[noreturn]] void fail(const QString &what) const { throw ProtocolError(m_operation, what); }
+    [[noreturn]] void wrongCell(const QString &expected)
+    {
+        fail(QStringLiteral("%1 sütununun %2. satırı: %3 bekleniyordu, %4 geldi")
+                 .arg(m_column.name)
+                 .arg(m_row + 1)
+                 .arg(expected, kindOfJson(m_r.peek())));
+    }
+
+    // Runs `cell` on every value of the column that is not null.
+    template <class Cell> void each(Cell &&cell)
+    {
+        m_r.beginArray();
+        while (m_r.nextElement()) {
+            if (m_row >= m_rows)
+                fail(QStringLiteral("%1 sütununun satır sayısı diğerlerinden farklı")
+                         .arg(m_column.name));
+            if (m_r.peek() == JsonKind::Null)
+                m_r.readNull();
+            else
+                cell();
+            ++m_row;
+        }
+    }
+
+    JsonNumber number(const QString &expected)
+    {
+        if (m_r.peek() != JsonKind::Number)
+            wrongCell(expected);
+        const JsonNumber n = m_r.readNumber();
+        if (!std::isfinite(n.value))
+            badCell(QStringLiteral("sayı aralık dışında"));
+        return n;
+    }
+    qint64 integer(qint64 lo, qint64 hi)
+    {
+        const JsonNumber n = number(QStringLiteral("tamsayı"));
+        if (!n.integral || n.integer < lo || n.integer > hi)
+            badCell(QStringLiteral("tamsayı bekleniyordu ya da değer aralık dışında"));
+        return n.integer;
+    }
+    // Reads a text cell into the shared buffer.
+    void text(const QString &expected)
+    {
+        if (m_r.peek() != JsonKind::String)
+            wrongCell(expected);
+        m_r.readString(m_buffer);
+    }
+
+    void readTexts();
+    void readIntegers(qint64 lo, qint64 hi);
+    void readNumbers();
+    void readDecimals();
+    void readBooleans();
+    void readDates();
+    void readTimes();
+    void readDateTimes();
+
+    const QString &m_operation;
+    const Column &m_column;
+    const int m_field;
+    JsonReader &m_r;
+    LocalDataset &m_ds;
+    const int m_rows;
+    QString &m_buffer;
+    int m_row = 0;
+};
+
+void ColumnReader::read(CellKind kind)
+{
+    switch (kind) {
+    case CellKind::Text:
+        readTexts();
+        break;
+    case CellKind::Int16:
+        readIntegers(-32768, 32767);
+        break;
+    case CellKind::Int32:
+        readIntegers(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        break;
+    case CellKind::Int64:
+        readIntegers(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        break;
+    case CellKind::Float:
+    case CellKind::Currency:
+        readNumbers();
+        break;
+    case CellKind::Bcd:
+        readDecimals();
+        break;
+    case CellKind::Boolean:
+        readBooleans();
+        break;
+    case CellKind::Date:
+        readDates();
+        break;
+    case CellKind::Time:
+        readTimes();
+        break;
+    case CellKind::DateTime:
+        readDateTimes();
+        break;
+    }
+}
+
+inline void ColumnReader::readTexts()
+{
+    each([&] {
+        text(QStringLiteral("metin"));
+        m_ds.fillText(m_row, m_field, m_buffer);
+    });
+}
+
+inline void ColumnReader::readIntegers(qint64 lo, qint64 hi)
+{
+    each([&] { m_ds.fillInteger(m_row, m_field, integer(lo, hi)); });
+}
+
+inline void ColumnReader::readNumbers()
+{
+    each([&] { m_ds.fillNumber(m_row, m_field, number(QStringLiteral("sayı")).value); });
+}
+
+// A fixed decimal comes as a number or, exactly, as its text.
+inline void ColumnReader::readDecimals()
+{
+    each([&] {
+        if (m_r.peek() == JsonKind::String) {
+            double v = 0;
+            m_r.readString(m_buffer);
+            if (!parseDecimal(m_buffer, v))
+                badCell(QStringLiteral("\"%1\" bir ondalık sayı değil").arg(m_buffer));
+            m_ds.fillNumber(m_row, m_field, v);
+        } else {
+            m_ds.fillNumber(m_row, m_field, number(QStringLiteral("ondalık sayı")).value);
+        }
+    });
+}
+
+inline void ColumnReader::readBooleans()
+{
+    each([&] {
+        const JsonKind k = m_r.peek();
+        if (k != JsonKind::True && k != JsonKind::False)
+            wrongCell(QStringLiteral("true ya da false"));
+        m_ds.fillBoolean(m_row, m_field, m_r.readBoolean());
+    });
+}
+
+inline void ColumnReader::readDates()
+{
+    each([&] {
+        text(QStringLiteral("tarih metni"));
+        QDate d;
+        if (!parseDate(m_buffer, d))
+            badCell(QStringLiteral("\"%1\" geçerli bir tarih değil").arg(m_buffer));
+        m_ds.fillDate(m_row, m_field, d);
+    });
+}
+
+inline void ColumnReader::readTimes()
+{
+    each([&] {
+        text(QStringLiteral("saat metni"));
+        QTime t;
+        if (!parseTime(m_buffer, t))
+            badCell(QStringLiteral("\"%1\" geçerli bir saat değil").arg(m_buffer));
+        m_ds.fillTime(m_row, m_field, t);
+    });
+}
+
+inline void ColumnReader::readDateTimes()
+{
+    each([&] {
+        text(QStringLiteral("tarih ve saat metni"));
+        QDate d;
+        QTime t;
+        if (!parseDateTime(m_buffer, d, t))
+            badCell(QStringLiteral("\"%1\" geçerli bir tarih ve saat değil").arg(m_buffer));
+        m_ds.fillDateTime(m_row, m_field, d, t);
+    });
+}
+
 class TableDecoder {
 public:
     explicit TableDecoder(const QString &operation) : m_operation(operation) {}
@@ -168,6 +381,10 @@ public:
 private:
     [[noreturn]] void fail(const QString &what) const { throw ProtocolError(m_operation, what); }
     void readMeta(JsonReader &r);
+    ColumnDefinition readColumnDefinition(JsonReader &r, int position) const;
+    qint64 readDefinitionNumber(JsonReader &r, int position, const char *what) const;
+    CellKind describeField(const ColumnDefinition &definition, FieldDef &f) const;
+    void startDataset(const JsonReader &r);
     void fillColumn(JsonReader &r, int column);
 
     QString m_operation;
@@ -230,113 +447,135 @@ void TableDecoder::readMeta(JsonReader &r)
     r.beginArray();
     while (r.nextElement()) {
         const int position = int(m_columns.size());
-        if (r.peek() != JsonKind::Array)
-            fail(QStringLiteral("%1. sütunun tanımı dizi değil").arg(position + 1));
-        r.beginArray();
-        int item = 0;
-        QString columnName;
-        qint64 code = -1, scale = 0, size = 0;
-        auto integral = [&](const char *what) {
-            if (r.peek() != JsonKind::Number)
-                fail(QStringLiteral("%1. sütunun %2 değeri sayı değil")
-                         .arg(position + 1)
-                         .arg(QLatin1String(what)));
-            const JsonNumber n = r.readNumber();
-            if (!n.integral || n.integer < 0 || n.integer > std::numeric_limits<int>::max())
-                fail(QStringLiteral("%1. sütunun %2 değeri geçersiz")
-                         .arg(position + 1)
-                         .arg(QLatin1String(what)));
-            return n.integer;
-        };
-        while (r.nextElement()) {
-            switch (item) {
-            case 0:
-                if (r.peek() != JsonKind::String)
-                    fail(QStringLiteral("%1. sütunun adı metin değil").arg(position + 1));
-                columnName = r.readString();
-                break;
-            case 1:
-                code = integral("tip kodu");
-                break;
-            case 4:
-                scale = integral("ölçek");
-                break;
-            case 5:
-                size = integral("boyut");
-                break;
-            default:
-                r.skipValue();
-            }
-            ++item;
-        }
-        if (item < 6)
-            fail(QStringLiteral("%1. sütunun tanımı eksik").arg(position + 1));
-        if (columnName.isEmpty())
-            fail(QStringLiteral("%1. sütunun adı boş").arg(position + 1));
-        if (m_index.contains(columnName))
-            fail(QStringLiteral("%1 sütunu iki kez tanımlanmış").arg(columnName));
-
+        const ColumnDefinition definition = readColumnDefinition(r, position);
+        if (m_index.contains(definition.name))
+            fail(QStringLiteral("%1 sütunu iki kez tanımlanmış").arg(definition.name));
         FieldDef f;
-        f.name = columnName;
-        CellKind kind;
-        switch (code) {
-        case 1:
-        case 26:
-            f.type = FieldType::Text;
-            f.size = int(size);
-            kind = CellKind::Text;
-            break;
-        case 5:
-            f.type = FieldType::Integer;
-            kind = CellKind::Int16;
-            break;
-        case 6:
-            f.type = FieldType::Integer;
-            kind = CellKind::Int32;
-            break;
-        case 18:
-            f.type = FieldType::LargeInt;
-            kind = CellKind::Int64;
-            break;
-        case 7:
-        case 27:
-            f.type = FieldType::Float;
-            f.displayFormat = kMoneyFormat;
-            kind = CellKind::Float;
-            break;
-        case 25:
-            f.type = FieldType::Currency;
-            kind = CellKind::Currency;
-            break;
-        case 8:
-            f.type = FieldType::Bcd;
-            f.scale = int(scale);
-            kind = CellKind::Bcd;
-            break;
-        case 4:
-            f.type = FieldType::Boolean;
-            kind = CellKind::Boolean;
-            break;
-        case 2:
-            f.type = FieldType::Date;
-            kind = CellKind::Date;
-            break;
-        case 10:
-            f.type = FieldType::Time;
-            kind = CellKind::Time;
-            break;
-        case 11:
-        case 24:
-            f.type = FieldType::DateTime;
-            kind = CellKind::DateTime;
-            break;
-        default:
-            fail(QStringLiteral("%1 sütununun tip kodu %2 bilinmiyor").arg(columnName).arg(code));
-        }
-        m_index.insert(columnName, position);
-        m_columns.push_back({columnName, kind});
+        const CellKind kind = describeField(definition, f);
+        m_index.insert(definition.name, position);
+        m_columns.push_back({definition.name, kind});
         m_fields.append(f);
     }
+}
+
+// One column's definition array: the name, the type code, then (fifth and sixth) the scale and
+// the size; whatever else it carries is skipped.
+ColumnDefinition TableDecoder::readColumnDefinition(JsonReader &r, int position) const
+{
+    if (r.peek() != JsonKind::Array)
+        fail(QStringLiteral("%1. sütunun tanımı dizi değil").arg(position + 1));
+    r.beginArray();
+    ColumnDefinition d;
+    int item = 0;
+    while (r.nextElement()) {
+        switch (item) {
+        case 0:
+            if (r.peek() != JsonKind::String)
+                fail(QStringLiteral("%1. sütunun adı metin değil").arg(position + 1));
+            d.name = r.readString();
+            break;
+        case 1:
+            d.code = readDefinitionNumber(r, position, "tip kodu");
+            break;
+        case 4:
+            d.scale = readDefinitionNumber(r, position, "ölçek");
+            break;
+        case 5:
+            d.size = readDefinitionNumber(r, position, "boyut");
+            break;
+        default:
+            r.skipValue();
+        }
+        ++item;
+    }
+    if (item < 6)
+        fail(QStringLiteral("%1. sütunun tanımı eksik").arg(position + 1));
+    if (d.name.isEmpty())
+        fail(QStringLiteral("%1. sütunun adı boş").arg(position + 1));
+    return d;
+}
+
+qint64 TableDecoder::readDefinitionNumber(JsonReader &r, int position, const char *what) const
+{
+    if (r.peek() != JsonKind::Number)
+        fail(QStringLiteral("%1. sütunun %2 değeri sayı değil")
+                 .arg(position + 1)
+                 .arg(QString::fromUtf8(what)));
+    const JsonNumber n = r.readNumber();
+    if (!n.integral || n.integer < 0 || n.integer > std::numeric_limits<int>::max())
+        fail(QStringLiteral("%1. sütunun %2 değeri geçersiz")
+                 .arg(position + 1)
+                 .arg(QString::fromUtf8(what)));
+    return n.integer;
+}
+
+// The dataset field of a column and the kind its cells are read as, by the server's type code.
+CellKind TableDecoder::describeField(const ColumnDefinition &definition, FieldDef &f) const
+{
+    f.name = definition.name;
+    switch (definition.code) {
+    case 1:
+    case 26:
+        f.type = FieldType::Text;
+        f.size = int(definition.size);
+        return CellKind::Text;
+    case 5:
+        f.type = FieldType::Integer;
+        return CellKind::Int16;
+    case 6:
+        f.type = FieldType::Integer;
+        return CellKind::Int32;
+    case 18:
+        f.type = FieldType::LargeInt;
+        return CellKind::Int64;
+    case 7:
+    case 27:
+        f.type = FieldType::Float;
+        f.displayFormat = kMoneyFormat;
+        return CellKind::Float;
+    case 25:
+        f.type = FieldType::Currency;
+        return CellKind::Currency;
+    case 8:
+        f.type = FieldType::Bcd;
+        f.scale = int(definition.scale);
+        return CellKind::Bcd;
+    case 4:
+        f.type = FieldType::Boolean;
+        return CellKind::Boolean;
+    case 2:
+        f.type = FieldType::Date;
+        return CellKind::Date;
+    case 10:
+        f.type = FieldType::Time;
+        return CellKind::Time;
+    case 11:
+    case 24:
+        f.type = FieldType::DateTime;
+        return CellKind::DateTime;
+    default:
+        fail(QStringLiteral("%1 sütununun tip kodu %2 bilinmiyor")
+                 .arg(definition.name)
+                 .arg(definition.code));
+    }
+}
+
+// The first column fixes the row count; the dataset is sized once from it. `r` is on the
+// column's array and stays there.
+void TableDecoder::startDataset(const JsonReader &r)
+{
+    JsonReader probe = r;
+    probe.beginArray();
+    qint64 n = 0;
+    while (probe.nextElement()) {
+        probe.skipValue();
+        ++n;
+    }
+    if (n > std::numeric_limits<int>::max())
+        fail(QStringLiteral("tablo çok büyük"));
+    m_rows = int(n);
+    m_dataset = std::make_unique<LocalDataset>();
+    m_dataset->beginFill(m_fields, m_rows);
 }
 
 void TableDecoder::fillColumn(JsonReader &r, int column)
@@ -346,153 +585,20 @@ void TableDecoder::fillColumn(JsonReader &r, int column)
         fail(QStringLiteral("%1 sütununun değerleri iki kez gelmiş").arg(c.name));
     if (r.peek() != JsonKind::Array)
         fail(QStringLiteral("%1 sütununun değerleri dizi değil").arg(c.name));
-    if (m_rows < 0) {
-        // The first column fixes the row count; the dataset is sized once from it.
-        JsonReader probe = r;
-        probe.beginArray();
-        qint64 n = 0;
-        while (probe.nextElement()) {
-            probe.skipValue();
-            ++n;
-        }
-        if (n > std::numeric_limits<int>::max())
-            fail(QStringLiteral("tablo çok büyük"));
-        m_rows = int(n);
-        m_dataset = std::make_unique<LocalDataset>();
-        m_dataset->beginFill(m_fields, m_rows);
-    }
-    LocalDataset &ds = *m_dataset;
-    const int rows = m_rows;
-    int row = 0;
-    auto wrongCell = [&](const QString &expected) {
-        fail(QStringLiteral("%1 sütununun %2. satırı: %3 bekleniyordu, %4 geldi")
-                 .arg(c.name)
-                 .arg(row + 1)
-                 .arg(expected, kindOfJson(r.peek())));
-    };
-    auto badCell = [&](const QString &what) {
-        fail(QStringLiteral("%1 sütununun %2. satırı: %3").arg(c.name).arg(row + 1).arg(what));
-    };
-    // One loop per cell kind, so the kind is decided once per column and not once per cell.
-    auto each = [&](auto &&cell) {
-        r.beginArray();
-        while (r.nextElement()) {
-            if (row >= rows)
-                fail(QStringLiteral("%1 sütununun satır sayısı diğerlerinden farklı").arg(c.name));
-            if (r.peek() == JsonKind::Null)
-                r.readNull();
-            else
-                cell();
-            ++row;
-        }
-    };
-    auto number = [&](const QString &expected) {
-        if (r.peek() != JsonKind::Number)
-            wrongCell(expected);
-        const JsonNumber n = r.readNumber();
-        if (!std::isfinite(n.value))
-            badCell(QStringLiteral("sayı aralık dışında"));
-        return n;
-    };
-    auto integer = [&](qint64 lo, qint64 hi) {
-        const JsonNumber n = number(QStringLiteral("tamsayı"));
-        if (!n.integral || n.integer < lo || n.integer > hi)
-            badCell(QStringLiteral("tamsayı bekleniyordu ya da değer aralık dışında"));
-        return n.integer;
-    };
-    auto text = [&](const QString &expected) {
-        if (r.peek() != JsonKind::String)
-            wrongCell(expected);
-        r.readString(m_buffer);
-    };
+    if (m_rows < 0)
+        startDataset(r);
+    ColumnReader reader(m_operation, c, column, r, *m_dataset, m_rows, m_buffer);
     try {
-        switch (c.kind) {
-        case CellKind::Text:
-            each([&] {
-                text(QStringLiteral("metin"));
-                ds.fillText(row, column, m_buffer);
-            });
-            break;
-        case CellKind::Int16:
-            each([&] { ds.fillInteger(row, column, integer(-32768, 32767)); });
-            break;
-        case CellKind::Int32:
-            each([&] {
-                ds.fillInteger(row, column,
-                               integer(std::numeric_limits<qint32>::min(),
-                                       std::numeric_limits<qint32>::max()));
-            });
-            break;
-        case CellKind::Int64:
-            each([&] {
-                ds.fillInteger(row, column,
-                               integer(std::numeric_limits<qint64>::min(),
-                                       std::numeric_limits<qint64>::max()));
-            });
-            break;
-        case CellKind::Float:
-        case CellKind::Currency:
-            each([&] { ds.fillNumber(row, column, number(QStringLiteral("sayı")).value); });
-            break;
-        case CellKind::Bcd:
-            each([&] {
-                if (r.peek() == JsonKind::String) {
-                    double v = 0;
-                    r.readString(m_buffer);
-                    if (!parseDecimal(m_buffer, v))
-                        badCell(QStringLiteral("\"%1\" bir ondalık sayı değil").arg(m_buffer));
-                    ds.fillNumber(row, column, v);
-                } else {
-                    ds.fillNumber(row, column, number(QStringLiteral("ondalık sayı")).value);
-                }
-            });
-            break;
-        case CellKind::Boolean:
-            each([&] {
-                const JsonKind k = r.peek();
-                if (k != JsonKind::True && k != JsonKind::False)
-                    wrongCell(QStringLiteral("true ya da false"));
-                ds.fillBoolean(row, column, r.readBoolean());
-            });
-            break;
-        case CellKind::Date:
-            each([&] {
-                text(QStringLiteral("tarih metni"));
-                QDate d;
-                if (!parseDate(m_buffer, d))
-                    badCell(QStringLiteral("\"%1\" geçerli bir tarih değil").arg(m_buffer));
-                ds.fillDate(row, column, d);
-            });
-            break;
-        case CellKind::Time:
-            each([&] {
-                text(QStringLiteral("saat metni"));
-                QTime t;
-                if (!parseTime(m_buffer, t))
-                    badCell(QStringLiteral("\"%1\" geçerli bir saat değil").arg(m_buffer));
-                ds.fillTime(row, column, t);
-            });
-            break;
-        case CellKind::DateTime:
-            each([&] {
-                text(QStringLiteral("tarih ve saat metni"));
-                QDate d;
-                QTime t;
-                if (!parseDateTime(m_buffer, d, t))
-                    badCell(QStringLiteral("\"%1\" geçerli bir tarih ve saat değil").arg(m_buffer));
-                ds.fillDateTime(row, column, d, t);
-            });
-            break;
-        }
+        reader.read(c.kind);
     } catch (const ProtocolError &) {
         throw;
     } catch (const JsonSyntaxError &) {
         throw;
     } catch (const std::exception &e) {
         // The dataset refused a value (it checks widths and ranges of its own).
-        badCell(QString::fromUtf8(e.what()));
+        reader.badCell(QString::fromUtf8(e.what()));
     }
-    if (row != rows)
+    if (reader.rowsRead() != m_rows)
         fail(QStringLiteral("%1 sütununun satır sayısı diğerlerinden farklı").arg(c.name));
     c.filled = true;
 }

@@ -75,6 +75,33 @@ bool decodeUtf8(const char *s, qsizetype n, QString &out)
     return true;
 }
 
+// The end of the run from `p` that needs no decoding of escapes: the closing quote, a backslash,
+// a control character or `end`. `ascii` turns false when the run has a byte beyond ASCII.
+inline const char *scanPlainRun(const char *p, const char *end, bool &ascii)
+{
+    while (p < end) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\' || c < 0x20)
+            break;
+        ascii = ascii && c < 0x80;
+        ++p;
+    }
+    return p;
+}
+
+// A run without escapes as text, into `buffer`'s storage.
+inline void storePlainRun(const char *s, qsizetype n, bool ascii, QString &buffer)
+{
+    if (ascii) {
+        buffer.resize(n);
+        QChar *d = buffer.data();
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = QChar(static_cast<ushort>(static_cast<unsigned char>(s[i])));
+    } else if (!decodeUtf8(s, n, buffer)) {
+        buffer = QString::fromUtf8(s, n); // invalid UTF-8: Qt's replacement rules
+    }
+}
+
 } // namespace
 
 JsonReader::JsonReader(QByteArrayView text)
@@ -195,34 +222,25 @@ void JsonReader::readString(QString &buffer)
     if (m_p >= m_end || *m_p != '"')
         fail(QStringLiteral("metin bekleniyordu"));
     const char *start = m_p + 1;
-    const char *q = start;
     bool ascii = true;
     // Fast path: a run without escapes, which is what nearly every cell is.
-    while (q < m_end) {
-        const unsigned char c = static_cast<unsigned char>(*q);
-        if (c == '"' || c == '\\' || c < 0x20)
-            break;
-        ascii = ascii && c < 0x80;
-        ++q;
-    }
+    const char *q = scanPlainRun(start, m_end, ascii);
     if (q >= m_end) {
         m_p = q;
         fail(QStringLiteral("metin bitmeden yanıt bitti"));
     }
     if (*q == '"') {
-        const qsizetype n = q - start;
-        if (ascii) {
-            buffer.resize(n);
-            QChar *d = buffer.data();
-            for (qsizetype i = 0; i < n; ++i)
-                d[i] = QChar(static_cast<ushort>(static_cast<unsigned char>(start[i])));
-        } else if (!decodeUtf8(start, n, buffer)) {
-            buffer = QString::fromUtf8(start, n); // invalid UTF-8: Qt's replacement rules
-        }
+        storePlainRun(start, q - start, ascii, buffer);
         m_p = q + 1;
         return;
     }
-    // Slow path: escapes (or a control character, which is an error).
+    readEscapedString(start, q, buffer);
+}
+
+// Slow path: escapes (or a control character, which is an error). `start` is the first
+// character of the string, `q` the first that is not plain text.
+void JsonReader::readEscapedString(const char *start, const char *q, QString &buffer)
+{
     buffer.clear();
     const char *run = start;
     while (true) {
@@ -245,62 +263,74 @@ void JsonReader::readString(QString &buffer)
             continue;
         }
         buffer += QString::fromUtf8(run, q - run);
-        if (q + 1 >= m_end) {
-            m_p = q;
-            fail(QStringLiteral("metin bitmeden yanıt bitti"));
-        }
-        const char e = q[1];
-        q += 2;
-        switch (e) {
-        case '"':
-            buffer += QLatin1Char('"');
-            break;
-        case '\\':
-            buffer += QLatin1Char('\\');
-            break;
-        case '/':
-            buffer += QLatin1Char('/');
-            break;
-        case 'b':
-            buffer += QLatin1Char('\b');
-            break;
-        case 'f':
-            buffer += QLatin1Char('\f');
-            break;
-        case 'n':
-            buffer += QLatin1Char('\n');
-            break;
-        case 'r':
-            buffer += QLatin1Char('\r');
-            break;
-        case 't':
-            buffer += QLatin1Char('\t');
-            break;
-        case 'u': {
-            if (m_end - q < 4) {
-                m_p = q;
-                fail(QStringLiteral("eksik \\u kaçışı"));
-            }
-            int code = 0;
-            for (int i = 0; i < 4; ++i) {
-                const int h = hexValue(q[i]);
-                if (h < 0) {
-                    m_p = q + i;
-                    fail(QStringLiteral("geçersiz \\u kaçışı"));
-                }
-                code = code * 16 + h;
-            }
-            q += 4;
-            // Surrogate pairs arrive as two escapes and become two UTF-16 units, as they are.
-            buffer += QChar(static_cast<char16_t>(code));
-            break;
-        }
-        default:
-            m_p = q - 1;
-            fail(QStringLiteral("geçersiz kaçış karakteri"));
-        }
+        q = appendEscape(q, buffer);
         run = q;
     }
+}
+
+// Appends what the escape at `q` (its backslash) stands for; returns the position after it.
+const char *JsonReader::appendEscape(const char *q, QString &buffer)
+{
+    if (q + 1 >= m_end) {
+        m_p = q;
+        fail(QStringLiteral("metin bitmeden yanıt bitti"));
+    }
+    const char e = q[1];
+    q += 2;
+    switch (e) {
+    case '"':
+        buffer += QLatin1Char('"');
+        break;
+    case '\\':
+        buffer += QLatin1Char('\\');
+        break;
+    case '/':
+        buffer += QLatin1Char('/');
+        break;
+    case 'b':
+        buffer += QLatin1Char('\b');
+        break;
+    case 'f':
+        buffer += QLatin1Char('\f');
+        break;
+    case 'n':
+        buffer += QLatin1Char('\n');
+        break;
+    case 'r':
+        buffer += QLatin1Char('\r');
+        break;
+    case 't':
+        buffer += QLatin1Char('\t');
+        break;
+    case 'u':
+        // Surrogate pairs arrive as two escapes and become two UTF-16 units, as they are.
+        buffer += QChar(readUnicodeEscape(q));
+        q += 4;
+        break;
+    default:
+        m_p = q - 1;
+        fail(QStringLiteral("geçersiz kaçış karakteri"));
+    }
+    return q;
+}
+
+// The UTF-16 unit that the four hex digits at `q` (after the escape's letter u) stand for.
+char16_t JsonReader::readUnicodeEscape(const char *q)
+{
+    if (m_end - q < 4) {
+        m_p = q;
+        fail(QStringLiteral("eksik \\u kaçışı"));
+    }
+    int code = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int h = hexValue(q[i]);
+        if (h < 0) {
+            m_p = q + i;
+            fail(QStringLiteral("geçersiz \\u kaçışı"));
+        }
+        code = code * 16 + h;
+    }
+    return static_cast<char16_t>(code);
 }
 
 void JsonReader::skipString()

@@ -71,6 +71,9 @@ public:
 private:
     void skipWhitespace();
     void expect(char c, const char *what);
+    void readEscapedString(const char *start, const char *q, QString &buffer);
+    const char *appendEscape(const char *q, QString &buffer);
+    char16_t readUnicodeEscape(const char *q);
     void skipString();
     void skipNumber(const char **numberEnd = nullptr);
     void skipLiteral(const char *literal, std::size_t length);

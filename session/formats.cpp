@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace dorava {
 
@@ -124,11 +125,30 @@ struct Section {
     bool hasDigits = false;
 };
 
-Section parseSection(const QString &s)
+// Text of a pattern as it is shown: quoted parts without their quotes, ',' outside quotes
+// dropped.
+QString literalText(const QString &text)
 {
-    Section sec;
-    // The digit area runs from the first to the last placeholder; ',' and '.' inside it (or
-    // just around it) are format characters, everything else is literal text.
+    QString out;
+    QChar q;
+    for (QChar c : text) {
+        if (!q.isNull()) {
+            if (c == q)
+                q = QChar();
+            else
+                out.append(c);
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            q = c;
+        } else if (c != QLatin1Char(',')) {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+// Positions of the first and the last digit placeholder outside quotes; -1 for none.
+std::pair<int, int> digitArea(const QString &s)
+{
     int first = -1, last = -1;
     QChar quote;
     for (int i = 0; i < s.size(); ++i) {
@@ -148,36 +168,13 @@ Section parseSection(const QString &s)
             last = i;
         }
     }
-    auto literal = [](const QString &text) {
-        QString out;
-        QChar q;
-        for (QChar c : text) {
-            if (!q.isNull()) {
-                if (c == q)
-                    q = QChar();
-                else
-                    out.append(c);
-            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                q = c;
-            } else if (c != QLatin1Char(',')) {
-                out.append(c);
-            }
-        }
-        return out;
-    };
-    if (first < 0) {
-        sec.prefix = literal(s);
-        return sec;
-    }
-    sec.hasDigits = true;
-    int start = first;
-    // A leading ',' directly before the digits (as in ",0.00") still turns grouping on.
-    while (start > 0 && s[start - 1] == QLatin1Char(',')) {
-        sec.grouping = true;
-        --start;
-    }
-    sec.prefix = literal(s.left(start));
-    int end = last + 1;
+    return {first, last};
+}
+
+// Reads grouping and the digit counts from the digit area [first, end) into `sec`; true when
+// the area holds the decimal point.
+bool readDigitArea(const QString &s, int first, int end, Section &sec)
+{
     bool afterPoint = false;
     for (int i = first; i < end; ++i) {
         const QChar c = s[i];
@@ -198,10 +195,33 @@ Section parseSection(const QString &s)
                 ++sec.maxFrac;
         }
     }
+    return afterPoint;
+}
+
+Section parseSection(const QString &s)
+{
+    Section sec;
+    // The digit area runs from the first to the last placeholder; ',' and '.' inside it (or
+    // just around it) are format characters, everything else is literal text.
+    const auto [first, last] = digitArea(s);
+    if (first < 0) {
+        sec.prefix = literalText(s);
+        return sec;
+    }
+    sec.hasDigits = true;
+    int start = first;
+    // A leading ',' directly before the digits (as in ",0.00") still turns grouping on.
+    while (start > 0 && s[start - 1] == QLatin1Char(',')) {
+        sec.grouping = true;
+        --start;
+    }
+    sec.prefix = literalText(s.left(start));
+    int end = last + 1;
+    const bool afterPoint = readDigitArea(s, first, end, sec);
     // "0." at the very end of the digit area: a point without decimals shows nothing.
     if (end < s.size() && s[end] == QLatin1Char('.') && !afterPoint)
         ++end;
-    sec.suffix = literal(s.mid(end));
+    sec.suffix = literalText(s.mid(end));
     return sec;
 }
 

@@ -218,16 +218,84 @@ QString cellText(QString s)
     return s;
 }
 
-Cell toCell(const QVariant &v, ColumnFormat format)
+inline quint16 numberFormat(ColumnFormat format)
+{
+    return format == ColumnFormat::Money ? kXfMoney : kXfGeneral;
+}
+
+inline Cell numberCell(double number, quint16 xf)
 {
     Cell c;
+    c.kind = CellKind::Number;
+    c.number = number;
+    c.xf = xf;
+    return c;
+}
+
+inline Cell textCell(QString text)
+{
+    Cell c;
+    c.kind = CellKind::Text;
+    c.text = std::move(text);
+    return c;
+}
+
+// A date that cannot be a serial number, as ISO text. ISO 8601 text has no years before 1 or
+// after 9999 (it gives ""): an empty text cell would break readers, so such a year is written
+// out in full, with its sign.
+QString dateText(const QDate &d)
+{
+    QString text = d.toString(Qt::ISODate);
+    if (text.isEmpty())
+        text = d.toString(QStringLiteral("yyyy-MM-dd"));
+    return text;
+}
+
+Cell dateCell(const QDate &d)
+{
+    if (!d.isValid())
+        return {};
+    if (d < kFirstSafeDate || d > kLastDate)
+        return textCell(dateText(d));
+    return numberCell(double(kExcelEpoch.daysTo(d)), kXfDate);
+}
+
+// A cell holds a wall clock without a zone: the value's own date and time, whatever its
+// timeSpec(). A local value inside a daylight-saving gap still has them, though Qt calls it
+// invalid; datasets hand theirs over in UTC.
+Cell dateTimeCell(const QDateTime &dt)
+{
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (!d.isValid() || !t.isValid())
+        return {};
+    if (d < kFirstSafeDate || d > kLastDate) {
+        QString text = dateText(d);
+        text += u'T' + t.toString(QStringLiteral("HH:mm:ss"));
+        return textCell(std::move(text));
+    }
+    return numberCell(double(kExcelEpoch.daysTo(d)) + double(t.msecsSinceStartOfDay()) / 86400000.0,
+                      kXfDateTime);
+}
+
+Cell timeCell(const QTime &t)
+{
+    if (!t.isValid())
+        return {};
+    return numberCell(double(t.msecsSinceStartOfDay()) / 86400000.0, kXfTime);
+}
+
+Cell toCell(const QVariant &v, ColumnFormat format)
+{
     if (!v.isValid() || v.isNull())
-        return c;
+        return {};
     switch (v.typeId()) {
-    case QMetaType::Bool:
+    case QMetaType::Bool: {
+        Cell c;
         c.kind = CellKind::Boolean;
         c.flag = v.toBool();
         return c;
+    }
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -236,78 +304,27 @@ Cell toCell(const QVariant &v, ColumnFormat format)
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
-        c.kind = CellKind::Number;
-        c.number = v.toDouble();
-        c.xf = format == ColumnFormat::Money ? kXfMoney : kXfGeneral;
-        return c;
+        return numberCell(v.toDouble(), numberFormat(format));
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = v.toDouble();
         if (!std::isfinite(d))
-            return c;
-        c.kind = CellKind::Number;
-        c.number = d;
-        c.xf = format == ColumnFormat::Money ? kXfMoney : kXfGeneral;
-        return c;
+            return {};
+        return numberCell(d, numberFormat(format));
     }
-    case QMetaType::QDate: {
-        const QDate d = v.toDate();
-        if (!d.isValid())
-            return c;
-        if (d < kFirstSafeDate || d > kLastDate) {
-            c.kind = CellKind::Text;
-            c.text = d.toString(Qt::ISODate);
-            // ISO 8601 text has no years before 1 or after 9999 (it gives ""): an empty text
-            // cell would break readers, so such a year is written out in full, with its sign.
-            if (c.text.isEmpty())
-                c.text = d.toString(QStringLiteral("yyyy-MM-dd"));
-            return c;
-        }
-        c.kind = CellKind::Number;
-        c.number = double(kExcelEpoch.daysTo(d));
-        c.xf = kXfDate;
-        return c;
-    }
-    case QMetaType::QDateTime: {
-        // A cell holds a wall clock without a zone: the value's own date and time, whatever
-        // its timeSpec(). A local value inside a daylight-saving gap still has them, though Qt
-        // calls it invalid; datasets hand theirs over in UTC.
-        const QDateTime dt = v.toDateTime();
-        const QDate d = dt.date();
-        const QTime t = dt.time();
-        if (!d.isValid() || !t.isValid())
-            return c;
-        if (d < kFirstSafeDate || d > kLastDate) {
-            c.kind = CellKind::Text;
-            c.text = d.toString(Qt::ISODate);
-            if (c.text.isEmpty())
-                c.text = d.toString(QStringLiteral("yyyy-MM-dd"));
-            c.text += u'T' + t.toString(QStringLiteral("HH:mm:ss"));
-            return c;
-        }
-        c.kind = CellKind::Number;
-        c.number = double(kExcelEpoch.daysTo(d)) + double(t.msecsSinceStartOfDay()) / 86400000.0;
-        c.xf = kXfDateTime;
-        return c;
-    }
-    case QMetaType::QTime: {
-        const QTime t = v.toTime();
-        if (!t.isValid())
-            return c;
-        c.kind = CellKind::Number;
-        c.number = double(t.msecsSinceStartOfDay()) / 86400000.0;
-        c.xf = kXfTime;
-        return c;
-    }
+    case QMetaType::QDate:
+        return dateCell(v.toDate());
+    case QMetaType::QDateTime:
+        return dateTimeCell(v.toDateTime());
+    case QMetaType::QTime:
+        return timeCell(v.toTime());
     default:
         break;
     }
     QString s = v.toString();
     if (s.isEmpty())
-        return c;
-    c.kind = CellKind::Text;
-    c.text = cellText(std::move(s));
-    return c;
+        return {};
+    return textCell(cellText(std::move(s)));
 }
 
 QString captionText(const SheetSource &source, int column)
@@ -504,12 +521,10 @@ void writeGlobals(StreamOut &out, const StringTable &strings, int sheets,
     out.record(kEof, {});
 }
 
-void writeSheet(StreamOut &out, const SheetSource &source, const StringTable &strings,
-                const QList<ColumnFormat> &formats, const QList<quint16> &widths, int firstRow,
-                int rowCount, bool selected)
+// The sheet's records before its cells: its extent, the column widths and the window settings.
+void writeSheetSettings(StreamOut &out, int columns, const QList<quint16> &widths, int rowCount,
+                        bool selected)
 {
-    const int columns = int(formats.size());
-    out.record(kBof, bofRecord(0x0010));
     {
         QByteArray b;
         putU32(b, 0);
@@ -529,64 +544,82 @@ void writeSheet(StreamOut &out, const SheetSource &source, const StringTable &st
         putU16(b, 0);
         out.record(kColInfo, b);
     }
-    {
-        QByteArray b;
-        putU16(b, selected ? 0x06B6 : 0x00B6); // grid lines, headers, zeros, outline symbols
-        putU16(b, 0);                          // top row
-        putU16(b, 0);                          // left column
-        putU32(b, 0x40);                       // grid line colour: automatic
-        putU16(b, 0);
-        putU16(b, 0);
-        putU32(b, 0);
-        out.record(kWindow2, b);
+    QByteArray b;
+    putU16(b, selected ? 0x06B6 : 0x00B6); // grid lines, headers, zeros, outline symbols
+    putU16(b, 0);                          // top row
+    putU16(b, 0);                          // left column
+    putU32(b, 0x40);                       // grid line colour: automatic
+    putU16(b, 0);
+    putU16(b, 0);
+    putU32(b, 0);
+    out.record(kWindow2, b);
+}
+
+inline void writeNumberCell(StreamOut &out, int row, int col, quint16 xf, double v)
+{
+    QByteArray &b = out.begin(kNumber, 14);
+    putU16(b, quint16(row));
+    putU16(b, quint16(col));
+    putU16(b, xf);
+    putF64(b, v);
+    out.end();
+}
+
+inline void writeStringCell(StreamOut &out, const StringTable &strings, int row, int col,
+                            quint16 xf, const QString &s)
+{
+    QByteArray &b = out.begin(kLabelSst, 10);
+    putU16(b, quint16(row));
+    putU16(b, quint16(col));
+    putU16(b, xf);
+    putU32(b, strings.find(s));
+    out.end();
+}
+
+inline void writeBooleanCell(StreamOut &out, int row, int col, bool flag)
+{
+    QByteArray &b = out.begin(kBoolErr, 8);
+    putU16(b, quint16(row));
+    putU16(b, quint16(col));
+    putU16(b, kXfGeneral);
+    putU8(b, flag ? 1 : 0);
+    putU8(b, 0); // a boolean, not an error
+    out.end();
+}
+
+inline void writeCell(StreamOut &out, const StringTable &strings, int row, int col,
+                      const Cell &cell)
+{
+    switch (cell.kind) {
+    case CellKind::Empty:
+        break;
+    case CellKind::Number:
+        writeNumberCell(out, row, col, cell.xf, cell.number);
+        break;
+    case CellKind::Text:
+        writeStringCell(out, strings, row, col, kXfGeneral, cell.text);
+        break;
+    case CellKind::Boolean:
+        writeBooleanCell(out, row, col, cell.flag);
+        break;
     }
-    auto writeNumber = [&](int row, int col, quint16 xf, double v) {
-        QByteArray &b = out.begin(kNumber, 14);
-        putU16(b, quint16(row));
-        putU16(b, quint16(col));
-        putU16(b, xf);
-        putF64(b, v);
-        out.end();
-    };
-    auto writeString = [&](int row, int col, quint16 xf, const QString &s) {
-        QByteArray &b = out.begin(kLabelSst, 10);
-        putU16(b, quint16(row));
-        putU16(b, quint16(col));
-        putU16(b, xf);
-        putU32(b, strings.find(s));
-        out.end();
-    };
+}
+
+void writeSheet(StreamOut &out, const SheetSource &source, const StringTable &strings,
+                const QList<ColumnFormat> &formats, const QList<quint16> &widths, int firstRow,
+                int rowCount, bool selected)
+{
+    const int columns = int(formats.size());
+    out.record(kBof, bofRecord(0x0010));
+    writeSheetSettings(out, columns, widths, rowCount, selected);
     for (int c = 0; c < columns; ++c) {
         const QString caption = captionText(source, c);
         if (!caption.isEmpty())
-            writeString(0, c, kXfHeader, caption);
+            writeStringCell(out, strings, 0, c, kXfHeader, caption);
     }
-    for (int r = 0; r < rowCount; ++r) {
-        const int row = r + 1;
-        for (int c = 0; c < columns; ++c) {
-            const Cell cell = toCell(source.value(firstRow + r, c), formats[c]);
-            switch (cell.kind) {
-            case CellKind::Empty:
-                break;
-            case CellKind::Number:
-                writeNumber(row, c, cell.xf, cell.number);
-                break;
-            case CellKind::Text:
-                writeString(row, c, kXfGeneral, cell.text);
-                break;
-            case CellKind::Boolean: {
-                QByteArray &b = out.begin(kBoolErr, 8);
-                putU16(b, quint16(row));
-                putU16(b, quint16(c));
-                putU16(b, kXfGeneral);
-                putU8(b, cell.flag ? 1 : 0);
-                putU8(b, 0); // a boolean, not an error
-                out.end();
-                break;
-            }
-            }
-        }
-    }
+    for (int r = 0; r < rowCount; ++r)
+        for (int c = 0; c < columns; ++c)
+            writeCell(out, strings, r + 1, c, toCell(source.value(firstRow + r, c), formats[c]));
     out.record(kEof, {});
 }
 
@@ -663,10 +696,15 @@ QByteArray unusedDirectoryEntry()
     return b;
 }
 
-// Lays the workbook stream out as an OLE2 compound file: header, the stream's sectors, the
-// allocation table, its extension sectors when the table outgrows the header, one directory
-// sector.
-void writeCompoundFile(QIODevice &dev, const SheetSource &source)
+void writeBytes(QIODevice &dev, const QByteArray &bytes)
+{
+    if (dev.write(bytes) != bytes.size())
+        throw StreamOut::DeviceError();
+}
+
+// Writes the workbook stream after the header's place and pads it to whole sectors; returns
+// the stream's size.
+qint64 writeWorkbookSectors(QIODevice &dev, const SheetSource &source)
 {
     if (!dev.seek(kHeaderSize))
         throw StreamOut::DeviceError();
@@ -684,57 +722,85 @@ void writeCompoundFile(QIODevice &dev, const SheetSource &source)
     const qint64 pad = (kSector - streamSize % kSector) % kSector;
     if (pad && dev.write(QByteArray(pad, '\0')) != pad)
         throw StreamOut::DeviceError();
-    const quint32 streamSectors = quint32((streamSize + kSector - 1) / kSector);
+    return streamSize;
+}
 
-    quint32 fatSectors = 1, difatSectors = 0;
+// Where the sectors after the stream go: the allocation table, its extension, the directory.
+struct SectorLayout {
+    quint32 streamSectors = 0;
+    quint32 fatSectors = 1;
+    quint32 difatSectors = 0;
+    quint32 fatStart = 0;
+    quint32 difatStart = 0;
+    quint32 dirSector = 0;
+};
+
+// The allocation table counts its own sectors and those of its extension, so their numbers are
+// found by repeating until they no longer change.
+SectorLayout layOutSectors(quint32 streamSectors)
+{
+    SectorLayout l;
+    l.streamSectors = streamSectors;
     for (;;) {
-        const quint32 needed = streamSectors + fatSectors + difatSectors + 1;
+        const quint32 needed = streamSectors + l.fatSectors + l.difatSectors + 1;
         const quint32 fat = (needed + kIdsPerSector - 1) / kIdsPerSector;
         const quint32 difat = fat > quint32(kHeaderDifat)
                                   ? (fat - kHeaderDifat + kIdsPerSector - 2) / (kIdsPerSector - 1)
                                   : 0;
-        if (fat == fatSectors && difat == difatSectors)
+        if (fat == l.fatSectors && difat == l.difatSectors)
             break;
-        fatSectors = fat;
-        difatSectors = difat;
+        l.fatSectors = fat;
+        l.difatSectors = difat;
     }
-    const quint32 fatStart = streamSectors;
-    const quint32 difatStart = fatStart + fatSectors;
-    const quint32 dirSector = difatStart + difatSectors;
+    l.fatStart = streamSectors;
+    l.difatStart = l.fatStart + l.fatSectors;
+    l.dirSector = l.difatStart + l.difatSectors;
+    return l;
+}
 
+void writeFat(QIODevice &dev, const SectorLayout &l)
+{
     QByteArray fat;
-    fat.reserve(int(fatSectors) * kSector);
-    for (quint32 i = 0; i < streamSectors; ++i)
-        putU32(fat, i + 1 == streamSectors ? kEndOfChain : i + 1);
-    for (quint32 i = 0; i < fatSectors; ++i)
+    fat.reserve(int(l.fatSectors) * kSector);
+    for (quint32 i = 0; i < l.streamSectors; ++i)
+        putU32(fat, i + 1 == l.streamSectors ? kEndOfChain : i + 1);
+    for (quint32 i = 0; i < l.fatSectors; ++i)
         putU32(fat, kFatSect);
-    for (quint32 i = 0; i < difatSectors; ++i)
+    for (quint32 i = 0; i < l.difatSectors; ++i)
         putU32(fat, kDifSect);
     putU32(fat, kEndOfChain); // directory
-    while (fat.size() < qsizetype(fatSectors) * kSector)
+    while (fat.size() < qsizetype(l.fatSectors) * kSector)
         putU32(fat, kFreeSect);
-    if (dev.write(fat) != fat.size())
-        throw StreamOut::DeviceError();
+    writeBytes(dev, fat);
+}
 
+// The allocation table's sectors beyond the header's 109, each extension sector chained to
+// the next.
+void writeDifat(QIODevice &dev, const SectorLayout &l)
+{
     QByteArray difat;
-    for (quint32 d = 0; d < difatSectors; ++d) {
+    for (quint32 d = 0; d < l.difatSectors; ++d) {
         for (int i = 0; i < kIdsPerSector - 1; ++i) {
             const quint32 fatIndex = kHeaderDifat + d * (kIdsPerSector - 1) + quint32(i);
-            putU32(difat, fatIndex < fatSectors ? fatStart + fatIndex : kFreeSect);
+            putU32(difat, fatIndex < l.fatSectors ? l.fatStart + fatIndex : kFreeSect);
         }
-        putU32(difat, d + 1 < difatSectors ? difatStart + d + 1 : kEndOfChain);
+        putU32(difat, d + 1 < l.difatSectors ? l.difatStart + d + 1 : kEndOfChain);
     }
-    if (dev.write(difat) != difat.size())
-        throw StreamOut::DeviceError();
+    writeBytes(dev, difat);
+}
 
+void writeDirectory(QIODevice &dev, qint64 streamSize)
+{
     QByteArray dir;
     dir += directoryEntry(QStringLiteral("Root Entry"), 5, 1, kEndOfChain, 0);
     dir += directoryEntry(QStringLiteral("Workbook"), 2, kNoStream, 0, quint32(streamSize));
     dir += unusedDirectoryEntry();
     dir += unusedDirectoryEntry();
-    if (dev.write(dir) != dir.size())
-        throw StreamOut::DeviceError();
+    writeBytes(dev, dir);
+}
 
+void writeHeader(QIODevice &dev, const SectorLayout &l)
+{
     QByteArray h;
     h.append("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     h.append(16, '\0'); // class id
@@ -745,18 +811,32 @@ void writeCompoundFile(QIODevice &dev, const SheetSource &source)
     putU16(h, 6);       // mini sector size 2^6
     h.append(6, '\0');  // reserved
     putU32(h, 0);       // directory sectors (unused in version 3)
-    putU32(h, fatSectors);
-    putU32(h, dirSector);
+    putU32(h, l.fatSectors);
+    putU32(h, l.dirSector);
     putU32(h, 0); // transaction signature
     putU32(h, kMiniStreamCutoff);
     putU32(h, kEndOfChain); // no mini allocation table
     putU32(h, 0);
-    putU32(h, difatSectors ? difatStart : kEndOfChain);
-    putU32(h, difatSectors);
+    putU32(h, l.difatSectors ? l.difatStart : kEndOfChain);
+    putU32(h, l.difatSectors);
     for (int i = 0; i < kHeaderDifat; ++i)
-        putU32(h, quint32(i) < fatSectors ? fatStart + quint32(i) : kFreeSect);
-    if (!dev.seek(0) || dev.write(h) != h.size())
+        putU32(h, quint32(i) < l.fatSectors ? l.fatStart + quint32(i) : kFreeSect);
+    if (!dev.seek(0))
         throw StreamOut::DeviceError();
+    writeBytes(dev, h);
+}
+
+// Lays the workbook stream out as an OLE2 compound file: header, the stream's sectors, the
+// allocation table, its extension sectors when the table outgrows the header, one directory
+// sector.
+void writeCompoundFile(QIODevice &dev, const SheetSource &source)
+{
+    const qint64 streamSize = writeWorkbookSectors(dev, source);
+    const SectorLayout layout = layOutSectors(quint32((streamSize + kSector - 1) / kSector));
+    writeFat(dev, layout);
+    writeDifat(dev, layout);
+    writeDirectory(dev, streamSize);
+    writeHeader(dev, layout);
 }
 
 } // namespace

@@ -646,6 +646,10 @@ void TestDataGrid::autoRowHeightFitsRichText()
             red = c.red() > 200 && c.green() < 80 && c.blue() < 80;
         }
     QVERIFY(red);
+    // The cell's own grid lines stay on its edges after the text is drawn.
+    const QColor line = grid.gridStyle().gridLine;
+    QCOMPARE(shot.pixelColor(cell.center().x(), cell.bottom()), line);
+    QCOMPARE(shot.pixelColor(cell.right(), cell.center().y()), line);
 }
 
 void TestDataGrid::richTextPicturesOnlyFromTheColumn()

@@ -187,6 +187,10 @@ void TestRemoteCodec::malformedTables_data()
     QTest::newRow("unknown type code") << "{\"table\":[" + meta("A", 99) + "],\"A\":[]}"
                                        << "tip kodu 99 bilinmiyor";
     QTest::newRow("no table member") << QByteArray("{\"A\":[1]}") << "\"table\" üyesi yok";
+    // The message names what is wrong in Turkish letters, not in their UTF-8 bytes.
+    QTest::newRow("scale not a number")
+        << QByteArray("{\"table\":[[\"A\",6,0,0,\"x\",0,0,0,true,false,0,false,false]],\"A\":[]}")
+        << "1. sütunun ölçek değeri sayı değil";
     QTest::newRow("text in an integer column") << two + "\"A\":[\"1\"],\"B\":[\"x\"]}"
                                                << "A sütununun 1. satırı";
     QTest::newRow("fraction in an integer column") << two + "\"A\":[1.5],\"B\":[\"x\"]}"
