@@ -6,13 +6,12 @@
 //
 // Every window uses these few calls, so the rules are the same everywhere:
 //
-//     girdiyiAdlandir(adi, adiEtiketi);                  // an input: by its visible caption
-//     degerEtiketiYap(kullanicilbl, "Kullanıcı");        // a value: the value read, the caption
-//     told simgeyiAdlandir(durumSimgesi, "Stok mevcut");      // a picture: by what it means
-//     mesgulGostergesiniAdlandir(gif, "Stok aranıyor");  // a busy indicator: the work it waits for
-//     gridiAdlandir(grid, "Sepet");                      // a grid: the title of its tab or window
-//     kisayolAta(dugme, QKeySequence(Qt::Key_F10));      // a key for a button, shown in its
-//     tooltip
+//     girdiyiAdlandir(adi, adiEtiketi);                 // an input: by its visible caption
+//     degerEtiketiYap(kullanicilbl, "Kullanıcı");       // a value: read with its caption
+//     simgeyiAdlandir(durumSimgesi, "Stok mevcut");     // a picture: by what it means
+//     mesgulGostergesiniAdlandir(gif, "Stok aranıyor"); // a busy indicator: the work it waits for
+//     gridiAdlandir(grid, "Sepet");                     // a grid: the title of its tab or window
+//     kisayolAta(dugme, QKeySequence(Qt::Key_F10));     // a button's key, shown in its tooltip
 //
 // What needs no call: a button with text and a check box are read by their text, a window by its
 // title, a label by its text, a grid's cells by their text (value-list pictures by their

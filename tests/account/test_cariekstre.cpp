@@ -15,12 +15,10 @@
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
-#include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
 #include "tests/xls/freexlreader.h"
 #include "ui/baglantiac.h"
-#include "ui/style.h"
 
 #include <QAction>
 #include <QDir>
@@ -43,6 +41,7 @@ using namespace dorava::test;
 namespace {
 
 const QString kMachine = QStringLiteral("EKSTRE-PC-1");
+const DemoKullanicisi kKullanici{kMachine};
 constexpr int kCari = 1; // the demo dealer's account
 
 QString pngPath(const QString &name)
@@ -118,8 +117,8 @@ private:
     void ekstreyiYukle();
 
     ServerProcess m_server;
-    std::unique_ptr<RecordingPlatform> m_platform;
-    std::unique_ptr<AnaPencere> m_w;
+    std::unique_ptr<GirisliPencere> m_giris;
+    AnaPencere *m_w = nullptr;
     QTabWidget *m_tabs = nullptr;
     QWidget *m_ekstre = nullptr;
     LocalDataset *m_EKSTRE = nullptr;
@@ -128,47 +127,35 @@ private:
 
 void TestCariEkstre::initTestCase()
 {
-    UygulamaStiliniUygula(*qApp);
-    test::setBaglantiAcInterval(std::chrono::milliseconds(20));
     QString error;
-    QVERIFY2(m_server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"),
-                             QStringLiteral("DEMO"), QStringLiteral("--password"),
-                             QStringLiteral("1234"), QStringLiteral("--type"), QStringLiteral("3")},
-                            &error),
-             qPrintable(error));
-    m_platform = std::make_unique<RecordingPlatform>();
-    m_platform->serial = kMachine;
-    sunucuyaBagla(m_server.port());
-    m_w = std::make_unique<AnaPencere>();
-    QVERIFY2(girisYap(*m_w, QStringLiteral("DEMO"), QStringLiteral("1234"), &error),
-             qPrintable(error));
-    m_w->resize(1280, 760);
-    m_w->show();
-    m_w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
-    m_tabs = bul<QTabWidget>(m_w.get(), "sPageControl1");
-    m_ekstre = bul(m_w.get(), "sccariekstre");
+    QVERIFY2(pencereTestiniHazirla(m_server, kKullanici, &error), qPrintable(error));
+    m_giris =
+        std::make_unique<GirisliPencere>(kKullanici, GirisAyarlari{.boyut = QSize(1280, 760)});
+    QVERIFY2(m_giris->girdi, qPrintable(m_giris->hata));
+    m_w = m_giris->w.get();
+    m_tabs = bul<QTabWidget>(m_w, "sPageControl1");
+    m_ekstre = bul(m_w, "sccariekstre");
     m_EKSTRE = bul<LocalDataset>(m_ekstre, "EKSTRE");
     m_grid = bul<DataGrid>(m_ekstre, "cxGrid5");
 }
 
 void TestCariEkstre::cleanupTestCase()
 {
-    m_w.reset();
-    m_platform.reset();
+    m_w = nullptr;
+    m_giris.reset();
 }
 
 void TestCariEkstre::init()
 {
     m_server.control(QStringLiteral("reset"), {});
-    m_platform->openedUrls.clear();
-    m_platform->startedPrograms.clear();
-    m_platform->existingFiles.clear();
-    m_platform->searchPath.clear();
+    m_giris->platform.openedUrls.clear();
+    m_giris->platform.startedPrograms.clear();
+    m_giris->platform.existingFiles.clear();
+    m_giris->platform.searchPath.clear();
     // The offscreen platform gives the activation back to no window when a dialog closes; a
     // desktop gives it to the main window, where the keyboard works.
     m_w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
 }
 
 std::unique_ptr<RemoteConnection> TestCariEkstre::ayri()
@@ -188,7 +175,7 @@ void TestCariEkstre::sekmeyeTikla(QWidget *page)
 void TestCariEkstre::ekstreyiYukle()
 {
     if (m_tabs->currentWidget() == m_ekstre)
-        sekmeyeTikla(bul(m_w.get(), "sstoklistesi"));
+        sekmeyeTikla(bul(m_w, "sstoklistesi"));
     QSignalSpy loaded(m_ekstre, SIGNAL(loaded()));
     sekmeyeTikla(m_ekstre);
     QVERIFY(loaded.wait(20000));
@@ -256,7 +243,7 @@ void TestCariEkstre::statementShowsRunningBalance()
         sirali << r;
     QCOMPARE(m_grid->displayRows(), sirali);
 
-    QVERIFY(!bul(m_w.get(), "gifekstre")->isVisible());
+    QVERIFY(!bul(m_w, "gifekstre")->isVisible());
     QVERIFY(m_w->grab().save(pngPath(QStringLiteral("account_statement.png"))));
 }
 
@@ -273,7 +260,7 @@ void TestCariEkstre::statementLoadFailureKeepsTheRows()
                                                {"message", "Ekstre şu an hazırlanamıyor"},
                                                {"times", 1}});
     MesajKaydi mesajlar;
-    sekmeyeTikla(bul(m_w.get(), "sstoklistesi"));
+    sekmeyeTikla(bul(m_w, "sstoklistesi"));
     sekmeyeTikla(m_ekstre);
     // The failure is shown once the load has ended.
     QTRY_VERIFY_WITH_TIMEOUT(!mesajlar.mesajlar().isEmpty(), 20000);
@@ -286,7 +273,7 @@ void TestCariEkstre::statementLoadFailureKeepsTheRows()
     QCOMPARE(m_EKSTRE->number(rows - 1, fieldOf(*m_EKSTRE, "BAKIYE")), sonBakiye);
     QVERIFY(m_grid->isEnabled());
     QCOMPARE(m_grid->displayRowCount(), rows);
-    QVERIFY(!bul(m_w.get(), "gifekstre")->isVisible());
+    QVERIFY(!bul(m_w, "gifekstre")->isVisible());
 }
 
 void TestCariEkstre::invoiceWindowShowsServerTotals()
@@ -442,8 +429,8 @@ void TestCariEkstre::collectionReceiptIsSavedAndOpened()
     QVERIFY(boy > 1000);
     const int tahsilatSatiri = client.Tahsilat(idno)->RecordCount();
 
-    const QString dosya =
-        QDir(m_platform->documents).filePath(QStringLiteral("sanalposodeme%1.pdf").arg(sirano));
+    const QString dosya = QDir(m_giris->platform.documents)
+                              .filePath(QStringLiteral("sanalposodeme%1.pdf").arg(sirano));
     QFile::remove(dosya);
     bool dugmeGorunur = false;
     int satir = -1;
@@ -475,8 +462,8 @@ void TestCariEkstre::collectionReceiptIsSavedAndOpened()
     const QByteArray pdf = f.readAll();
     QVERIFY(pdf.startsWith("%PDF"));
     QCOMPARE(qint64(pdf.size()), boy);
-    QCOMPARE(m_platform->openedUrls, QList<QUrl>{QUrl::fromLocalFile(dosya)});
-    QCOMPARE(QDir(m_platform->documents).entryList(QDir::Files),
+    QCOMPARE(m_giris->platform.openedUrls, QList<QUrl>{QUrl::fromLocalFile(dosya)});
+    QCOMPARE(QDir(m_giris->platform.documents).entryList(QDir::Files),
              QStringList{QFileInfo(dosya).fileName()});
 
     // Its first page, as a picture to look at.
@@ -514,9 +501,9 @@ void TestCariEkstre::paymentWithoutReceiptHasNoButton()
     });
     // From the popup menu's "Hareket İncele".
     m_grid->setFocusedRow(row);
-    auto *H1 = bul<QAction>(m_ekstre, "H1");
-    QCOMPARE(H1->text(), QStringLiteral("Hareket İncele"));
-    H1->trigger();
+    auto *hareketIncele = bul<QAction>(m_ekstre, "H1");
+    QCOMPARE(hareketIncele->text(), QStringLiteral("Hareket İncele"));
+    hareketIncele->trigger();
     QVERIFY(answer.wasAnswered());
     QVERIFY(acildi);
     QVERIFY(!dugmeGorunur);
@@ -530,7 +517,7 @@ void TestCariEkstre::paymentWithoutReceiptHasNoButton()
     MesajKaydi mesajlar;
     ModalAnswer none([](QWidget *d) { pressButton(d, QStringLiteral("Kapat")); }, 1500);
     m_grid->setFocusedRow(devir);
-    H1->trigger();
+    hareketIncele->trigger();
     QVERIFY(!none.wasAnswered());
     QVERIFY2(mesajlar.mesajlar().isEmpty(), qPrintable(mesajlar.sonMesaj().metin));
 }
@@ -628,21 +615,21 @@ void TestCariEkstre::receiptThatDoesNotArrive()
     QVERIFY(belgeyaz->isVisible());
 
     // The receipt of an earlier click, which must survive a failed one.
-    const QString dosya =
-        QDir(m_platform->documents).filePath(QStringLiteral("sanalposodeme%1.pdf").arg(w.sirano()));
+    const QString dosya = QDir(m_giris->platform.documents)
+                              .filePath(QStringLiteral("sanalposodeme%1.pdf").arg(w.sirano()));
     const QByteArray eski("%PDF-1.4 earlier receipt");
     {
         QFile f(dosya);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(eski);
     }
-    const QString documents = m_platform->documents;
+    const QString documents = m_giris->platform.documents;
     QTemporaryDir other;
     if (mode == "folder") {
         const QString file = other.filePath(QStringLiteral("Belgeler"));
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        m_platform->documents = file;
+        m_giris->platform.documents = file;
     } else {
         m_server.control(
             QStringLiteral("fault"),
@@ -651,10 +638,10 @@ void TestCariEkstre::receiptThatDoesNotArrive()
 
     MesajKaydi mesajlar;
     QTest::mouseClick(belgeyaz, Qt::LeftButton);
-    m_platform->documents = documents;
+    m_giris->platform.documents = documents;
     QCOMPARE(mesajlar.mesajlar().size(), 1);
     QVERIFY2(mesajlar.sonMesaj().metin.contains(message), qPrintable(mesajlar.sonMesaj().metin));
-    QVERIFY(m_platform->openedUrls.isEmpty());
+    QVERIFY(m_giris->platform.openedUrls.isEmpty());
     QFile f(dosya);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), eski);
@@ -665,9 +652,9 @@ void TestCariEkstre::receiptThatDoesNotArrive()
 
 void TestCariEkstre::paymentPageOpensInTheBrowser()
 {
-    sekmeyeTikla(bul(m_w.get(), "sstoklistesi"));
+    sekmeyeTikla(bul(m_w, "sstoklistesi"));
     const QString chrome = QStringLiteral("/usr/bin/google-chrome");
-    m_platform->existingFiles = {chrome};
+    m_giris->platform.existingFiles = {chrome};
     // A name with the characters that break addresses (as a salesperson's account could be).
     const QString ad = QStringLiteral("Kaya & Oğulları #1 %50 \"Oto\" 'Yedek' Şti.");
     TSonucBilgisi r = m_w->oturum().snapshot();
@@ -679,9 +666,9 @@ void TestCariEkstre::paymentPageOpensInTheBrowser()
     const QString bakiye = TServerMethods1Client(*con).CariDurumVer(kCari);
     QVERIFY(!bakiye.isEmpty());
 
-    QWidget *sanalpos = bul(m_w.get(), "sanalpos");
+    QWidget *sanalpos = bul(m_w, "sanalpos");
     sekmeyeTikla(sanalpos);
-    QTRY_COMPARE(m_platform->startedPrograms.size(), 1);
+    QTRY_COMPARE(m_giris->platform.startedPrograms.size(), 1);
     m_w->oturum().setRecord(asil);
 
     const QString sorgu =
@@ -690,8 +677,8 @@ void TestCariEkstre::paymentPageOpensInTheBrowser()
                        "%20%C5%9Eti.&bakiye=") +
         bakiye;
     const QString adres = QStringLiteral("http://127.0.0.1:%1").arg(m_server.port()) + sorgu;
-    QCOMPARE(m_platform->startedPrograms.first().first, chrome);
-    QCOMPARE(m_platform->startedPrograms.first().second,
+    QCOMPARE(m_giris->platform.startedPrograms.first().first, chrome);
+    QCOMPARE(m_giris->platform.startedPrograms.first().second,
              (QStringList{QStringLiteral("--start-maximized"), adres}));
     QCOMPARE(m_tabs->currentWidget(), sanalpos);
 
@@ -705,14 +692,14 @@ void TestCariEkstre::paymentPageOpensInTheBrowser()
 
 void TestCariEkstre::paymentWithoutBrowserWarns()
 {
-    sekmeyeTikla(bul(m_w.get(), "sstoklistesi"));
+    sekmeyeTikla(bul(m_w, "sstoklistesi"));
     MesajKaydi mesajlar;
     // The window as the warning comes over it.
     bool resim = false;
     mesajlar.gosterilince = [&](const GosterilenMesaj &) {
         resim = m_w->grab().save(pngPath(QStringLiteral("account_payment_warning.png")));
     };
-    QWidget *sanalpos = bul(m_w.get(), "sanalpos");
+    QWidget *sanalpos = bul(m_w, "sanalpos");
     sekmeyeTikla(sanalpos);
     // The page reacts once the tab switch is done.
     QTRY_VERIFY(!mesajlar.mesajlar().isEmpty());
@@ -722,26 +709,26 @@ void TestCariEkstre::paymentWithoutBrowserWarns()
     QCOMPARE(mesajlar.sonMesaj().metin,
              QStringLiteral("Sisteminiz Güvenli Değil\r\nÖdeme Alamıyoruz !\r\n"
                             "Lütfen Windows'u güncelleyiniz"));
-    QVERIFY(m_platform->startedPrograms.isEmpty());
+    QVERIFY(m_giris->platform.startedPrograms.isEmpty());
     QCOMPARE(m_tabs->currentWidget(), sanalpos);
 }
 
 void TestCariEkstre::paymentWithoutBalanceGoesBackToStock()
 {
-    sekmeyeTikla(bul(m_w.get(), "sstoklistesi"));
-    m_platform->existingFiles = {QStringLiteral("/usr/bin/google-chrome")};
+    sekmeyeTikla(bul(m_w, "sstoklistesi"));
+    m_giris->platform.existingFiles = {QStringLiteral("/usr/bin/google-chrome")};
     m_server.control(
         QStringLiteral("fault"),
         {{"operation", "CariDurumVer"}, {"mode", "error"}, {"message", "Cari kilitli"}});
     MesajKaydi mesajlar;
-    sekmeyeTikla(bul(m_w.get(), "sanalpos"));
+    sekmeyeTikla(bul(m_w, "sanalpos"));
     QTRY_VERIFY(!mesajlar.mesajlar().isEmpty());
     QCOMPARE(mesajlar.mesajlar().size(), 1);
     QCOMPARE(mesajlar.sonMesaj().baslik, QStringLiteral("Hata"));
     QCOMPARE(mesajlar.sonMesaj().metin,
              QStringLiteral("Bağlantı Hatası \r\nLütfen Sonra Tekrar Deneyiniz !"));
-    QTRY_COMPARE(m_tabs->currentWidget(), bul(m_w.get(), "sstoklistesi"));
-    QVERIFY(m_platform->startedPrograms.isEmpty());
+    QTRY_COMPARE(m_tabs->currentWidget(), bul(m_w, "sstoklistesi"));
+    QVERIFY(m_giris->platform.startedPrograms.isEmpty());
 }
 
 DORAVA_TEST_MAIN(TestCariEkstre)

@@ -11,6 +11,7 @@
 #include "remote/servermethods.h"
 #include "session/formats.h"
 #include "session/settings.h"
+#include "tests/support/girislioturum.h"
 #include "tests/support/serverprocess.h"
 #include "ui/sessioncontext.h"
 
@@ -24,11 +25,12 @@
 #include <memory>
 
 using namespace dorava;
-using dorava::test::ServerProcess;
+using namespace dorava::test;
 
 namespace {
 
 const QString kMachine = QStringLiteral("HESAP-PC-1");
+const DemoKullanicisi kKullanici{kMachine};
 constexpr int kCari = 1;                  // the demo dealer's account
 constexpr int kFatura = 100001;           // the demo dealer's first invoice, with stock lines
 constexpr int kHizmetFaturasi = 199001;   // the demo dealer's service invoice: totals, no lines
@@ -151,7 +153,8 @@ private:
     }
 
     ServerProcess m_server;
-    std::unique_ptr<SessionContext> m_oturum;
+    std::unique_ptr<GirisliOturum> m_giris;
+    SessionContext *m_oturum = nullptr;
     std::unique_ptr<RemoteConnection> m_pencere;
     TSonucBilgisi m_kayit;
     QTemporaryDir m_klasor;
@@ -159,26 +162,14 @@ private:
 
 void TestHesapKontrolcusu::initTestCase()
 {
-    test::setBaglantiAcInterval(std::chrono::milliseconds(1));
     QString error;
-    QVERIFY2(m_server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"),
-                             QStringLiteral("DEMO"), QStringLiteral("--password"),
-                             QStringLiteral("1234"), QStringLiteral("--type"), QStringLiteral("3")},
-                            &error),
-             qPrintable(error));
-    ProgramSettings ayar;
-    ayar.serverHost = QStringLiteral("127.0.0.1");
-    ayar.serverPort = m_server.port();
-    m_oturum = std::make_unique<SessionContext>(ayar);
-    m_oturum->setCredentials(QStringLiteral("DEMO"), QStringLiteral("1234"));
+    QVERIFY2(oturumTestiniHazirla(m_server, kKullanici, &error), qPrintable(error));
+    m_giris = std::make_unique<GirisliOturum>(m_server.port(), kKullanici);
+    QVERIFY(m_giris->girdi);
+    m_oturum = &m_giris->oturum;
     m_pencere = m_oturum->clone();
-
-    auto con = ayri();
-    const std::optional<TSonucBilgisi> giris = TServerMethods1Client(*con).BuyukGetir(kMachine);
-    QVERIFY(giris && giris->Varmi);
-    QCOMPARE(giris->CARINO, kCari);
-    m_kayit = *giris;
-    m_oturum->setRecord(m_kayit);
+    m_kayit = m_oturum->snapshot();
+    QCOMPARE(m_kayit.CARINO, kCari);
 }
 
 void TestHesapKontrolcusu::init()

@@ -20,12 +20,10 @@
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
-#include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
 #include "ui/adetkutusu.h"
 #include "ui/baglantiac.h"
-#include "ui/style.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -50,6 +48,7 @@ using namespace dorava::test;
 namespace {
 
 const QString kMachine = QStringLiteral("SIPARIS-PC-1");
+const DemoKullanicisi kKullanici{kMachine};
 constexpr int kCari = 1; // the demo dealer's account
 const QString kAyrac = QStringLiteral("----------------------");
 
@@ -180,8 +179,8 @@ private:
     int ayriDipliKomsu(const LocalDataset &ds, TServerMethods1Client &client);
 
     ServerProcess m_server;
-    std::unique_ptr<RecordingPlatform> m_platform;
-    std::unique_ptr<AnaPencere> m_w;
+    std::unique_ptr<GirisliPencere> m_giris;
+    AnaPencere *m_w = nullptr;
     QTabWidget *m_tabs = nullptr;
     OncekiSiparislerSayfasi *m_onceki = nullptr;
     LocalDataset *m_ONCEKILER = nullptr;
@@ -190,42 +189,30 @@ private:
 
 void TestSiparisler::initTestCase()
 {
-    UygulamaStiliniUygula(*qApp);
-    test::setBaglantiAcInterval(std::chrono::milliseconds(20));
     QString error;
-    QVERIFY2(m_server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"),
-                             QStringLiteral("DEMO"), QStringLiteral("--password"),
-                             QStringLiteral("1234"), QStringLiteral("--type"), QStringLiteral("3")},
-                            &error),
-             qPrintable(error));
-    m_platform = std::make_unique<RecordingPlatform>();
-    m_platform->serial = kMachine;
-    sunucuyaBagla(m_server.port());
-    m_w = std::make_unique<AnaPencere>();
-    QVERIFY2(girisYap(*m_w, QStringLiteral("DEMO"), QStringLiteral("1234"), &error),
-             qPrintable(error));
-    m_w->resize(1280, 760);
-    m_w->show();
-    m_w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
-    m_tabs = bul<QTabWidget>(m_w.get(), "sPageControl1");
-    m_onceki = bul<OncekiSiparislerSayfasi>(m_w.get(), "sonceki");
+    QVERIFY2(pencereTestiniHazirla(m_server, kKullanici, &error), qPrintable(error));
+    m_giris =
+        std::make_unique<GirisliPencere>(kKullanici, GirisAyarlari{.boyut = QSize(1280, 760)});
+    QVERIFY2(m_giris->girdi, qPrintable(m_giris->hata));
+    m_w = m_giris->w.get();
+    m_tabs = bul<QTabWidget>(m_w, "sPageControl1");
+    m_onceki = bul<OncekiSiparislerSayfasi>(m_w, "sonceki");
     m_ONCEKILER = bul<LocalDataset>(m_onceki, "ONCEKILER");
     m_grid = bul<DataGrid>(m_onceki, "cxGrid3");
 }
 
 void TestSiparisler::cleanupTestCase()
 {
-    m_w.reset();
-    m_platform.reset();
+    m_w = nullptr;
+    m_giris.reset();
 }
 
 void TestSiparisler::init()
 {
     m_server.control(QStringLiteral("reset"), {});
-    sekmeyeTikla(bul(m_w.get(), "sstoklistesi"));
+    sekmeyeTikla(bul(m_w, "sstoklistesi"));
     m_w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_w));
 }
 
 std::unique_ptr<RemoteConnection> TestSiparisler::ayri(const QString &user)
@@ -258,7 +245,7 @@ void TestSiparisler::oncekileriYukle()
 
 Tbakiyesiparisler *TestSiparisler::bakiyeSekmesiniAc()
 {
-    auto *sekme = bul<BakiyelerSayfasi>(m_w.get(), "sTabbakiyeler");
+    auto *sekme = bul<BakiyelerSayfasi>(m_w, "sTabbakiyeler");
     sekmeyeTikla(sekme);
     Tbakiyesiparisler *w = nullptr;
     const bool geldi = QTest::qWaitFor(
@@ -318,7 +305,7 @@ void TestSiparisler::placedOrderIsListed()
     QCOMPARE(m_grid->columnWidth(m_grid->columnIndex(u"VERENINNOTU")), 200);
     QCOMPARE(m_grid->columnWidth(m_grid->columnIndex(u"ALANNOTU")), 200);
     QVERIFY(m_grid->isEnabled());
-    QVERIFY(!bul(m_w.get(), "gifoncekiler")->isVisible());
+    QVERIFY(!bul(m_w, "gifoncekiler")->isVisible());
     QVERIFY(m_w->grab().save(pngPath(QStringLiteral("orders_list.png"))));
 }
 
@@ -509,7 +496,7 @@ void TestSiparisler::backOrderTabListsTheOpenLines()
     auto *grid = bul<DataGrid>(w, "cxGrid2");
     QVERIFY(!grid->isColumnVisible(grid->columnIndex(u"DURUM")));
     QVERIFY(!grid->column(grid->columnIndex(u"DURUM")).offered());
-    QVERIFY(bul(m_w.get(), "DurumAciklamasi")->isVisible());
+    QVERIFY(bul(m_w, "DurumAciklamasi")->isVisible());
     // Esc in the tab leaves the list where it is.
     QTest::keyClick(bul<DataGrid>(w, "cxGrid2")->view(), Qt::Key_Escape);
     QVERIFY(w->isVisible());
@@ -564,7 +551,7 @@ void TestSiparisler::backOrderWindowFromTheMenus()
         ekran = ekrandakiToplamlar(w);
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    QWidget *sayfa = bul(m_w.get(), page.toLatin1().constData());
+    QWidget *sayfa = bul(m_w, page.toLatin1().constData());
     sayfa->findChild<QAction *>(action)->trigger();
     QVERIFY(answer.wasAnswered());
     QCOMPARE(caption, QStringLiteral("Bakiye Siparişler"));
@@ -777,7 +764,7 @@ void TestSiparisler::columnsByUserTypeAndOpener()
     QFETCH(bool, durum);
     TSonucBilgisi b = m_w->oturum().snapshot();
     b.MusteriTipi = tip;
-    Tbakiyesiparisler w(m_w->oturum().bagc(), b, m_w.get());
+    Tbakiyesiparisler w(m_w->oturum().bagc(), b, m_w);
     w.KullanimaGoreAyarla(BakiyeKullanimi(kullanim));
     auto *grid = bul<DataGrid>(&w, "cxGrid2");
     auto gorunur = [grid](const char *c) {
@@ -831,7 +818,7 @@ void TestSiparisler::salespersonChangesPriceForChosenAccount()
         QVERIFY(w->grab().save(pngPath(QStringLiteral("orders_backorders_window.png"))));
         QTest::mouseClick(bul<QPushButton>(w, "Button1"), Qt::LeftButton);
     });
-    Tbakiyesiparisler::CariBakiyeleriniGoster(*con, mudur, kCari, m_w.get());
+    Tbakiyesiparisler::CariBakiyeleriniGoster(*con, mudur, kCari, m_w);
     QVERIFY(answer.wasAnswered());
     QVERIFY(buyuk);
     QVERIFY(fiyatDugmesi);
@@ -858,7 +845,7 @@ void TestSiparisler::refusedPriceChangeIsNotReportedAsDone()
     // change without making it.
     TSonucBilgisi b = m_w->oturum().snapshot();
     b.MusteriTipi = 2;
-    Tbakiyesiparisler w(m_w->oturum().bagc(), b, m_w.get());
+    Tbakiyesiparisler w(m_w->oturum().bagc(), b, m_w);
     w.KullanimaGoreAyarla(BakiyeKullanimi::Pencere);
     QVERIFY(w.BakiyeAlalim());
     const LocalDataset &ds = w.bakiyeler();
@@ -896,7 +883,7 @@ void TestSiparisler::priceTheServerRoundsIsReportedAsDone()
     auto con = ayri(QStringLiteral("MUDUR"));
     TSonucBilgisi mudur = kayit(*con, QStringLiteral("MUDUR-PC-0001"));
     mudur.CARINO = kCari;
-    Tbakiyesiparisler w(*con, mudur, m_w.get());
+    Tbakiyesiparisler w(*con, mudur, m_w);
     w.KullanimaGoreAyarla(BakiyeKullanimi::CariSecimi);
     QVERIFY(w.BakiyeAlalim());
     bul<DataGrid>(&w, "cxGrid2")->setFocusedRow(0);
@@ -955,9 +942,9 @@ void TestSiparisler::movementsOfAllItemsAndOfOne()
         QVERIFY(bakiye->RecordCount() > 0);
         stokno = tamOf(*bakiye, 0, "STOK_STOKNO");
         const QString kod = bakiye->text(0, fieldOf(*bakiye, "FINISHKOD"));
-        auto *stok = bul<ListPage>(m_w.get(), "sstoklistesi");
+        auto *stok = bul<ListPage>(m_w, "sstoklistesi");
         QSignalSpy loaded(stok, SIGNAL(loaded()));
-        auto *araedit = bul<QWidget>(m_w.get(), "araedit");
+        auto *araedit = bul<QWidget>(m_w, "araedit");
         araedit->setFocus();
         QTest::keyClicks(araedit, kod);
         QTest::keyClick(araedit, Qt::Key_Return);
@@ -1003,7 +990,7 @@ void TestSiparisler::movementsOfAllItemsAndOfOne()
     if (tumu)
         bul<QAction>(m_onceki, "T1")->trigger();
     else
-        bul<QAction>(m_w.get(), "S3")->trigger();
+        bul<QAction>(m_w, "S3")->trigger();
     QVERIFY(answer.wasAnswered());
     QCOMPARE(caption, QStringLiteral("Sipariş Hareketleri"));
     QCOMPARE(satir, server->RecordCount());

@@ -16,14 +16,12 @@
 #include "tests/support/findchild.h"
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/modalanswer.h"
-#include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
 #include "ui/badgetabbar.h"
 #include "ui/baglantiac.h"
 #include "ui/busyindicator.h"
 #include "ui/listpage.h"
-#include "ui/style.h"
 
 #include <QAccessibleInterface>
 #include <QCheckBox>
@@ -42,6 +40,7 @@ using namespace dorava::test;
 namespace {
 
 const QString kMachine = QStringLiteral("ERISIM-PC-1");
+const DemoKullanicisi kKullanici{kMachine};
 
 QString adsizMesaji(const QStringList &adsiz, QWidget *root)
 {
@@ -101,32 +100,20 @@ private slots:
     void loginButtonReadsWhatItShows();
 
 private:
-    AnaPencere &w() { return *m_window; }
+    AnaPencere &w() { return **m_giris; }
     ServerProcess m_server;
-    std::unique_ptr<RecordingPlatform> m_platform;
-    std::unique_ptr<AnaPencere> m_window;
+    std::unique_ptr<GirisliPencere> m_giris;
     QWidget *m_focusAfterStart = nullptr;
 };
 
 void TestErisim::initTestCase()
 {
-    UygulamaStiliniUygula(*qApp);
-    dorava::test::setBaglantiAcInterval(std::chrono::milliseconds(5));
     QString error;
-    QVERIFY2(m_server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"),
-                             QStringLiteral("DEMO"), QStringLiteral("--password"),
-                             QStringLiteral("1234"), QStringLiteral("--type"), QStringLiteral("3")},
-                            &error),
+    QVERIFY2(pencereTestiniHazirla(m_server, kKullanici, &error, {}, std::chrono::milliseconds(5)),
              qPrintable(error));
-    m_platform = std::make_unique<RecordingPlatform>();
-    m_platform->serial = kMachine;
-    sunucuyaBagla(m_server.port());
-    m_window = std::make_unique<AnaPencere>();
-    QVERIFY2(girisYap(w(), QStringLiteral("DEMO"), QStringLiteral("1234"), &error),
-             qPrintable(error));
-    w().resize(1280, 800);
-    w().show();
-    QVERIFY(QTest::qWaitForWindowActive(&w()));
+    m_giris =
+        std::make_unique<GirisliPencere>(kKullanici, GirisAyarlari{.boyut = QSize(1280, 800)});
+    QVERIFY2(m_giris->girdi, qPrintable(m_giris->hata));
     m_focusAfterStart = QApplication::focusWidget();
     // The header is written by the start-up task in the background.
     QTRY_VERIFY(!bul<QLabel>(&w(), "kullanicilbl")->text().isEmpty());
@@ -134,8 +121,7 @@ void TestErisim::initTestCase()
 
 void TestErisim::cleanupTestCase()
 {
-    m_window.reset();
-    m_platform.reset();
+    m_giris.reset();
 }
 
 void TestErisim::opensInTheSearchBox()
@@ -285,7 +271,7 @@ void TestErisim::init()
 {
     // A dialog or menu of the test before may have left another window active (the headless
     // platform does not hand the activation back when a menu closes).
-    if (m_window && QApplication::activeWindow() != &w()) {
+    if (m_giris && QApplication::activeWindow() != &w()) {
         w().activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &w());
     }

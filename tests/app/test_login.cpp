@@ -9,13 +9,13 @@
 #include "session/settings.h"
 #include "tests/support/ekrangoruntusu.h"
 #include "tests/support/findchild.h"
+#include "tests/support/mainwindowfixture.h"
 #include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
 #include "ui/baglantiac.h"
-#include "ui/style.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -110,24 +110,16 @@ private:
 
 void TestLogin::initTestCase()
 {
-    UygulamaStiliniUygula(*qApp);
-    dorava::test::setBaglantiAcInterval(std::chrono::milliseconds(5));
     QString error;
-    QVERIFY2(m_server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"),
-                             QStringLiteral("DEMO"), QStringLiteral("--password"),
-                             QStringLiteral("1234"), QStringLiteral("--type"), QStringLiteral("3")},
-                            &error),
+    QVERIFY2(pencereTestiniHazirla(m_server, DemoKullanicisi{kMachine}, &error, {},
+                                   std::chrono::milliseconds(5)),
              qPrintable(error));
 }
 
 void TestLogin::init()
 {
     m_server.control(QStringLiteral("reset"), {});
-    programSettings() = ProgramSettings{};
-    programSettings().serverHost = QStringLiteral("127.0.0.1");
-    programSettings().serverPort = m_server.port();
-    programSettings().webRoot = QStringLiteral("http://127.0.0.1:%1/").arg(m_server.port());
-    programSettings().downloadRoot = programSettings().webRoot;
+    sunucuyaBagla(m_server.port());
 }
 
 void TestLogin::firstStartWithoutSettings()
@@ -508,10 +500,7 @@ void TestLogin::customerTypes()
     const QString user = QStringLiteral("TIP%1").arg(type);
     ServerProcess server;
     QString error;
-    QVERIFY2(server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"), user,
-                           QStringLiteral("--password"), QStringLiteral("1234"),
-                           QStringLiteral("--type"), QString::number(type)},
-                          &error),
+    QVERIFY2(server.start(kayitArgumanlari({kMachine, user, QStringLiteral("1234"), type}), &error),
              qPrintable(error));
     programSettings().serverPort = server.port();
 

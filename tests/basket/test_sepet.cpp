@@ -14,7 +14,6 @@
 #include "tests/support/testmain.h"
 #include "tests/xls/freexlreader.h"
 #include "ui/baglantiac.h"
-#include "ui/style.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -34,7 +33,7 @@ using namespace dorava::test;
 
 namespace {
 
-const QString kBayi = QStringLiteral("DEMO-PC-0001");
+const DemoKullanicisi kBayi; // the seeded dealer DEMO on DEMO-PC-0001
 
 // The five totals as a person would add up the server's ticked lines on paper, rounding each
 // running sum to the cent.
@@ -101,10 +100,10 @@ class TestSepet : public QObject {
 private slots:
     void initTestCase()
     {
-        UygulamaStiliniUygula(*qApp);
-        dorava::test::setBaglantiAcInterval(std::chrono::milliseconds(5));
         QString error;
-        QVERIFY2(m_server.start({}, &error), qPrintable(error));
+        QVERIFY2(
+            pencereTestiniHazirla(m_server, std::nullopt, &error, {}, std::chrono::milliseconds(5)),
+            qPrintable(error));
     }
 
     void init()
@@ -120,7 +119,7 @@ private slots:
     // only, after each missing choice has been asked for in turn.
     void toplamlarVeSiparis()
     {
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         sepeteKoy(*w, 1, 2);
         sepeteKoy(*w, 2, 1);
@@ -229,7 +228,7 @@ private slots:
     // "Evet" say so only when the reloaded basket shows it.
     void silme()
     {
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         sepeteKoy(*w, 1, 1);
         sepeteKoy(*w, 2, 1);
@@ -287,7 +286,7 @@ private slots:
     // "Excel Kaydet" writes the lines as they are shown.
     void satirDegistirVeExcel()
     {
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         sepeteKoy(*w, 4, 2);
         sepeteKoy(*w, 5, 1);
@@ -349,7 +348,7 @@ private slots:
     void secimKaydedilemez()
     {
         QFETCH(QString, bozulma);
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         sepeteKoy(*w, 1, 1);
         sepeteKoy(*w, 2, 3);
@@ -401,7 +400,7 @@ private slots:
     // end unticked). Afterwards the window is as the server holds it.
     void yavasSunucudaPencereDonmaz()
     {
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         sepeteKoy(*w, 1, 1);
         sepeteKoy(*w, 2, 1);
@@ -453,7 +452,7 @@ private slots:
     // message, the window staying open with the text: never read as another number.
     void miktarYazildigiGibi()
     {
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         sepeteKoy(*w, 3, 4);
         auto *sayfa = sepetiAc(*w);
@@ -534,7 +533,7 @@ private slots:
         QFETCH(QString, durum);
         QFETCH(QString, mesaj);
         QFETCH(bool, kaydedildi);
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         sepeteKoy(*w, 1, 2);
         sepeteKoy(*w, 2, 1);

@@ -14,7 +14,7 @@ using namespace dorava::test;
 
 namespace {
 
-const QString kBayi = QStringLiteral("DEMO-PC-0001");
+const DemoKullanicisi kBayi; // the seeded dealer DEMO on DEMO-PC-0001
 
 double deger(const LocalDataset &ds, int r, QStringView alan)
 {
@@ -63,9 +63,10 @@ class TestSepetKontrolcusu : public QObject {
 private slots:
     void initTestCase()
     {
-        test::setBaglantiAcInterval(std::chrono::milliseconds(5));
         QString error;
-        QVERIFY2(m_server.start({}, &error), qPrintable(error));
+        QVERIFY2(
+            oturumTestiniHazirla(m_server, std::nullopt, &error, {}, std::chrono::milliseconds(5)),
+            qPrintable(error));
     }
 
     void init()

@@ -24,60 +24,6 @@
 
 namespace dorava::test {
 
-// The main window of one user, logged in through the login window on the demo server at
-// `port`, shown at 1300 x 800 (the wide layout). The computers of the demo users are known to
-// the server under their own names (DEMO-PC-0001, SATICI-PC-0001, ...).
-struct GirisliPencere {
-    GirisliPencere(const QString &bilgisayar, const QString &kullanici,
-                   std::function<bool(QWidget *, SessionContext &)> cariSecimi = {})
-    {
-        platform.serial = bilgisayar;
-        w = std::make_unique<AnaPencere>();
-        if (cariSecimi)
-            w->setIlkCariSecimi(std::move(cariSecimi));
-        girdi = girisYap(*w, kullanici, QStringLiteral("1234"), &hata);
-        w->resize(1300, 800);
-        w->show();
-        girdi = girdi && QTest::qWaitForWindowExposed(w.get());
-    }
-    AnaPencere &operator*() { return *w; }
-    AnaPencere *operator->() { return w.get(); }
-
-    RecordingPlatform platform;
-    std::unique_ptr<AnaPencere> w;
-    bool girdi = false;
-    QString hata;
-};
-
-// A salesperson's choice of the dealer account `carino` at login.
-inline std::function<bool(QWidget *, SessionContext &)> cariSec(int carino)
-{
-    return [carino](QWidget *, SessionContext &oturum) {
-        TSonucBilgisi r = oturum.snapshot();
-        r.CARINO = carino;
-        oturum.setRecord(r);
-        return true;
-    };
-}
-
-// A second program of the user: its own connection to the demo server, for looking at what the
-// server holds.
-struct Sunucu {
-    Sunucu(int port, const QString &bilgisayar)
-        : baglanti(ayriBaglanti(port, QStringLiteral("DEMO"), QStringLiteral("1234")))
-    {
-        baglanti->Open();
-        istemci = std::make_unique<TServerMethods1Client>(*baglanti);
-        kayit = istemci->BuyukGetir(bilgisayar).value_or(TSonucBilgisi::Create());
-    }
-    TServerMethods1Client &operator*() { return *istemci; }
-    TServerMethods1Client *operator->() { return istemci.get(); }
-
-    std::unique_ptr<RemoteConnection> baglanti;
-    std::unique_ptr<TServerMethods1Client> istemci;
-    TSonucBilgisi kayit;
-};
-
 // The row of `ds` whose `field` holds `value`; -1 when none does.
 inline int satirBul(const LocalDataset &ds, QStringView field, double value)
 {
@@ -120,12 +66,6 @@ inline void ciftTikla(DataGrid *grid, int row, QStringView column)
     const QPoint p = hucre(grid, row, column);
     QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, p);
     QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, p);
-}
-
-inline QString sekmeBasligi(AnaPencere &w, const char *sayfa)
-{
-    auto *tabs = bul<QTabWidget>(&w, "sPageControl1");
-    return tabs->tabText(tabs->indexOf(bul(&w, sayfa)));
 }
 
 inline QString ekranDosyasi(const QString &ad)

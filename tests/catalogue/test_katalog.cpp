@@ -18,7 +18,6 @@
 #include "tests/support/testmain.h"
 #include "ui/baglantiac.h"
 #include "ui/listpage.h"
-#include "ui/style.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -33,8 +32,8 @@ using namespace dorava::test;
 
 namespace {
 
-const QString kBayi = QStringLiteral("DEMO-PC-0001");
-const QString kSatici = QStringLiteral("SATICI-PC-0001");
+const DemoKullanicisi kBayi; // the seeded dealer DEMO on DEMO-PC-0001
+const DemoKullanicisi kSatici{QStringLiteral("SATICI-PC-0001"), QStringLiteral("SATICI")};
 
 // Overwrites the content of an edit or spin box of the item window with `text`.
 void yaz(QWidget *w, const QString &text)
@@ -60,10 +59,10 @@ class TestKatalog : public QObject {
 private slots:
     void initTestCase()
     {
-        UygulamaStiliniUygula(*qApp);
-        dorava::test::setBaglantiAcInterval(std::chrono::milliseconds(5));
         QString error;
-        QVERIFY2(m_server.start({}, &error), qPrintable(error));
+        QVERIFY2(
+            pencereTestiniHazirla(m_server, std::nullopt, &error, {}, std::chrono::milliseconds(5)),
+            qPrintable(error));
     }
 
     void init()
@@ -77,7 +76,7 @@ private slots:
 
     void aramaSayacVeYerlesim()
     {
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         auto *sayfa = bul<StokSayfasi>(&*w, "sstoklistesi");
         auto *araedit = bul<QLineEdit>(&*w, "araedit");
@@ -120,7 +119,7 @@ private slots:
     // that failed. Either leaves an empty list.
     void kisaAramaVeHata()
     {
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         m_server.control(QStringLiteral("fault"), {{"operation", "StokAraGetir"},
                                                    {"mode", "error"},
@@ -173,7 +172,7 @@ private slots:
     // its quantity; 5 is sent as a change of the line, not as a second line.
     void bayiSepeteEklerVeDegistirir()
     {
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         auto *sayfa = bul<StokSayfasi>(&*w, "sstoklistesi");
         aramaYap(bul(&*w, "araedit"), QStringLiteral("DRV-000001"));
@@ -246,7 +245,7 @@ private slots:
     // stores them. A price the server refuses is told plainly and leaves the basket as it was.
     void saticiFiyatVeOranVerir()
     {
-        GirisliPencere w(kSatici, QStringLiteral("SATICI"), cariSec(1));
+        GirisliPencere w(kSatici, {.cariSecimi = cariSec(1)});
         QVERIFY2(w.girdi, qPrintable(w.hata));
         auto *sayfa = bul<StokSayfasi>(&*w, "sstoklistesi");
         aramaYap(bul(&*w, "araedit"), QStringLiteral("DRV-000002"));
@@ -316,7 +315,7 @@ private slots:
     // item again changes its line.
     void yenilerVeKampanyadan()
     {
-        GirisliPencere w(kSatici, QStringLiteral("SATICI"), cariSec(1));
+        GirisliPencere w(kSatici, {.cariSecimi = cariSec(1)});
         QVERIFY2(w.girdi, qPrintable(w.hata));
         Sunucu s(m_server.port(), kBayi);
         DatasetResult yeniler = s->YenilerVer2(1);
@@ -384,7 +383,7 @@ private slots:
     // clicked again on the other tab opens its basket line instead of adding a second one.
     void yeniVeKampanyaSekmesindenCiftTik()
     {
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         auto *sekmeler = bul<QTabWidget>(&*w, "sPageControl1");
         auto *yeniler = bul<ListPage>(&*w, "syeniler");
@@ -448,7 +447,7 @@ private slots:
     // its placeholder and without a message.
     void bozukSunucuResmi()
     {
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         programSettings().webRoot.clear(); // only the server's picture
         auto *sayfa = bul<StokSayfasi>(&*w, "sstoklistesi");
@@ -477,7 +476,7 @@ private slots:
     // nothing happens.
     void siparisleriGoster()
     {
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         auto *sayfa = bul<StokSayfasi>(&*w, "sstoklistesi");
         QList<int> istenen;

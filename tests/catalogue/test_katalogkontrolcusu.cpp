@@ -16,8 +16,8 @@ using namespace dorava::test;
 
 namespace {
 
-const QString kBayi = QStringLiteral("DEMO-PC-0001");
-const QString kSatici = QStringLiteral("SATICI-PC-0001");
+const DemoKullanicisi kBayi; // the seeded dealer DEMO on DEMO-PC-0001
+const DemoKullanicisi kSatici{QStringLiteral("SATICI-PC-0001"), QStringLiteral("SATICI")};
 
 double deger(const LocalDataset &ds, int r, QStringView alan)
 {
@@ -92,24 +92,25 @@ class TestKatalogKontrolcusu : public QObject {
                                                    {"times", 1}});
     }
 
-    void girisYap(const QString &bilgisayar, const QString &kullanici)
+    void girisYap(const DemoKullanicisi &kullanici)
     {
-        m_giris = std::make_unique<GirisliOturum>(m_server.port(), bilgisayar, kullanici);
+        m_giris = std::make_unique<GirisliOturum>(m_server.port(), kullanici);
         QVERIFY(m_giris->girdi);
     }
 
 private slots:
     void initTestCase()
     {
-        test::setBaglantiAcInterval(std::chrono::milliseconds(5));
         QString error;
-        QVERIFY2(m_server.start({}, &error), qPrintable(error));
+        QVERIFY2(
+            oturumTestiniHazirla(m_server, std::nullopt, &error, {}, std::chrono::milliseconds(5)),
+            qPrintable(error));
     }
 
     void init()
     {
         m_server.control(QStringLiteral("reset"), {});
-        girisYap(kBayi, QStringLiteral("DEMO"));
+        girisYap(kBayi);
         sepetiBosalt();
     }
 
@@ -205,7 +206,7 @@ private slots:
     // its item.
     void saticininFiyatVeOranlari()
     {
-        girisYap(kSatici, QStringLiteral("SATICI"));
+        girisYap(kSatici);
         TSonucBilgisi kayit = m_giris->oturum.snapshot();
         kayit.CARINO = 1; // the account he chose
         m_giris->oturum.setRecord(kayit);

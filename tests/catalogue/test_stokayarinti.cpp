@@ -197,6 +197,23 @@ private slots:
         }
     }
 
+    // Tab goes from the quantity through the price and the rates to the buttons, in that order.
+    void sekmeSirasi()
+    {
+        Tstokayarinti w(nullptr, 1);
+        w.Doldur(kalem(100, {10, 5}, true));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), bul(&w, "adet"));
+        QStringList sira;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            sira << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(sira, (QStringList{"birimfiyat", "edindirim1", "edindirim2", "edindirim3",
+                                    "edindirim4", "ParcaliTus1", "ParcaliTus2"}));
+    }
+
     // A dealer changes only the quantity; price and rates go back exactly as they came, not as
     // the two decimals of the box show them.
     void bayiFiyatiDegistiremez()

@@ -7,27 +7,16 @@
 #include "dataset/localdataset.h"
 #include "remote/servermethods.h"
 #include "session/formats.h"
+#include "tests/support/girislioturum.h"
 #include "tests/support/serverprocess.h"
 
 #include <QTcpServer>
 #include <QtTest>
 
 using namespace dorava;
-using dorava::test::ServerProcess;
+using namespace dorava::test;
 
 namespace {
-
-ConnectionSettings ayarlar(int port)
-{
-    ConnectionSettings s;
-    s.HostName = QStringLiteral("127.0.0.1");
-    s.Port = port;
-    s.ConnectTimeout = 5000;
-    s.CommunicationTimeout = 30000;
-    s.UserName = QStringLiteral("DEMO");
-    s.Password = QStringLiteral("1234");
-    return s;
-}
 
 // The count in a tab caption ("12=Yeni Stoklar"); -1 without one.
 int sayisi(const std::optional<QString> &baslik)
@@ -69,7 +58,7 @@ class TestBeslemeKontrolcusu : public QObject {
     // A list as a page runs it: on an open connection of its own.
     DatasetResult listele(const ListeCagrisi &liste)
     {
-        RemoteConnection c(ayarlar(m_server.port()));
+        RemoteConnection c(baglantiAyarlari(m_server.port()));
         c.Open();
         TServerMethods1Client client(c);
         return liste(client, m_kayit);
@@ -89,11 +78,10 @@ class TestBeslemeKontrolcusu : public QObject {
 private slots:
     void initTestCase()
     {
-        test::setBaglantiAcInterval(std::chrono::milliseconds(1));
         QString error;
-        QVERIFY2(m_server.start({}, &error), qPrintable(error));
+        QVERIFY2(oturumTestiniHazirla(m_server, std::nullopt, &error), qPrintable(error));
         m_server.setCredentials({QStringLiteral("DEMO"), QStringLiteral("1234")});
-        m_baglanti = std::make_unique<RemoteConnection>(ayarlar(m_server.port()));
+        m_baglanti = std::make_unique<RemoteConnection>(baglantiAyarlari(m_server.port()));
         m_baglanti->Open();
         TServerMethods1Client c(*m_baglanti);
         const std::optional<TSonucBilgisi> giris = c.BuyukGetir(QStringLiteral("DEMO-PC-0001"));
@@ -148,7 +136,7 @@ private slots:
     // The basket count follows the account's basket.
     void sepetSayisiSunucununki()
     {
-        RemoteConnection c(ayarlar(m_server.port()));
+        RemoteConnection c(baglantiAyarlari(m_server.port()));
         c.Open();
         TServerMethods1Client client(c);
         QCOMPARE(client.SepetHepsiniSil(KopyaVer(m_kayit)), 1);
@@ -258,7 +246,7 @@ private slots:
     {
         QTcpServer kapali;
         QVERIFY(kapali.listen(QHostAddress::LocalHost));
-        RemoteConnection hicbiryer(ayarlar(kapali.serverPort()));
+        RemoteConnection hicbiryer(baglantiAyarlari(kapali.serverPort()));
         kapali.close();
         const BeslemeKontrolcusu k(CagriKaynagi(hicbiryer, BaglantiAcilisi::Tekrarli, m_kayit));
         for (const std::optional<CallFailure> &h :

@@ -19,13 +19,11 @@
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
-#include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
 #include "ui/baglantiac.h"
 #include "ui/callfailure.h"
 #include "ui/errorreport.h"
-#include "ui/style.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -44,58 +42,11 @@ using namespace dorava::test;
 
 namespace {
 
-const QString kDemo = QStringLiteral("FEEDS-PC-3");
-const QString kBayi4 = QStringLiteral("FEEDS-PC-4");
-
-QStringList enroll(const QString &serial, const QString &user, int type)
-{
-    return {QStringLiteral("--enroll"),   serial,
-            QStringLiteral("--user"),     user,
-            QStringLiteral("--password"), QStringLiteral("1234"),
-            QStringLiteral("--type"),     QString::number(type)};
-}
-
-// This computer and the settings that point at the demo server: both before the window, which
-// reads them as it is made.
-struct Bilgisayar : RecordingPlatform {
-    Bilgisayar(const ServerProcess &server, const QString &serial)
-    {
-        this->serial = serial;
-        sunucuyaBagla(server.port());
-    }
-};
-
-// The main window of a logged-in user, shown at a usual size.
-struct Pencere {
-    Pencere(const ServerProcess &server, const QString &serial, const QString &user,
-            std::function<void()> kabulde = {})
-        : platform(server, serial)
-    {
-        QString error;
-        ok = girisYap(w, user, QStringLiteral("1234"), &error, std::move(kabulde));
-        if (!ok)
-            qWarning("%s", qPrintable(error));
-    }
-    void goster()
-    {
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-    }
-    QString sekmeYazisi(const char *page)
-    {
-        auto *tabs = bul<QTabWidget>(&w, "sPageControl1");
-        return tabs->tabText(tabs->indexOf(bul(&w, page)));
-    }
-    void sekmeyeGec(const char *page)
-    {
-        bul<QTabWidget>(&w, "sPageControl1")->setCurrentWidget(bul(&w, page));
-    }
-
-    Bilgisayar platform;
-    AnaPencere w;
-    bool ok = false;
-};
+const DemoKullanicisi kDemo{QStringLiteral("FEEDS-PC-3")};
+const DemoKullanicisi kBayi4{QStringLiteral("FEEDS-PC-4"), QStringLiteral("BAYI4"),
+                             QStringLiteral("1234"), 4};
+// Logged in at a usual size; the test shows the window when it is ready to look.
+const GirisAyarlari kSonraGosterilen{.boyut = QSize(1366, 768), .goster = false};
 
 // The server's answer to one call, on a connection apart from the window's.
 template <class Call> auto sunucuya(const ServerProcess &server, Call call)
@@ -132,25 +83,26 @@ private:
 
 void TestFeedsWindow::initTestCase()
 {
-    UygulamaStiliniUygula(*qApp);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    setBaglantiAcInterval(std::chrono::milliseconds(5));
     QString error;
-    QVERIFY2(m_server.start(enroll(kDemo, QStringLiteral("DEMO"), 3), &error), qPrintable(error));
+    QVERIFY2(pencereTestiniHazirla(m_server, kDemo, &error, {}, std::chrono::milliseconds(5)),
+             qPrintable(error));
 }
 
 void TestFeedsWindow::init()
 {
     m_server.control(QStringLiteral("reset"), {});
+    // A test may have pointed the program at a server of its own.
+    sunucuyaBagla(m_server.port());
 }
 
 void TestFeedsWindow::startupFillsTickerBannerAndBadges()
 {
-    Pencere p(m_server, kDemo, QStringLiteral("DEMO"));
-    QVERIFY(p.ok);
-    p.goster();
-    auto *ticker = bul<TSmoothTicker>(&p.w, "kayanyazi");
-    auto *banner = bul<BannerResmi>(&p.w, "RxGIFAnimator1");
+    GirisliPencere p(kDemo, kSonraGosterilen);
+    QVERIFY2(p.girdi, qPrintable(p.hata));
+    QVERIFY(p.goster());
+    auto *ticker = bul<TSmoothTicker>(p.w.get(), "kayanyazi");
+    auto *banner = bul<BannerResmi>(p.w.get(), "RxGIFAnimator1");
 
     // The ticker: the server's text as one HTML item, scrolling.
     const QString text = sunucuya(m_server, [](auto &c) { return c.KayanYaziGetir(); });
@@ -178,18 +130,18 @@ void TestFeedsWindow::startupFillsTickerBannerAndBadges()
     QVERIFY(!banner->accessibleName().isEmpty());
 
     // The five counts, as the server gives them for this session.
-    const DatasetResult counts =
-        sunucuya(m_server, [&p](auto &c) { return c.BalonGetir(KopyaVer(p.w.oturum().sbilgi())); });
+    const DatasetResult counts = sunucuya(
+        m_server, [&p](auto &c) { return c.BalonGetir(KopyaVer(p.w->oturum().sbilgi())); });
     const BalonYazilari expected = BalonSatiri(*counts, 0);
     const char *pages[] = {"ssepet", "syeniler", "skampanyali", "sTabSheetduyuru", "sTabbakiyeler"};
     for (int i = 0; i < kBalonSayisi; ++i) {
         QVERIFY(expected[size_t(i)]);
-        QTRY_COMPARE(p.sekmeYazisi(pages[i]), *expected[size_t(i)]);
+        QTRY_COMPARE(sekmeBasligi(*p, pages[i]), *expected[size_t(i)]);
     }
     // Real counts, so the badges are there to see.
-    QVERIFY(!p.sekmeYazisi("syeniler").startsWith(QLatin1String("0=")));
+    QVERIFY(!sekmeBasligi(*p, "syeniler").startsWith(QLatin1String("0=")));
     QTest::qWait(1500); // the ticker's text well in, for the picture
-    resimKaydet(p.w, QStringLiteral("feeds-mainwindow.png"));
+    resimKaydet(*p.w, QStringLiteral("feeds-mainwindow.png"));
 }
 
 void TestFeedsWindow::newItemsAndCampaignTabs_data()
@@ -210,22 +162,22 @@ void TestFeedsWindow::newItemsAndCampaignTabs()
     QFETCH(QByteArray, grid);
     QFETCH(QString, title);
     QFETCH(bool, campaign);
-    Pencere p(m_server, kDemo, QStringLiteral("DEMO"));
-    QVERIFY(p.ok);
-    p.goster();
+    GirisliPencere p(kDemo, kSonraGosterilen);
+    QVERIFY2(p.girdi, qPrintable(p.hata));
+    QVERIFY(p.goster());
     const DatasetResult rows = sunucuya(m_server, [&](auto &c) {
-        const TSonucBilgisi &r = p.w.oturum().sbilgi();
+        const TSonucBilgisi &r = p.w->oturum().sbilgi();
         return campaign ? c.KampanyaliVer2(r.CARINO, r.MusteriTipi) : c.YenilerVer2(r.CARINO);
     });
     QVERIFY(rows->RecordCount() > 0);
 
-    auto *sayfa = bul<TanitimSayfasi>(&p.w, page.constData());
-    auto *g = bul<DataGrid>(&p.w, grid.constData());
+    auto *sayfa = bul<TanitimSayfasi>(p.w.get(), page.constData());
+    auto *g = bul<DataGrid>(p.w.get(), grid.constData());
     QSignalSpy loaded(sayfa, &ListPage::loaded);
-    p.sekmeyeGec(page.constData());
+    sekmeyeGec(*p, page.constData());
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 10000);
     QCOMPARE(g->dataset()->RecordCount(), rows->RecordCount());
-    QCOMPARE(p.sekmeYazisi(page.constData()),
+    QCOMPARE(sekmeBasligi(*p, page.constData()),
              QString::number(rows->RecordCount()) + QLatin1Char('=') + title);
     // The server's rows, in its order, money in the money format.
     const int adi = g->dataset()->fieldIndex(u"ADI");
@@ -234,12 +186,12 @@ void TestFeedsWindow::newItemsAndCampaignTabs()
     const int net = g->dataset()->fieldIndex(u"NETFIYAT");
     QCOMPARE(g->dataset()->field(net).displayFormat, QStringLiteral("#,###,##0.00"));
     QVERIFY(g->isEnabled());
-    QVERIFY(!bul(&p.w, campaign ? "gifkampanyali" : "gifyeniler")->isVisible());
-    resimKaydet(p.w, QStringLiteral("feeds-%1.png").arg(QString::fromLatin1(page)));
+    QVERIFY(!bul(p.w.get(), campaign ? "gifkampanyali" : "gifyeniler")->isVisible());
+    resimKaydet(*p.w, QStringLiteral("feeds-%1.png").arg(QString::fromLatin1(page)));
 
     // Every showing loads again.
-    p.sekmeyeGec("sstoklistesi");
-    p.sekmeyeGec(page.constData());
+    sekmeyeGec(*p, "sstoklistesi");
+    sekmeyeGec(*p, page.constData());
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 10000);
 
     // A double-click or Enter on a row tells which item the user chose; the item window it
@@ -272,42 +224,42 @@ void TestFeedsWindow::newItemsAndCampaignTabs()
 void TestFeedsWindow::failedTabLoadKeepsTheStartupCount()
 {
     MesajKaydi errors;
-    Pencere p(m_server, kDemo, QStringLiteral("DEMO"));
-    QVERIFY(p.ok);
-    p.goster();
-    QTRY_VERIFY_WITH_TIMEOUT(p.sekmeYazisi("syeniler").contains(QLatin1Char('=')), 10000);
-    const QString startup = p.sekmeYazisi("syeniler");
+    GirisliPencere p(kDemo, kSonraGosterilen);
+    QVERIFY2(p.girdi, qPrintable(p.hata));
+    QVERIFY(p.goster());
+    QTRY_VERIFY_WITH_TIMEOUT(sekmeBasligi(*p, "syeniler").contains(QLatin1Char('=')), 10000);
+    const QString startup = sekmeBasligi(*p, "syeniler");
     m_server.control(QStringLiteral("fault"),
                      {{QStringLiteral("operation"), QStringLiteral("YenilerVer2")},
                       {QStringLiteral("mode"), QStringLiteral("error")},
                       {QStringLiteral("message"), QStringLiteral("Liste hazırlanamadı")},
                       {QStringLiteral("times"), 1}});
-    auto *sayfa = bul<YenilerSayfasi>(&p.w, "syeniler");
+    auto *sayfa = bul<YenilerSayfasi>(p.w.get(), "syeniler");
     QSignalSpy failed(sayfa, &ListPage::loadFailed);
-    p.sekmeyeGec("syeniler");
+    sekmeyeGec(*p, "syeniler");
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
     QCOMPARE(errors.hataRaporlari().size(), 1);
     QVERIFY(errors.hataRaporlari().at(0).contains(QStringLiteral("Liste hazırlanamadı")));
-    QCOMPARE(p.sekmeYazisi("syeniler"), startup);
+    QCOMPARE(sekmeBasligi(*p, "syeniler"), startup);
 }
 
 void TestFeedsWindow::announcementsShowTheirWholeText()
 {
-    Pencere p(m_server, kDemo, QStringLiteral("DEMO"));
-    QVERIFY(p.ok);
-    p.goster();
+    GirisliPencere p(kDemo, kSonraGosterilen);
+    QVERIFY2(p.girdi, qPrintable(p.hata));
+    QVERIFY(p.goster());
     const DatasetResult rows = sunucuya(m_server, [](auto &c) { return c.DuyuruVer(); });
     QVERIFY(rows->RecordCount() > 1);
-    auto *sayfa = bul<DuyurularSayfasi>(&p.w, "sTabSheetduyuru");
-    auto *g = bul<DataGrid>(&p.w, "cxGridduyuru");
+    auto *sayfa = bul<DuyurularSayfasi>(p.w.get(), "sTabSheetduyuru");
+    auto *g = bul<DataGrid>(p.w.get(), "cxGridduyuru");
     QCOMPARE(g->accessibleName(), QStringLiteral("Duyurular"));
-    QTRY_VERIFY_WITH_TIMEOUT(p.sekmeYazisi("sTabSheetduyuru").contains(QLatin1Char('=')), 10000);
-    const QString caption = p.sekmeYazisi("sTabSheetduyuru");
+    QTRY_VERIFY_WITH_TIMEOUT(sekmeBasligi(*p, "sTabSheetduyuru").contains(QLatin1Char('=')), 10000);
+    const QString caption = sekmeBasligi(*p, "sTabSheetduyuru");
     QSignalSpy loaded(sayfa, &ListPage::loaded);
-    p.sekmeyeGec("sTabSheetduyuru");
+    sekmeyeGec(*p, "sTabSheetduyuru");
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 10000);
     QCOMPARE(g->dataset()->RecordCount(), rows->RecordCount());
-    QCOMPARE(p.sekmeYazisi("sTabSheetduyuru"), caption); // the list leaves the caption alone
+    QCOMPARE(sekmeBasligi(*p, "sTabSheetduyuru"), caption); // the list leaves the caption alone
     QCOMPARE(g->visibleColumns().size(), 1);
     QCOMPARE(g->column(g->visibleColumns().at(0)).headerText(), QStringLiteral("Duyurular"));
 
@@ -336,34 +288,35 @@ void TestFeedsWindow::announcementsShowTheirWholeText()
     // A chosen row stays marked when the focus goes elsewhere.
     g->setFocusedRow(1);
     view->setFocus();
-    bul<QLineEdit>(&p.w, "araedit")->setFocus();
+    bul<QLineEdit>(p.w.get(), "araedit")->setFocus();
     QCoreApplication::processEvents();
     QCOMPARE(g->focusedRow(), 1);
     QVERIFY(view->selectionModel()->isRowSelected(view->currentIndex().row(),
                                                   view->currentIndex().parent()));
-    resimKaydet(p.w, QStringLiteral("feeds-duyurular.png"));
+    resimKaydet(*p.w, QStringLiteral("feeds-duyurular.png"));
 }
 
 void TestFeedsWindow::typeFourHasNoCampaignTab()
 {
     ServerProcess server;
     QString error;
-    QVERIFY2(server.start(enroll(kBayi4, QStringLiteral("BAYI4"), 4), &error), qPrintable(error));
-    Pencere p(server, kBayi4, QStringLiteral("BAYI4"));
-    QVERIFY(p.ok);
-    p.goster();
-    auto *tabs = bul<QTabWidget>(&p.w, "sPageControl1");
-    QCOMPARE(tabs->indexOf(bul(&p.w, "skampanyali")), -1);
+    QVERIFY2(server.start(kayitArgumanlari(kBayi4), &error), qPrintable(error));
+    sunucuyaBagla(server.port());
+    GirisliPencere p(kBayi4, kSonraGosterilen);
+    QVERIFY2(p.girdi, qPrintable(p.hata));
+    QVERIFY(p.goster());
+    auto *tabs = bul<QTabWidget>(p.w.get(), "sPageControl1");
+    QCOMPARE(tabs->indexOf(bul(p.w.get(), "skampanyali")), -1);
     // The start-up counts reach the other tabs, and bring the campaign tab nowhere.
-    QTRY_VERIFY_WITH_TIMEOUT(p.sekmeYazisi("sTabbakiyeler").endsWith(QLatin1String("=Bakiyeler")),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        sekmeBasligi(*p, "sTabbakiyeler").endsWith(QLatin1String("=Bakiyeler")), 10000);
     for (int i = 0; i < tabs->count(); ++i)
         QVERIFY(!tabs->tabText(i).contains(QLatin1String("Kampanyalı")));
     // The new-items tab works, without the campaign columns.
-    QSignalSpy loaded(bul<YenilerSayfasi>(&p.w, "syeniler"), &ListPage::loaded);
-    p.sekmeyeGec("syeniler");
+    QSignalSpy loaded(bul<YenilerSayfasi>(p.w.get(), "syeniler"), &ListPage::loaded);
+    sekmeyeGec(*p, "syeniler");
     QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 10000);
-    auto *g = bul<DataGrid>(&p.w, "cxGrid6");
+    auto *g = bul<DataGrid>(p.w.get(), "cxGrid6");
     QVERIFY(g->dataset()->RecordCount() > 0);
     QVERIFY(!g->isColumnVisible(g->columnIndex(u"K")));
     QVERIFY(!g->isColumnVisible(g->columnIndex(u"KAMPFIYAT")));
@@ -372,10 +325,12 @@ void TestFeedsWindow::typeFourHasNoCampaignTab()
 void TestFeedsWindow::serverGoneAfterLoginShowsOneMessagePerFeed()
 {
     // The server goes away as the login is accepted, before the feeds ask it anything.
-    Pencere p(m_server, kDemo, QStringLiteral("DEMO"), [this] {
+    GirisAyarlari ayarlar = kSonraGosterilen;
+    ayarlar.kabulde = [this] {
         m_server.control(QStringLiteral("handshake"), {{QStringLiteral("refuse"), true}});
-    });
-    QVERIFY(p.ok);
+    };
+    GirisliPencere p(kDemo, ayarlar);
+    QVERIFY2(p.girdi, qPrintable(p.hata));
     // One message per feed, one after the other: never two on the screen at once. A message
     // stays open a while, its event loop running as a dialog's would: a second one shown
     // meanwhile would come in while the first is still open.
@@ -387,16 +342,16 @@ void TestFeedsWindow::serverGoneAfterLoginShowsOneMessagePerFeed()
         QTest::qWait(100);
         --open;
     };
-    p.goster();
+    QVERIFY(p.goster());
     QTRY_COMPARE_WITH_TIMEOUT(messages.mesajlar().size(), 3, 15000);
     QCOMPARE(mostAtOnce, 1);
     for (const GosterilenMesaj &m : messages.mesajlar())
         QCOMPARE(m.metin, kBaglantiKurulamiyor);
-    QCOMPARE(bul<QLabel>(&p.w, "kullanicilbl")->text(), QStringLiteral("DEMO"));
-    QCOMPARE(bul<TSmoothTicker>(&p.w, "kayanyazi")->Items().Count(), 0);
-    QVERIFY(!bul<BannerResmi>(&p.w, "RxGIFAnimator1")->resimVar());
-    QCOMPARE(p.sekmeYazisi("ssepet"), QStringLiteral("Sepet"));
-    QCOMPARE(p.sekmeYazisi("sTabbakiyeler"), QStringLiteral("Bakiyeler"));
+    QCOMPARE(bul<QLabel>(p.w.get(), "kullanicilbl")->text(), QStringLiteral("DEMO"));
+    QCOMPARE(bul<TSmoothTicker>(p.w.get(), "kayanyazi")->Items().Count(), 0);
+    QVERIFY(!bul<BannerResmi>(p.w.get(), "RxGIFAnimator1")->resimVar());
+    QCOMPARE(sekmeBasligi(*p, "ssepet"), QStringLiteral("Sepet"));
+    QCOMPARE(sekmeBasligi(*p, "sTabbakiyeler"), QStringLiteral("Bakiyeler"));
 }
 
 DORAVA_TEST_MAIN(TestFeedsWindow)

@@ -16,7 +16,6 @@
 #include "tests/xls/freexlreader.h"
 #include "ui/baglantiac.h"
 #include "ui/listpage.h"
-#include "ui/style.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +36,7 @@ using namespace dorava::test;
 
 namespace {
 
-const QString kBayi = QStringLiteral("DEMO-PC-0001");
+const DemoKullanicisi kBayi; // the seeded dealer DEMO on DEMO-PC-0001
 using Durum = Thizlisiparis::Durum;
 
 // Runs `eylem`, choosing `yol` in the file dialog it opens over the window (the window itself
@@ -151,10 +150,10 @@ class TestHizliSiparis : public QObject {
 private slots:
     void initTestCase()
     {
-        UygulamaStiliniUygula(*qApp);
-        dorava::test::setBaglantiAcInterval(std::chrono::milliseconds(5));
         QString error;
-        QVERIFY2(m_server.start({}, &error), qPrintable(error));
+        QVERIFY2(
+            pencereTestiniHazirla(m_server, std::nullopt, &error, {}, std::chrono::milliseconds(5)),
+            qPrintable(error));
         Sunucu s(m_server.port(), kBayi);
         DatasetResult ortak = s->StokAraGetir(QStringLiteral("04152YZZA1"), KopyaVer(s.kayit));
         for (int r = 0; r < ortak->RecordCount(); ++r)
@@ -182,7 +181,7 @@ private slots:
                                    1, 20, 10, 0, s.kayit.Sirano, 0, 0, 0, 0),
                      1);
         }
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         QVERIFY(w->grab().save(ekranDosyasi(QStringLiteral("hizlisiparis-arama.png"))));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
@@ -302,7 +301,7 @@ private slots:
                                    QString(), 3, 20, 10, 0, s.kayit.Sirano, 0, 0, 0, 0),
                      1);
         }
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
             QVERIFY(dosyaSec(
@@ -333,7 +332,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("DRV-000001;1\n");
         }
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
             MesajKaydi mesajlar;
@@ -351,7 +350,7 @@ private slots:
     void sunucuCevapVermiyor()
     {
         Thizlisiparis::setCevapZamanAsimi(1500);
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
             // Two searches fail with the server's error, then every search hangs.
@@ -407,7 +406,7 @@ private slots:
     // line only.
     void reddedilenSatirTekrarDenenir()
     {
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
             yapistirVeOku(p, QStringLiteral("DRV-000041 2\nDRV-000042 1\nDRV-000043 4\n"));
@@ -454,7 +453,7 @@ private slots:
     void cevapsizSatirIkiKezGonderilmez()
     {
         Thizlisiparis::setCevapZamanAsimi(800);
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
             yapistirVeOku(p, QStringLiteral("DRV-000051\t2\nDRV-000052\t1\n"));
@@ -476,7 +475,8 @@ private slots:
     // window would start with for that item (the account's own), as the server stores them.
     void saticininListesi()
     {
-        GirisliPencere w(QStringLiteral("SATICI-PC-0001"), QStringLiteral("SATICI"), cariSec(1));
+        GirisliPencere w({QStringLiteral("SATICI-PC-0001"), QStringLiteral("SATICI")},
+                         {.cariSecimi = cariSec(1)});
         QVERIFY2(w.girdi, qPrintable(w.hata));
         pencereyleCalis(*w, [&](Thizlisiparis *p) {
             yapistirVeOku(p, QStringLiteral("DRV-000002 2"));
@@ -512,7 +512,7 @@ private slots:
             liste << HizliSiparisSatiri{satirlar->text(r, satirlar->fieldIndex(u"BARKOD")),
                                         deger(*satirlar, r, u"MIKTAR")};
 
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         ModalAnswer acilan([&](QWidget *d) {
             auto *p = qobject_cast<Thizlisiparis *>(d);
@@ -537,7 +537,7 @@ private slots:
     {
         Sunucu s(m_server.port(), kBayi);
         QCOMPARE(s->SepetHepsiniSil(KopyaVer(s.kayit)), 1);
-        GirisliPencere w(kBayi, QStringLiteral("DEMO"));
+        GirisliPencere w(kBayi);
         QVERIFY2(w.girdi, qPrintable(w.hata));
         auto *onceki = bul<ListPage>(&*w, "sonceki");
         bul<QTabWidget>(&*w, "sPageControl1")->setCurrentWidget(onceki);

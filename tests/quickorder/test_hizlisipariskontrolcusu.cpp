@@ -7,6 +7,7 @@
 
 #include "dataset/localdataset.h"
 #include "remote/servermethods.h"
+#include "tests/support/girislioturum.h"
 #include "tests/support/serverprocess.h"
 
 #include <QMap>
@@ -14,23 +15,11 @@
 #include <QtTest>
 
 using namespace dorava;
-using dorava::test::ServerProcess;
+using namespace dorava::test;
 
 namespace {
 
 using Durum = GonderimSonucu::Durum;
-
-ConnectionSettings ayarlar(int port)
-{
-    ConnectionSettings s;
-    s.HostName = QStringLiteral("127.0.0.1");
-    s.Port = port;
-    s.ConnectTimeout = 5000;
-    s.CommunicationTimeout = 30000;
-    s.UserName = QStringLiteral("DEMO");
-    s.Password = QStringLiteral("1234");
-    return s;
-}
 
 double deger(const LocalDataset &ds, int row, QStringView field)
 {
@@ -68,7 +57,7 @@ class TestHizliSiparisKontrolcusu : public QObject {
 
     // A second program of the user, for what the server holds.
     struct Sunucu {
-        explicit Sunucu(int port) : baglanti(ayarlar(port))
+        explicit Sunucu(int port) : baglanti(baglantiAyarlari(port))
         {
             baglanti.Open();
             istemci = std::make_unique<TServerMethods1Client>(baglanti);
@@ -116,16 +105,15 @@ class TestHizliSiparisKontrolcusu : public QObject {
     {
         QTcpServer kapali;
         kapali.listen(QHostAddress::LocalHost);
-        return std::make_unique<RemoteConnection>(ayarlar(kapali.serverPort()));
+        return std::make_unique<RemoteConnection>(baglantiAyarlari(kapali.serverPort()));
     }
 
 private slots:
     void initTestCase()
     {
-        test::setBaglantiAcInterval(std::chrono::milliseconds(1));
         QString error;
-        QVERIFY2(m_server.start({}, &error), qPrintable(error));
-        m_baglanti = std::make_unique<RemoteConnection>(ayarlar(m_server.port()));
+        QVERIFY2(oturumTestiniHazirla(m_server, std::nullopt, &error), qPrintable(error));
+        m_baglanti = std::make_unique<RemoteConnection>(baglantiAyarlari(m_server.port()));
         Sunucu s(m_server.port());
         const std::optional<TSonucBilgisi> giris = s->BuyukGetir(QStringLiteral("DEMO-PC-0001"));
         QVERIFY(giris && giris->Varmi);

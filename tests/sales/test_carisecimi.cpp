@@ -14,14 +14,12 @@
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
-#include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/sunucuveritabani.h"
 #include "tests/support/testmain.h"
 #include "ui/baglantiac.h"
 #include "ui/busyindicator.h"
 #include "ui/listpage.h"
-#include "ui/style.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -50,6 +48,7 @@ namespace {
 const QString kMachine = QStringLiteral("SATIS-PC-1");
 const QString kUser = QStringLiteral("SATICI");
 const QString kPassword = QStringLiteral("1234");
+const DemoKullanicisi kKullanici{kMachine, kUser, kPassword, 1};
 constexpr int kIlkCari = 1;   // chosen at login: the demo dealer's account
 constexpr int kBaskaCari = 9; // another account of the salesperson, with a basket
 constexpr int kBosCari = 41;  // the salesperson's account without any details
@@ -151,27 +150,17 @@ private:
     bool baskaCariSec(int carino);
 
     ServerProcess m_server;
-    std::unique_ptr<RecordingPlatform> m_platform;
-    std::unique_ptr<AnaPencere> m_w;
+    std::unique_ptr<GirisliPencere> m_giris;
+    AnaPencere *m_w = nullptr;
     IlkGorunum m_ilk;
 };
 
 void TestCariSecimi::initTestCase()
 {
-    UygulamaStiliniUygula(*qApp);
     // As the program runs: Turkish numbers and dates.
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    test::setBaglantiAcInterval(std::chrono::milliseconds(20));
     QString error;
-    QVERIFY2(m_server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"), kUser,
-                             QStringLiteral("--password"), kPassword, QStringLiteral("--type"),
-                             QStringLiteral("1")},
-                            &error),
-             qPrintable(error));
-    m_platform = std::make_unique<RecordingPlatform>();
-    m_platform->serial = kMachine;
-    sunucuyaBagla(m_server.port());
-    m_w = std::make_unique<AnaPencere>();
+    QVERIFY2(pencereTestiniHazirla(m_server, kKullanici, &error), qPrintable(error));
 
     // The login window first, then the chooser over it.
     ModalAnswer secim(
@@ -196,23 +185,23 @@ void TestCariSecimi::initTestCase()
             m_ilk.secildi = true;
         },
         30000, 2);
-    QVERIFY2(girisYap(*m_w, kUser, kPassword, &error), qPrintable(error));
-    m_w->resize(1280, 760);
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+    m_giris =
+        std::make_unique<GirisliPencere>(kKullanici, GirisAyarlari{.boyut = QSize(1280, 760)});
+    QVERIFY2(m_giris->girdi, qPrintable(m_giris->hata));
+    m_w = m_giris->w.get();
 }
 
 void TestCariSecimi::cleanupTestCase()
 {
-    m_w.reset();
-    m_platform.reset();
+    m_w = nullptr;
+    m_giris.reset();
 }
 
 void TestCariSecimi::init()
 {
     m_server.control(QStringLiteral("reset"), {});
-    m_platform->openedUrls.clear();
-    m_platform->exitCodes.clear();
+    m_giris->platform.openedUrls.clear();
+    m_giris->platform.exitCodes.clear();
     m_w->setBakiyeGosterici({});
 }
 
@@ -225,7 +214,7 @@ std::unique_ptr<RemoteConnection> TestCariSecimi::ayri()
 
 std::unique_ptr<Tseccari> TestCariSecimi::secici()
 {
-    auto w = std::make_unique<Tseccari>(m_w->oturum(), m_w.get());
+    auto w = std::make_unique<Tseccari>(m_w->oturum(), m_w);
     w->SepetSayisiYaz();
     w->TusSonuclari();
     w->show();
@@ -273,14 +262,14 @@ void TestCariSecimi::chooserAtLoginShowsTheServersCounters()
     QCOMPARE(bilgi.carikod, cariler->text(row, alan(*cariler, "CARIKOD")));
     QCOMPARE(bilgi.CariAdi, cariler->text(row, alan(*cariler, "CARIADI")));
     QCOMPARE(bilgi.ADI, kUser);
-    QTRY_COMPARE(bul<QLabel>(m_w.get(), "cariadilbl")->text(), bilgi.CariAdi);
-    QVERIFY(m_platform->exitCodes.isEmpty());
+    QTRY_COMPARE(bul<QLabel>(m_w, "cariadilbl")->text(), bilgi.CariAdi);
+    QVERIFY(m_giris->platform.exitCodes.isEmpty());
 }
 
 void TestCariSecimi::searchListsTheAccountsFound()
 {
     auto w = secici();
-    auto *NEdit1 = bul<QLineEdit>(w.get(), "NEdit1");
+    auto *aramaKutusu = bul<QLineEdit>(w.get(), "NEdit1");
     auto *cariler = bul<LocalDataset>(w.get(), "CARILER");
     auto *grid = bul<DataGrid>(w.get(), "cxGrid1");
     auto con = ayri();
@@ -295,11 +284,11 @@ void TestCariSecimi::searchListsTheAccountsFound()
     const QString kelime =
         hepsi->text(ikinci, alan(*hepsi, "CARIADI")).section(QLatin1Char(' '), 0, 0);
     const QString yazilan = QLocale(QLocale::Turkish).toLower(kelime);
-    NEdit1->setFocus();
-    yaz(NEdit1, yazilan);
-    QCOMPARE(NEdit1->text(), yazilan.toUpper());
-    QTest::keyClick(NEdit1, Qt::Key_Return);
-    const DatasetResult bulunan = client.CariAra(KopyaVer(bilgi), NEdit1->text());
+    aramaKutusu->setFocus();
+    yaz(aramaKutusu, yazilan);
+    QCOMPARE(aramaKutusu->text(), yazilan.toUpper());
+    QTest::keyClick(aramaKutusu, Qt::Key_Return);
+    const DatasetResult bulunan = client.CariAra(KopyaVer(bilgi), aramaKutusu->text());
     QVERIFY(carinolar(*bulunan).contains(5));
     QVERIFY(bulunan->RecordCount() < hepsi->RecordCount());
     QCOMPARE(carinolar(*cariler), carinolar(*bulunan));
@@ -307,19 +296,19 @@ void TestCariSecimi::searchListsTheAccountsFound()
     QCOMPARE(bul<QLabel>(w.get(), "cariadi")->text(), bulunan->text(0, alan(*bulunan, "CARIADI")));
     QVERIFY(w->isVisible());
     // Back in the search box with the text selected, ready for the next search.
-    QCOMPARE(w->focusWidget(), NEdit1);
-    QCOMPARE(NEdit1->selectedText(), NEdit1->text());
+    QCOMPARE(w->focusWidget(), aramaKutusu);
+    QCOMPARE(aramaKutusu->selectedText(), aramaKutusu->text());
     QCOMPARE(grid->footerText(u"CARIKOD"), QString::number(bulunan->RecordCount()));
 
     // Nothing found: an empty list and no card.
-    NEdit1->setText(QStringLiteral("BÖYLEBİRCARİYOK"));
-    QTest::keyClick(NEdit1, Qt::Key_Enter);
+    aramaKutusu->setText(QStringLiteral("BÖYLEBİRCARİYOK"));
+    QTest::keyClick(aramaKutusu, Qt::Key_Enter);
     QCOMPARE(cariler->RecordCount(), 0);
     QVERIFY(!bul(w.get(), "CariBilgileri")->isVisible());
 
     // All accounts: the button empties the box first.
     tumunuListele(*w);
-    QCOMPARE(NEdit1->text(), QString());
+    QCOMPARE(aramaKutusu->text(), QString());
     QCOMPARE(carinolar(*cariler), carinolar(*hepsi));
     QVERIFY(carinolar(*cariler).contains(kBosCari));
     // Money with the money format.
@@ -444,15 +433,15 @@ void TestCariSecimi::rowWithoutAPositiveAccountIsNotChosen()
 void TestCariSecimi::otherAccountFromTheMainWindow()
 {
     // Something in the stock list, and another tab in front.
-    auto *stok = bul<ListPage>(m_w.get(), "sstoklistesi");
+    auto *stok = bul<ListPage>(m_w, "sstoklistesi");
     QSignalSpy yuklendi(stok, &ListPage::loaded);
     QVERIFY(stok->load([](TServerMethods1Client &c, const TSonucBilgisi &k) {
         return c.StokAraGetir(QStringLiteral("FILTRE"), KopyaVer(k));
     }));
     QVERIFY(yuklendi.wait(20000));
     QVERIFY(stok->dataset()->RecordCount() > 0);
-    auto *tabs = bul<QTabWidget>(m_w.get(), "sPageControl1");
-    tabs->setCurrentWidget(bul(m_w.get(), "ssepet"));
+    auto *tabs = bul<QTabWidget>(m_w, "sPageControl1");
+    tabs->setCurrentWidget(bul(m_w, "ssepet"));
     QVERIFY(tabs->tabText(0).startsWith(QString::number(stok->dataset()->RecordCount()) + "="));
 
     const int onceki = m_w->oturum().sbilgi().CARINO;
@@ -477,7 +466,7 @@ void TestCariSecimi::otherAccountFromTheMainWindow()
             QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, rect.center());
         },
         20000);
-    QTest::mouseClick(bul<QPushButton>(m_w.get(), "musteritus"), Qt::LeftButton);
+    QTest::mouseClick(bul<QPushButton>(m_w, "musteritus"), Qt::LeftButton);
     QVERIFY(secim.wasAnswered());
 
     const TSonucBilgisi &bilgi = m_w->oturum().sbilgi();
@@ -487,12 +476,12 @@ void TestCariSecimi::otherAccountFromTheMainWindow()
     QCOMPARE(bilgi.carikod, secilenKod);
     QCOMPARE(degisti.count(), 1);
     // The header, the emptied stock list in front without a count, the search box ready.
-    QCOMPARE(bul<QLabel>(m_w.get(), "cariadilbl")->text(), secilenAdi);
-    QCOMPARE(bul<QLabel>(m_w.get(), "kullanicilbl")->text(), kUser);
+    QCOMPARE(bul<QLabel>(m_w, "cariadilbl")->text(), secilenAdi);
+    QCOMPARE(bul<QLabel>(m_w, "kullanicilbl")->text(), kUser);
     QCOMPARE(tabs->currentWidget(), static_cast<QWidget *>(stok));
     QCOMPARE(stok->dataset()->RecordCount(), 0);
     QCOMPARE(tabs->tabText(0), QStringLiteral("0=Stok Listesi"));
-    auto *araedit = bul<QLineEdit>(m_w.get(), "araedit");
+    auto *araedit = bul<QLineEdit>(m_w, "araedit");
     QCOMPARE(m_w->focusWidget(), araedit);
     // The calls that follow carry the new account: its basket is the server's basket of it.
     auto con = ayri();
@@ -509,7 +498,7 @@ void TestCariSecimi::otherAccountFromTheMainWindow()
     };
     const DatasetResult eskiSepet = client.SepetVer2(onceki);
     QVERIFY2(stoknolar(*eskiSepet) != stoknolar(*sepet), "the two baskets differ in the demo");
-    auto *sepetSayfasi = bul<ListPage>(m_w.get(), "ssepet");
+    auto *sepetSayfasi = bul<ListPage>(m_w, "ssepet");
     QCOMPARE(stoknolar(*sepetSayfasi->dataset()), stoknolar(*sepet));
     QCOMPARE(tabs->tabText(tabs->indexOf(sepetSayfasi)),
              QString::number(sepet->RecordCount()) + QStringLiteral("=Sepet"));
@@ -532,7 +521,7 @@ bool TestCariSecimi::baskaCariSec(int carino)
             QTest::mouseDClick(grid->view()->viewport(), Qt::LeftButton, {}, rect.center());
         },
         20000);
-    QTest::mouseClick(bul<QPushButton>(m_w.get(), "musteritus"), Qt::LeftButton);
+    QTest::mouseClick(bul<QPushButton>(m_w, "musteritus"), Qt::LeftButton);
     return secim.wasAnswered() && m_w->oturum().sbilgi().CARINO == carino;
 }
 
@@ -556,9 +545,9 @@ void TestCariSecimi::lateAnswerForTheAccountBeforeIsDropped()
 {
     QFETCH(QString, sayfaAdi);
     QFETCH(QString, islem);
-    auto *sayfa = bul<ListPage>(m_w.get(), sayfaAdi.toLatin1().constData());
-    auto *tabs = bul<QTabWidget>(m_w.get(), "sPageControl1");
-    auto *araedit = bul<QLineEdit>(m_w.get(), "araedit");
+    auto *sayfa = bul<ListPage>(m_w, sayfaAdi.toLatin1().constData());
+    auto *tabs = bul<QTabWidget>(m_w, "sPageControl1");
+    auto *araedit = bul<QLineEdit>(m_w, "araedit");
     const int baslangic = m_w->oturum().sbilgi().CARINO;
     const int diger = baslangic == kBaskaCari ? kIlkCari : kBaskaCari;
     // The tests after this one find the account as it was.
@@ -603,8 +592,8 @@ void TestCariSecimi::lateAnswerForTheAccountBeforeIsDropped()
 // sent: its prices and rates belong to the account before.
 void TestCariSecimi::itemWindowOfTheAccountBeforeClosesOnASwitch()
 {
-    auto *stok = bul<ListPage>(m_w.get(), "sstoklistesi");
-    bul<QTabWidget>(m_w.get(), "sPageControl1")->setCurrentWidget(stok);
+    auto *stok = bul<ListPage>(m_w, "sstoklistesi");
+    bul<QTabWidget>(m_w, "sPageControl1")->setCurrentWidget(stok);
     QSignalSpy yuklendi(stok, &ListPage::loaded);
     QVERIFY(stok->load([](TServerMethods1Client &c, const TSonucBilgisi &k) {
         return c.StokAraGetir(QStringLiteral("FILTRE"), KopyaVer(k));
@@ -690,7 +679,7 @@ void TestCariSecimi::serverTextsShowAsWritten()
     }
     const int once = m_w->oturum().sbilgi().CARINO;
     QVERIFY(baskaCariSec(kBaskaCari));
-    auto *baslik = bul<QLabel>(m_w.get(), "cariadilbl");
+    auto *baslik = bul<QLabel>(m_w, "cariadilbl");
     QCOMPARE(baslik->text(), ad);
     QCOMPARE(baslik->textFormat(), Qt::PlainText);
     if (once != kBaskaCari)
@@ -712,15 +701,14 @@ void TestCariSecimi::chooserClosedWithoutChoiceKeepsTheAccount()
             QTest::keyClick(bul<DataGrid>(w, "cxGrid1")->view(), Qt::Key_Escape);
         },
         20000);
-    bul<QTabWidget>(m_w.get(), "sPageControl1")->setCurrentWidget(bul(m_w.get(), "ssepet"));
-    QTest::mouseClick(bul<QPushButton>(m_w.get(), "musteritus"), Qt::LeftButton);
+    bul<QTabWidget>(m_w, "sPageControl1")->setCurrentWidget(bul(m_w, "ssepet"));
+    QTest::mouseClick(bul<QPushButton>(m_w, "musteritus"), Qt::LeftButton);
     QVERIFY(kapat.wasAnswered());
     QCOMPARE(m_w->oturum().sbilgi(), once);
     QCOMPARE(degisti.count(), 0);
-    QVERIFY(m_platform->exitCodes.isEmpty());
+    QVERIFY(m_giris->platform.exitCodes.isEmpty());
     // The main window's refresh runs all the same.
-    QCOMPARE(bul<QTabWidget>(m_w.get(), "sPageControl1")->currentWidget(),
-             bul(m_w.get(), "sstoklistesi"));
+    QCOMPARE(bul<QTabWidget>(m_w, "sPageControl1")->currentWidget(), bul(m_w, "sstoklistesi"));
 }
 
 void TestCariSecimi::accountSummaryIsSavedAndOpened()
@@ -757,11 +745,11 @@ void TestCariSecimi::accountSummaryIsSavedAndOpened()
 
     // "rapor" + (6 + 5) + ".pdf": a real PDF of that account, that day and salesperson, handed
     // to the desktop to open.
-    const QString dosya = QDir(m_platform->documents).filePath(QStringLiteral("rapor11.pdf"));
+    const QString dosya = QDir(m_giris->platform.documents).filePath(QStringLiteral("rapor11.pdf"));
     QFile f(dosya);
     QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(dosya));
     QVERIFY(f.readAll().startsWith("%PDF"));
-    QCOMPARE(m_platform->openedUrls, QList<QUrl>{QUrl::fromLocalFile(dosya)});
+    QCOMPARE(m_giris->platform.openedUrls, QList<QUrl>{QUrl::fromLocalFile(dosya)});
     const QString metin = pdfMetni(dosya);
     QVERIFY2(metin.contains(kod), qPrintable(metin));
     QVERIFY2(metin.contains(gun.toString(QStringLiteral("dd.MM.yyyy"))), qPrintable(metin));
@@ -773,11 +761,11 @@ void TestCariSecimi::accountSummaryIsSavedAndOpened()
     QVERIFY(page.save(pngPath(QStringLiteral("sales_report6.png"))));
 
     // Cancelling the date asks for nothing.
-    m_platform->openedUrls.clear();
+    m_giris->platform.openedUrls.clear();
     ModalAnswer vazgec([](QWidget *d) { QTest::keyClick(d, Qt::Key_Escape); });
     bul<QAction>(w.get(), "C1")->trigger();
     QVERIFY(vazgec.wasAnswered());
-    QVERIFY(m_platform->openedUrls.isEmpty());
+    QVERIFY(m_giris->platform.openedUrls.isEmpty());
 }
 
 void TestCariSecimi::reportThatDoesNotArrive_data()
@@ -797,7 +785,7 @@ void TestCariSecimi::reportThatDoesNotArrive()
     QFETCH(QString, mode);
     QFETCH(QString, message);
     // The summary of account 1 is "rapor7.pdf", the name of an earlier table of no account.
-    const QString dosya = QDir(m_platform->documents).filePath(QStringLiteral("rapor7.pdf"));
+    const QString dosya = QDir(m_giris->platform.documents).filePath(QStringLiteral("rapor7.pdf"));
     {
         QFile eski(dosya);
         QVERIFY(eski.open(QIODevice::WriteOnly));
@@ -823,9 +811,10 @@ void TestCariSecimi::reportThatDoesNotArrive()
     QFile f(dosya);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("%PDF eski rapor"));
-    QVERIFY(m_platform->openedUrls.isEmpty());
-    QCOMPARE(QDir(m_platform->documents).entryList(QDir::Files | QDir::Hidden).filter("rapor7"),
-             QStringList{QStringLiteral("rapor7.pdf")});
+    QVERIFY(m_giris->platform.openedUrls.isEmpty());
+    QCOMPARE(
+        QDir(m_giris->platform.documents).entryList(QDir::Files | QDir::Hidden).filter("rapor7"),
+        QStringList{QStringLiteral("rapor7.pdf")});
 }
 
 void TestCariSecimi::reportsThatNeedNoRow()
@@ -856,15 +845,16 @@ void TestCariSecimi::reportsThatNeedNoRow()
     ModalAnswer tarih([&](QWidget *d) { pressButton(d, QStringLiteral("Seç")); });
     bul<QAction>(w.get(), "CariTopluAlacakVadeleri1")->trigger();
     QVERIFY(tarih.wasAnswered());
-    const QString vadeler = QDir(m_platform->documents).filePath(QStringLiteral("rapor6.pdf"));
-    QCOMPARE(m_platform->openedUrls, QList<QUrl>{QUrl::fromLocalFile(vadeler)});
+    const QString vadeler =
+        QDir(m_giris->platform.documents).filePath(QStringLiteral("rapor6.pdf"));
+    QCOMPARE(m_giris->platform.openedUrls, QList<QUrl>{QUrl::fromLocalFile(vadeler)});
     const QString metin = pdfMetni(vadeler);
     QVERIFY2(metin.contains(QStringLiteral("CARİ TOPLU ALACAK VADELERİ")), qPrintable(metin));
     QVERIFY2(metin.contains(gun.toString(QStringLiteral("dd.MM.yyyy"))), qPrintable(metin));
 
     // The purchase and sales table is asked for the session's account, with the focused row's
     // salesperson, and its days as picked: an end before the start is sent as it is.
-    m_platform->openedUrls.clear();
+    m_giris->platform.openedUrls.clear();
     tumunuListele(*w);
     auto *cariler = bul<LocalDataset>(w.get(), "CARILER");
     const int row = satiri(*cariler, 5);
@@ -882,9 +872,9 @@ void TestCariSecimi::reportsThatNeedNoRow()
     QVERIFY(ikisiGorunur);
     const int oturumCari = m_w->oturum().sbilgi().CARINO;
     QVERIFY(oturumCari != 5);
-    const QString tablo =
-        QDir(m_platform->documents).filePath(QStringLiteral("rapor%1.pdf").arg(7 + oturumCari));
-    QCOMPARE(m_platform->openedUrls, QList<QUrl>{QUrl::fromLocalFile(tablo)});
+    const QString tablo = QDir(m_giris->platform.documents)
+                              .filePath(QStringLiteral("rapor%1.pdf").arg(7 + oturumCari));
+    QCOMPARE(m_giris->platform.openedUrls, QList<QUrl>{QUrl::fromLocalFile(tablo)});
     const QString tabloMetni = pdfMetni(tablo);
     QVERIFY2(tabloMetni.contains(m_w->oturum().sbilgi().carikod), qPrintable(tabloMetni));
     QVERIFY2(tabloMetni.contains(cariler->text(row, alan(*cariler, "SATICISI"))),
@@ -936,7 +926,7 @@ void TestCariSecimi::backOrderBalancesAreHandedOver()
             w->reject();
         },
         20000);
-    QTest::mouseClick(bul<QPushButton>(m_w.get(), "musteritus"), Qt::LeftButton);
+    QTest::mouseClick(bul<QPushButton>(m_w, "musteritus"), Qt::LeftButton);
     QVERIFY(cevap.wasAnswered());
     QVERIFY(gorunur);
     QCOMPARE(devir.kez, 1);
@@ -983,7 +973,7 @@ void TestCariSecimi::backOrderWindowOfTheFocusedAccount()
             w->reject();
         },
         20000);
-    QTest::mouseClick(bul<QPushButton>(m_w.get(), "musteritus"), Qt::LeftButton);
+    QTest::mouseClick(bul<QPushButton>(m_w, "musteritus"), Qt::LeftButton);
     QVERIFY(cevap.wasAnswered());
     QVERIFY(acildi);
     QVERIFY(buyuk);
@@ -1001,9 +991,9 @@ void TestCariSecimi::vazgecEndsTheProgram()
         if (qobject_cast<Tseccari *>(d))
             pressButton(d, QStringLiteral("Vazgeç"));
     });
-    QTest::mouseClick(bul<QPushButton>(m_w.get(), "musteritus"), Qt::LeftButton);
+    QTest::mouseClick(bul<QPushButton>(m_w, "musteritus"), Qt::LeftButton);
     QVERIFY(vazgec.wasAnswered());
-    QCOMPARE(m_platform->exitCodes, QList<int>{0});
+    QCOMPARE(m_giris->platform.exitCodes, QList<int>{0});
     QCOMPARE(m_w->oturum().sbilgi(), once);
 }
 

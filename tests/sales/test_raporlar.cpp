@@ -17,12 +17,10 @@
 #include "tests/support/mainwindowfixture.h"
 #include "tests/support/mesajkaydi.h"
 #include "tests/support/modalanswer.h"
-#include "tests/support/recordingplatform.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
 #include "ui/baglantiac.h"
 #include "ui/callfailure.h"
-#include "ui/style.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -44,6 +42,7 @@ namespace {
 const QString kMachine = QStringLiteral("RAPOR-PC-1");
 const QString kUser = QStringLiteral("MUDUR");
 const QString kPassword = QStringLiteral("1234");
+const DemoKullanicisi kKullanici{kMachine, kUser, kPassword, 2};
 const QString kTirnakli = QString::fromUtf8("HÜSEYİN \"HÜSO\" GÜNEŞ");
 
 QString pngPath(const QString &name)
@@ -106,26 +105,16 @@ private:
     DatasetResult siparisler(const QDate &bas, const QDate &son);
 
     ServerProcess m_server;
-    std::unique_ptr<RecordingPlatform> m_platform;
-    std::unique_ptr<AnaPencere> m_w;
+    std::unique_ptr<GirisliPencere> m_giris;
+    AnaPencere *m_w = nullptr;
 };
 
 void TestRaporlar::initTestCase()
 {
-    UygulamaStiliniUygula(*qApp);
     // As the program runs: Turkish numbers and dates.
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    test::setBaglantiAcInterval(std::chrono::milliseconds(20));
     QString error;
-    QVERIFY2(m_server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"), kUser,
-                             QStringLiteral("--password"), kPassword, QStringLiteral("--type"),
-                             QStringLiteral("2")},
-                            &error),
-             qPrintable(error));
-    m_platform = std::make_unique<RecordingPlatform>();
-    m_platform->serial = kMachine;
-    sunucuyaBagla(m_server.port());
-    m_w = std::make_unique<AnaPencere>();
+    QVERIFY2(pencereTestiniHazirla(m_server, kKullanici, &error), qPrintable(error));
     // At login the first account of the list is chosen.
     ModalAnswer secim(
         [](QWidget *d) {
@@ -135,17 +124,17 @@ void TestRaporlar::initTestCase()
             QTest::mouseClick(bul<QPushButton>(d, "Button1"), Qt::LeftButton);
         },
         30000, 2);
-    QVERIFY2(girisYap(*m_w, kUser, kPassword, &error), qPrintable(error));
+    m_giris =
+        std::make_unique<GirisliPencere>(kKullanici, GirisAyarlari{.boyut = QSize(1280, 760)});
+    QVERIFY2(m_giris->girdi, qPrintable(m_giris->hata));
+    m_w = m_giris->w.get();
     QVERIFY(m_w->oturum().sbilgi().CARINO > 0);
-    m_w->resize(1280, 760);
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
 }
 
 void TestRaporlar::cleanupTestCase()
 {
-    m_w.reset();
-    m_platform.reset();
+    m_w = nullptr;
+    m_giris.reset();
 }
 
 void TestRaporlar::init()
@@ -155,8 +144,7 @@ void TestRaporlar::init()
 
 std::unique_ptr<Traporform> TestRaporlar::pencere()
 {
-    auto w =
-        std::make_unique<Traporform>(m_w->oturum().clone(), m_w->oturum().snapshot(), m_w.get());
+    auto w = std::make_unique<Traporform>(m_w->oturum().clone(), m_w->oturum().snapshot(), m_w);
     w->show();
     return w;
 }
@@ -179,9 +167,9 @@ DatasetResult TestRaporlar::siparisler(const QDate &bas, const QDate &son)
 
 void TestRaporlar::menuOpensTheReportsWindow()
 {
-    auto *R1 = bul<QAction>(m_w.get(), "R1");
-    QVERIFY(R1->isVisible());
-    QCOMPARE(R1->text(), QStringLiteral("Raporlar"));
+    auto *raporlarMenusu = bul<QAction>(m_w, "R1");
+    QVERIFY(raporlarMenusu->isVisible());
+    QCOMPARE(raporlarMenusu->text(), QStringLiteral("Raporlar"));
     QString baslik;
     bool buyuk = false, bos = false;
     QDate t1, t2;
@@ -209,7 +197,7 @@ void TestRaporlar::menuOpensTheReportsWindow()
         adet = grid->footerText(u"TARIH");
         w->close();
     });
-    R1->trigger();
+    raporlarMenusu->trigger();
     QVERIFY(cevap.wasAnswered());
     QCOMPARE(baslik, QStringLiteral("Raporlar"));
     QVERIFY(buyuk);
@@ -400,7 +388,7 @@ void TestRaporlar::serverThatCannotBeReached()
     }
     std::unique_ptr<RemoteConnection> baglanti = m_w->oturum().clone();
     baglanti->Params.Port = kapali;
-    Traporform w(std::move(baglanti), m_w->oturum().snapshot(), m_w.get());
+    Traporform w(std::move(baglanti), m_w->oturum().snapshot(), m_w);
     w.show();
     MesajKaydi mesajlar;
     QTest::mouseClick(bul<QPushButton>(&w, "Button1"), Qt::LeftButton);

@@ -2,6 +2,7 @@
 // lists and counters, the record a choice gives the session, its PDF reports, the reports
 // window's lists, and how a server error and a server nobody answers on come back. What the
 // server holds is read over a second connection of the same user.
+#include "tests/support/girislioturum.h"
 #include "tests/support/serverprocess.h"
 
 #include "dataset/localdataset.h"
@@ -19,26 +20,15 @@
 #include <memory>
 
 using namespace dorava;
-using dorava::test::ServerProcess;
+using namespace dorava::test;
 
 namespace {
 
 const QString kMachine = QStringLiteral("SATIS-PC-1");
 const QString kUser = QStringLiteral("SATICI");
 const QString kPassword = QStringLiteral("1234");
+const DemoKullanicisi kKullanici{kMachine, kUser, kPassword, 1};
 constexpr int kIlkCari = 1; // an account of the salesperson with orders
-
-ConnectionSettings ayarlar(int port)
-{
-    ConnectionSettings s;
-    s.HostName = QStringLiteral("127.0.0.1");
-    s.Port = port;
-    s.ConnectTimeout = 5000;
-    s.CommunicationTimeout = 30000;
-    s.UserName = kUser;
-    s.Password = kPassword;
-    return s;
-}
 
 // A port nobody listens on.
 int kapaliPort()
@@ -141,14 +131,10 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        test::setBaglantiAcInterval(std::chrono::milliseconds(1));
         QString error;
-        QVERIFY2(m_server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"),
-                                 kUser, QStringLiteral("--password"), kPassword,
-                                 QStringLiteral("--type"), QStringLiteral("1")},
-                                &error),
-                 qPrintable(error));
-        m_baglanti = std::make_unique<RemoteConnection>(ayarlar(m_server.port()));
+        QVERIFY2(oturumTestiniHazirla(m_server, kKullanici, &error), qPrintable(error));
+        m_baglanti =
+            std::make_unique<RemoteConnection>(baglantiAyarlari(m_server.port(), kKullanici));
         auto c = ayri();
         TServerMethods1Client client(*c);
         const std::optional<TSonucBilgisi> giris = client.BuyukGetir(kMachine);
@@ -450,7 +436,7 @@ private slots:
     // reports window's retries end in the usual message; no report file is written.
     void unreachableServer()
     {
-        RemoteConnection kapali(ayarlar(kapaliPort()));
+        RemoteConnection kapali(baglantiAyarlari(kapaliPort(), kKullanici));
         const SatisKontrolcusu k(CagriKaynagi(kapali, BaglantiAcilisi::Duz, m_kayit));
         const Sonuc<int> sepet = k.sepetSayisi().result();
         const CallFailure *h = hataMi(sepet);

@@ -5,9 +5,15 @@
 #include "remote/connection.h"
 #include "session/settings.h"
 #include "tests/support/modalanswer.h"
+#include "tests/support/serverprocess.h"
+#include "ui/cagri.h"
+#include "ui/sessioncontext.h"
+#include "ui/style.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace dorava::test {
@@ -66,6 +72,75 @@ std::unique_ptr<RemoteConnection> ayriBaglanti(int port, const QString &user,
     s.UserName = user;
     s.Password = password;
     return std::make_unique<RemoteConnection>(s);
+}
+
+bool pencereTestiniHazirla(ServerProcess &sunucu,
+                           const std::optional<DemoKullanicisi> &kaydedilecek, QString *hata,
+                           const QStringList &ek, std::chrono::milliseconds baglantiAraligi)
+{
+    UygulamaStiliniUygula(*qApp);
+    setBaglantiAcInterval(baglantiAraligi);
+    QStringList args = kaydedilecek ? kayitArgumanlari(*kaydedilecek) : QStringList();
+    args += ek;
+    if (!sunucu.start(args, hata))
+        return false;
+    sunucuyaBagla(sunucu.port());
+    return true;
+}
+
+GirisliPencere::GirisliPencere(const DemoKullanicisi &kullanici, GirisAyarlari ayarlar)
+    : m_boyut(ayarlar.boyut)
+{
+    platform.serial = kullanici.bilgisayar;
+    w = std::make_unique<AnaPencere>();
+    if (ayarlar.cariSecimi)
+        w->setIlkCariSecimi(std::move(ayarlar.cariSecimi));
+    girdi = girisYap(*w, kullanici.ad, kullanici.sifre, &hata, std::move(ayarlar.kabulde));
+    if (girdi && ayarlar.goster && !goster()) {
+        girdi = false;
+        hata = QStringLiteral("the main window did not become active");
+    }
+}
+
+bool GirisliPencere::goster()
+{
+    w->resize(m_boyut);
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w.get());
+}
+
+QString sekmeBasligi(AnaPencere &w, const char *sayfa)
+{
+    auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
+    QWidget *page = w.findChild<QWidget *>(QString::fromLatin1(sayfa));
+    return tabs && page ? tabs->tabText(tabs->indexOf(page)) : QString();
+}
+
+void sekmeyeGec(AnaPencere &w, const char *sayfa)
+{
+    auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
+    QWidget *page = w.findChild<QWidget *>(QString::fromLatin1(sayfa));
+    if (tabs && page)
+        tabs->setCurrentWidget(page);
+}
+
+std::function<bool(QWidget *, SessionContext &)> cariSec(int carino)
+{
+    return [carino](QWidget *, SessionContext &oturum) {
+        TSonucBilgisi r = oturum.snapshot();
+        r.CARINO = carino;
+        oturum.setRecord(r);
+        return true;
+    };
+}
+
+Sunucu::Sunucu(int port, const DemoKullanicisi &kullanici)
+    : baglanti(ayriBaglanti(port, kullanici.ad, kullanici.sifre))
+{
+    baglanti->Open();
+    istemci = std::make_unique<TServerMethods1Client>(*baglanti);
+    kayit = istemci->BuyukGetir(kullanici.bilgisayar).value_or(TSonucBilgisi::Create());
 }
 
 } // namespace dorava::test

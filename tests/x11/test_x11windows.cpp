@@ -143,10 +143,7 @@ private:
 void TestX11Windows::initTestCase()
 {
     QString error;
-    QVERIFY2(m_server.start({QStringLiteral("--enroll"), kMachine, QStringLiteral("--user"),
-                             QStringLiteral("DEMO"), QStringLiteral("--password"),
-                             QStringLiteral("1234"), QStringLiteral("--type"), QStringLiteral("3")},
-                            &error),
+    QVERIFY2(m_server.start(kayitArgumanlari(DemoKullanicisi{kMachine}), &error),
              qPrintable(error));
     sunucuyaBagla(m_server.port());
 }
