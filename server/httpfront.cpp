@@ -451,65 +451,78 @@ void HttpFront::handle(const HttpRequest &request, const QHostAddress &peer,
                        std::function<void(const Reply &)> done)
 {
     const QString path = request.path();
-    const bool isPost = request.method == "POST";
+    if (path.startsWith(QLatin1String("/_control/")))
+        return handleControl(path, request, peer, std::move(done));
+    if (path.startsWith(kRestPrefix, Qt::CaseInsensitive))
+        return handleRest(path, request, std::move(done));
+    handleSite(path, request, std::move(done));
+}
 
-    if (path.startsWith(QLatin1String("/_control/"))) {
-        // Faults are a testing aid: switched on at start-up, and then only for a client on this
-        // machine that knows the token and sends JSON (which a web page cannot do unasked).
-        if (m_options.controlToken.isEmpty())
-            return done(errorReply(404, QStringLiteral("Bulunamadı: ") + path));
-        if (!peer.isLoopback())
-            return done(errorReply(403, QStringLiteral("Yalnızca yerel bağlantılar")));
-        if (!isPost)
-            return done(errorReply(405, QStringLiteral("POST bekleniyor")));
-        const QByteArray type = request.header("content-type").toLower();
-        if (!(type == "application/json" || type.startsWith("application/json;")))
-            return done(errorReply(415, QStringLiteral("Gövde application/json olmalı")));
-        const QByteArray token = request.header("x-control-token");
-        bool same = token.size() == m_options.controlToken.size();
-        for (qsizetype i = 0; same && i < token.size(); ++i)
-            same = token[i] == m_options.controlToken[i];
-        if (!same)
-            return done(errorReply(403, QStringLiteral("Denetim anahtarı yanlış")));
-        if (path == QLatin1String("/_control/idle")) {
-            // Answered once the server has carried out what it was asked, delays included: a
-            // test that checks the effect of a call it gave up on knows instead of guessing.
-            m_idleWaiters.append(std::move(done));
-            return answerIdleWaiters();
-        }
-        return done(control(path, request.body));
+void HttpFront::handleControl(const QString &path, const HttpRequest &request,
+                              const QHostAddress &peer, std::function<void(const Reply &)> done)
+{
+    // Faults are a testing aid: switched on at start-up, and then only for a client on this
+    // machine that knows the token and sends JSON (which a web page cannot do unasked).
+    if (m_options.controlToken.isEmpty())
+        return done(errorReply(404, QStringLiteral("Bulunamadı: ") + path));
+    if (!peer.isLoopback())
+        return done(errorReply(403, QStringLiteral("Yalnızca yerel bağlantılar")));
+    if (request.method != "POST")
+        return done(errorReply(405, QStringLiteral("POST bekleniyor")));
+    const QByteArray type = request.header("content-type").toLower();
+    if (!(type == "application/json" || type.startsWith("application/json;")))
+        return done(errorReply(415, QStringLiteral("Gövde application/json olmalı")));
+    const QByteArray token = request.header("x-control-token");
+    bool same = token.size() == m_options.controlToken.size();
+    for (qsizetype i = 0; same && i < token.size(); ++i)
+        same = token[i] == m_options.controlToken[i];
+    if (!same)
+        return done(errorReply(403, QStringLiteral("Denetim anahtarı yanlış")));
+    if (path == QLatin1String("/_control/idle")) {
+        // Answered once the server has carried out what it was asked, delays included: a
+        // test that checks the effect of a call it gave up on knows instead of guessing.
+        m_idleWaiters.append(std::move(done));
+        return answerIdleWaiters();
     }
+    done(control(path, request.body));
+}
 
-    if (path.startsWith(kRestPrefix, Qt::CaseInsensitive)) {
-        QString rest = path.mid(kRestPrefix.size());
-        if (rest.endsWith(QLatin1Char('/')))
-            rest.chop(1);
-        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-        const QString cls = rest.left(slash);
-        QString method = slash < 0 ? QString() : rest.mid(slash + 1);
-        if (method.size() >= 2 && method.startsWith(QLatin1Char('"')) &&
-            method.endsWith(QLatin1Char('"')))
-            method = method.mid(1, method.size() - 2);
-        if (cls.compare(QLatin1String("DSAdmin"), Qt::CaseInsensitive) == 0 &&
-            method.compare(QLatin1String("GetPlatformName"), Qt::CaseInsensitive) == 0) {
-            const HandshakeFault h = m_faults.handshake();
-            return runLater(
-                h.delayMs, [this, h] { return handshake(h); }, std::move(done));
-        }
-        if (cls == QLatin1String("TServerMethods1") && !method.isEmpty()) {
-            const std::optional<Fault> fault = m_faults.take(method);
-            const QByteArray body = request.body;
-            const QByteArray authorization = request.header("authorization");
-            return runLater(
-                fault ? fault->delayMs : 0,
-                [this, method, isPost, authorization, body, fault] {
-                    return callOperation(method, isPost, authorization, body, fault);
-                },
-                std::move(done), fault && fault->delayAfter);
-        }
-        return done(errorReply(404, QStringLiteral("Bilinmeyen sınıf veya yöntem: ") + rest));
+void HttpFront::handleRest(const QString &path, const HttpRequest &request,
+                           std::function<void(const Reply &)> done)
+{
+    QString rest = path.mid(kRestPrefix.size());
+    if (rest.endsWith(QLatin1Char('/')))
+        rest.chop(1);
+    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    const QString cls = rest.left(slash);
+    QString method = slash < 0 ? QString() : rest.mid(slash + 1);
+    if (method.size() >= 2 && method.startsWith(QLatin1Char('"')) &&
+        method.endsWith(QLatin1Char('"')))
+        method = method.mid(1, method.size() - 2);
+    if (cls.compare(QLatin1String("DSAdmin"), Qt::CaseInsensitive) == 0 &&
+        method.compare(QLatin1String("GetPlatformName"), Qt::CaseInsensitive) == 0) {
+        const HandshakeFault h = m_faults.handshake();
+        return runLater(
+            h.delayMs, [this, h] { return handshake(h); }, std::move(done));
     }
+    if (cls == QLatin1String("TServerMethods1") && !method.isEmpty()) {
+        const std::optional<Fault> fault = m_faults.take(method);
+        const bool isPost = request.method == "POST";
+        const QByteArray body = request.body;
+        const QByteArray authorization = request.header("authorization");
+        return runLater(
+            fault ? fault->delayMs : 0,
+            [this, method, isPost, authorization, body, fault] {
+                return callOperation(method, isPost, authorization, body, fault);
+            },
+            std::move(done), fault && fault->delayAfter);
+    }
+    done(errorReply(404, QStringLiteral("Bilinmeyen sınıf veya yöntem: ") + rest));
+}
 
+void HttpFront::handleSite(const QString &path, const HttpRequest &request,
+                           std::function<void(const Reply &)> done)
+{
     const QUrlQuery query = request.query();
     runLater(
         0,

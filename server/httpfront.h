@@ -78,6 +78,13 @@ public:
 
 private:
     void accept();
+    // The routes of handle(): the fault control, the REST operations and handshake, the web site.
+    void handleControl(const QString &path, const HttpRequest &request, const QHostAddress &peer,
+                       std::function<void(const Reply &)> done);
+    void handleRest(const QString &path, const HttpRequest &request,
+                    std::function<void(const Reply &)> done);
+    void handleSite(const QString &path, const HttpRequest &request,
+                    std::function<void(const Reply &)> done);
     Reply control(const QString &path, const QByteArray &body);
     Reply handshake(const HandshakeFault &fault) const;
     std::optional<Caller> cachedCaller(const QByteArray &authorization) const;

@@ -38,9 +38,11 @@ QJsonArray CariEkstreVer(const OperationContext &ctx, const Call &call)
     return resultTable(t);
 }
 
-QJsonArray FaturaGetir(const OperationContext &ctx, const Call &call)
+namespace {
+
+// The columns of an invoice's lines, as the distributor's stock movements name them.
+QList<DbxColumn> invoiceLineColumns()
 {
-    requireAccount(ctx, call.integer(0));
     const QStringList numbers{"STOKHAR_MIKTAR",
                               "STOKHAR_TLBIRIMFIYATI",
                               "STOKHAR_TLTUTAR",
@@ -90,36 +92,48 @@ QJsonArray FaturaGetir(const OperationContext &ctx, const Call &call)
     cols << date("STOKHAR_HAREKETTARIHI") << date("STOKHAR_IRSTARIHI") << date("SIPARISTARIHI")
          << integer("STOKHAR_VADE") << integer("IRSALIYETIPINO") << integer("SUBE_NO")
          << integer("STOKHAR_CARINO") << integer("IDNO");
-    DbxTable t(cols);
-    QSqlQuery q = ctx.store.exec(
-        QStringLiteral(
-            "SELECT s.oemno AS OEMNO, s.adi AS STOKADI, s.finishkod AS FINISHKOD, s.marka AS MARKA,"
-            " s.model AS MODEL, s.anagrup AS ANAGRUP, s.birim AS BIRIM, s.ozelkod AS OZELKOD,"
-            " s.barkod AS BARKOD, f.tur AS STOKHAR_HAREKETTIPI2, f.evrakno AS EVRAKNO,"
-            " f.irsaliyeno AS IRSALIYEEVRAKNO, '' AS SATIRACIKLMASI,"
-            " substr(f.tarih, 12, 5) AS STOKHAR_SAAT, '' AS SIPARISEVRAKNO,"
-            " 'Satış İrsaliyesi' AS IRSALIYETIP2, '' AS STOKHAR_PARTI, '' AS STOKHAR_BEDEN,"
-            " '' AS STOKHAR_RENK, sa.adi AS SATICIADI, '' AS SIPARISTIPI, c.carikod AS STOKCARIKOD,"
-            " 'TL' AS KUR_KURSIMGE, s.ureticikodu AS URETICIKODU, s.dpkod AS DPKOD,"
-            " s.digeradi AS ENADI, s.pkod AS PKOD, f.evrakno AS BELGENO,"
-            " l.miktar AS STOKHAR_MIKTAR, l.birimfiyat AS STOKHAR_TLBIRIMFIYATI,"
-            " l.tutar AS STOKHAR_TLTUTAR, l.ind1 AS STOKHAR_INDIRIM1, l.ind2 AS STOKHAR_INDIRIM2,"
-            " l.kdv AS KDV, l.indirimtutar AS STOKHAR_TOPLAMINDIRIM, 0 AS STOKHAR_TOPLAMMASRAF,"
-            " ROUND(l.nettutar / l.miktar, 2) AS STOKHAR_NETTLBIRIMFIYATI,"
-            " l.nettutar AS STOKHAR_NETTLTUTAR, l.vergi AS STOKHAR_TLVERGI,"
-            " 0 AS STOKHAR_INDIRIM3, 0 AS STOKHAR_INDIRIM4, 0 AS STOKHAR_INDIRIM5,"
-            " 0 AS STOKHAR_INDIRIM6, 0 AS STOKHAR_INDIRIM7, 0 AS STOKHAR_INDIRIM8,"
-            " 0 AS STOKHAR_DOVIZBIRIMFIYATI, 0 AS STOKHAR_DOVIZVERGI, 0 AS STOKHAR_DOVIZTUTAR,"
-            " 0 AS STOKHAR_MASRAF1, 0 AS STOKHAR_MASRAF2, 0 AS STOKHAR_DOVIZTOPLAMINDIRIM,"
-            " 0 AS STOKHAR_DOVIZTOPLAMMASRAF, 0 AS STOKHAR_NETDOVIZBIRIMFIYATI,"
-            " 0 AS STOKHAR_NETDOVIZTUTAR, 1 AS STOKHAR_KURTL, f.tarih AS STOKHAR_HAREKETTARIHI,"
-            " f.tarih AS STOKHAR_IRSTARIHI, NULL AS SIPARISTARIHI, f.vade AS STOKHAR_VADE,"
-            " 1 AS IRSALIYETIPINO, 1 AS SUBE_NO, f.carino AS STOKHAR_CARINO, f.idno AS IDNO"
-            " FROM faturasatir l JOIN fatura f ON f.idno=l.idno LEFT JOIN stok s ON"
-            " s.stokno=l.stokno LEFT JOIN cari c ON c.carino=f.carino LEFT JOIN satici sa ON"
-            " sa.saticino=f.saticino WHERE f.carino=? AND f.idno=? AND l.stokno IS NOT NULL"
-            " ORDER BY l.sirano"),
-        {call.integer(0), call.integer(1)});
+    return cols;
+}
+
+// The stock lines of one invoice (bound: account, invoice), each value under its column's name.
+QString invoiceLinesSql()
+{
+    return QStringLiteral(
+        "SELECT s.oemno AS OEMNO, s.adi AS STOKADI, s.finishkod AS FINISHKOD, s.marka AS MARKA,"
+        " s.model AS MODEL, s.anagrup AS ANAGRUP, s.birim AS BIRIM, s.ozelkod AS OZELKOD,"
+        " s.barkod AS BARKOD, f.tur AS STOKHAR_HAREKETTIPI2, f.evrakno AS EVRAKNO,"
+        " f.irsaliyeno AS IRSALIYEEVRAKNO, '' AS SATIRACIKLMASI,"
+        " substr(f.tarih, 12, 5) AS STOKHAR_SAAT, '' AS SIPARISEVRAKNO,"
+        " 'Satış İrsaliyesi' AS IRSALIYETIP2, '' AS STOKHAR_PARTI, '' AS STOKHAR_BEDEN,"
+        " '' AS STOKHAR_RENK, sa.adi AS SATICIADI, '' AS SIPARISTIPI, c.carikod AS STOKCARIKOD,"
+        " 'TL' AS KUR_KURSIMGE, s.ureticikodu AS URETICIKODU, s.dpkod AS DPKOD,"
+        " s.digeradi AS ENADI, s.pkod AS PKOD, f.evrakno AS BELGENO,"
+        " l.miktar AS STOKHAR_MIKTAR, l.birimfiyat AS STOKHAR_TLBIRIMFIYATI,"
+        " l.tutar AS STOKHAR_TLTUTAR, l.ind1 AS STOKHAR_INDIRIM1, l.ind2 AS STOKHAR_INDIRIM2,"
+        " l.kdv AS KDV, l.indirimtutar AS STOKHAR_TOPLAMINDIRIM, 0 AS STOKHAR_TOPLAMMASRAF,"
+        " ROUND(l.nettutar / l.miktar, 2) AS STOKHAR_NETTLBIRIMFIYATI,"
+        " l.nettutar AS STOKHAR_NETTLTUTAR, l.vergi AS STOKHAR_TLVERGI,"
+        " 0 AS STOKHAR_INDIRIM3, 0 AS STOKHAR_INDIRIM4, 0 AS STOKHAR_INDIRIM5,"
+        " 0 AS STOKHAR_INDIRIM6, 0 AS STOKHAR_INDIRIM7, 0 AS STOKHAR_INDIRIM8,"
+        " 0 AS STOKHAR_DOVIZBIRIMFIYATI, 0 AS STOKHAR_DOVIZVERGI, 0 AS STOKHAR_DOVIZTUTAR,"
+        " 0 AS STOKHAR_MASRAF1, 0 AS STOKHAR_MASRAF2, 0 AS STOKHAR_DOVIZTOPLAMINDIRIM,"
+        " 0 AS STOKHAR_DOVIZTOPLAMMASRAF, 0 AS STOKHAR_NETDOVIZBIRIMFIYATI,"
+        " 0 AS STOKHAR_NETDOVIZTUTAR, 1 AS STOKHAR_KURTL, f.tarih AS STOKHAR_HAREKETTARIHI,"
+        " f.tarih AS STOKHAR_IRSTARIHI, NULL AS SIPARISTARIHI, f.vade AS STOKHAR_VADE,"
+        " 1 AS IRSALIYETIPINO, 1 AS SUBE_NO, f.carino AS STOKHAR_CARINO, f.idno AS IDNO"
+        " FROM faturasatir l JOIN fatura f ON f.idno=l.idno LEFT JOIN stok s ON"
+        " s.stokno=l.stokno LEFT JOIN cari c ON c.carino=f.carino LEFT JOIN satici sa ON"
+        " sa.saticino=f.saticino WHERE f.carino=? AND f.idno=? AND l.stokno IS NOT NULL"
+        " ORDER BY l.sirano");
+}
+
+} // namespace
+
+QJsonArray FaturaGetir(const OperationContext &ctx, const Call &call)
+{
+    requireAccount(ctx, call.integer(0));
+    DbxTable t(invoiceLineColumns());
+    QSqlQuery q = ctx.store.exec(invoiceLinesSql(), {call.integer(0), call.integer(1)});
     t.addRowsFrom(q);
     return resultTable(t);
 }

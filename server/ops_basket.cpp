@@ -99,35 +99,106 @@ QJsonArray SepetGuncelle2(const OperationContext &ctx, const Call &call)
     return resultOf(1);
 }
 
+namespace {
+
+QList<DbxColumn> basketColumns()
+{
+    return {integer("SIRANO"),      integer("STOKNO"),
+            integer("SEC"),         dateTime("VERILISTARIHI"),
+            integer("SIPARISNO"),   integer("CARINO"),
+            date("TARIH"),          integer("AKTAR"),
+            txt("BARKOD", 30),      txt("STOKADI", 100),
+            txt("MARKA", 30),       txt("FINISHKOD", 20),
+            txt("MODEL", 50),       txt("OEMNO", 30),
+            num("MIKTAR"),          num("BIRIMFIYAT"),
+            num("INDIRIMORANI1"),   num("INDIRIMORANI2"),
+            num("INDIRIMORANI3"),   num("INDIRIMORANI4"),
+            txt("INDIRIMYAZI", 30), num("KDV"),
+            num("TUTAR"),           num("INDIRIMTUTAR"),
+            num("NETBIRIMFIYAT"),   num("VERGITUTARI"),
+            num("NETTUTAR"),        txt("KUR", 5),
+            num("KURTL"),           integer("VERENIDNO"),
+            txt("SAAT", 8),         integer("TESLIMID"),
+            integer("KARGOID"),     txt("ACIKLAMA", 100),
+            integer("IDNO"),        integer("VERENSIRANO"),
+            txt("VEREN", 50),       txt("CARIKOD", 25),
+            txt("CARIADI", 100),    txt("OEM1", 30),
+            txt("OEM2", 30),        txt("OEM3", 30),
+            txt("OEM4", 30),        integer("STOK_STOKNO"),
+            txt("URETICIKODU", 30), txt("DIGERADI", 100),
+            txt("DPKOD", 20),       txt("ANAGRUP", 30),
+            txt("OZELKOD", 10),     txt("PKOD", 20),
+            integer("DURUM"),       num("KALAN")};
+}
+
+// A basket line's values, in the order of basketColumns().
+QVariantList basketRow(const QueryColumns &v)
+{
+    const double ind[4] = {v("ind1").toDouble(), v("ind2").toDouble(), v("ind3").toDouble(),
+                           v("ind4").toDouble()};
+    // The time of day as stored; no time zone is involved (or consulted, row by row).
+    const QTime when =
+        QTime::fromString(v("tarih").toString().mid(11, 8), QStringLiteral("HH:mm:ss"));
+    return {v("sirano"),
+            v("stokno"),
+            v("sec"),
+            v("tarih"),
+            0,
+            v("carino"),
+            v("tarih"),
+            0,
+            v("barkod"),
+            v("stokadi"),
+            v("marka"),
+            v("finishkod"),
+            v("model"),
+            v("oemno"),
+            v("miktar"),
+            v("birimfiyat"),
+            ind[0],
+            ind[1],
+            ind[2],
+            ind[3],
+            v("k").toInt() > 0 ? QStringLiteral("Net Fiyat") : indirimYazi(ind),
+            v("kdv"),
+            v("tutar"),
+            v("indirimtutar"),
+            v("netbirimfiyat"),
+            v("vergitutari"),
+            v("nettutar"),
+            QStringLiteral("TL"),
+            1.0,
+            v("verenid"),
+            when.toString(QStringLiteral("HH:mm")),
+            0,
+            0,
+            QString(),
+            v("sirano"),
+            v("verenid"),
+            v("veren"),
+            v("carikod"),
+            v("cariadi"),
+            v("oem1"),
+            v("oem2"),
+            v("oem3"),
+            v("oem4"),
+            v("stokno"),
+            v("ureticikodu"),
+            v("digeradi"),
+            v("dpkod"),
+            v("anagrup"),
+            v("ozelkod"),
+            v("pkod"),
+            v("durum"),
+            v("kalan")};
+}
+
+} // namespace
+
 QJsonArray SepetVer2(const OperationContext &ctx, const Call &call)
 {
     requireAccount(ctx, call.integer(0));
-    DbxTable t({integer("SIRANO"),      integer("STOKNO"),
-                integer("SEC"),         dateTime("VERILISTARIHI"),
-                integer("SIPARISNO"),   integer("CARINO"),
-                date("TARIH"),          integer("AKTAR"),
-                txt("BARKOD", 30),      txt("STOKADI", 100),
-                txt("MARKA", 30),       txt("FINISHKOD", 20),
-                txt("MODEL", 50),       txt("OEMNO", 30),
-                num("MIKTAR"),          num("BIRIMFIYAT"),
-                num("INDIRIMORANI1"),   num("INDIRIMORANI2"),
-                num("INDIRIMORANI3"),   num("INDIRIMORANI4"),
-                txt("INDIRIMYAZI", 30), num("KDV"),
-                num("TUTAR"),           num("INDIRIMTUTAR"),
-                num("NETBIRIMFIYAT"),   num("VERGITUTARI"),
-                num("NETTUTAR"),        txt("KUR", 5),
-                num("KURTL"),           integer("VERENIDNO"),
-                txt("SAAT", 8),         integer("TESLIMID"),
-                integer("KARGOID"),     txt("ACIKLAMA", 100),
-                integer("IDNO"),        integer("VERENSIRANO"),
-                txt("VEREN", 50),       txt("CARIKOD", 25),
-                txt("CARIADI", 100),    txt("OEM1", 30),
-                txt("OEM2", 30),        txt("OEM3", 30),
-                txt("OEM4", 30),        integer("STOK_STOKNO"),
-                txt("URETICIKODU", 30), txt("DIGERADI", 100),
-                txt("DPKOD", 20),       txt("ANAGRUP", 30),
-                txt("OZELKOD", 10),     txt("PKOD", 20),
-                integer("DURUM"),       num("KALAN")});
+    DbxTable t(basketColumns());
     QSqlQuery q = ctx.store.exec(
         QStringLiteral(
             "SELECT l.*, s.marka, s.finishkod, s.model, s.oemno, s.oem1, s.oem2, s.oem3, s.oem4,"
@@ -137,65 +208,8 @@ QJsonArray SepetVer2(const OperationContext &ctx, const Call &call)
             " LEFT JOIN cari c ON c.carino=l.carino WHERE l.carino=? ORDER BY l.sirano"),
         {call.integer(0)});
     const QueryColumns v(q);
-    while (q.next()) {
-        const double ind[4] = {v("ind1").toDouble(), v("ind2").toDouble(), v("ind3").toDouble(),
-                               v("ind4").toDouble()};
-        // The time of day as stored; no time zone is involved (or consulted, row by row).
-        const QTime when =
-            QTime::fromString(v("tarih").toString().mid(11, 8), QStringLiteral("HH:mm:ss"));
-        t.addRow({v("sirano"),
-                  v("stokno"),
-                  v("sec"),
-                  v("tarih"),
-                  0,
-                  v("carino"),
-                  v("tarih"),
-                  0,
-                  v("barkod"),
-                  v("stokadi"),
-                  v("marka"),
-                  v("finishkod"),
-                  v("model"),
-                  v("oemno"),
-                  v("miktar"),
-                  v("birimfiyat"),
-                  ind[0],
-                  ind[1],
-                  ind[2],
-                  ind[3],
-                  v("k").toInt() > 0 ? QStringLiteral("Net Fiyat") : indirimYazi(ind),
-                  v("kdv"),
-                  v("tutar"),
-                  v("indirimtutar"),
-                  v("netbirimfiyat"),
-                  v("vergitutari"),
-                  v("nettutar"),
-                  QStringLiteral("TL"),
-                  1.0,
-                  v("verenid"),
-                  when.toString(QStringLiteral("HH:mm")),
-                  0,
-                  0,
-                  QString(),
-                  v("sirano"),
-                  v("verenid"),
-                  v("veren"),
-                  v("carikod"),
-                  v("cariadi"),
-                  v("oem1"),
-                  v("oem2"),
-                  v("oem3"),
-                  v("oem4"),
-                  v("stokno"),
-                  v("ureticikodu"),
-                  v("digeradi"),
-                  v("dpkod"),
-                  v("anagrup"),
-                  v("ozelkod"),
-                  v("pkod"),
-                  v("durum"),
-                  v("kalan")});
-    }
+    while (q.next())
+        t.addRow(basketRow(v));
     return resultTable(t);
 }
 

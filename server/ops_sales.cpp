@@ -3,110 +3,129 @@
 
 namespace dorava::server::ops {
 
-QJsonArray accountList(const Store &store, const User &u, const QString &extraWhere,
-                       const QVariantList &extraBinds)
+namespace {
+
+QList<DbxColumn> accountListColumns()
 {
-    DbxTable t({integer("CARINO"),
-                txt("CARIKOD", 25),
-                txt("CARIADI", 100),
-                txt("SATICISI", 50),
-                num("TLBAKIYE"),
-                txt("DURUM", 10),
-                integer("SEPET"),
-                integer("ALINDI"),
-                integer("ONAYLANDI"),
-                integer("GORULDU"),
-                integer("HAZIRLANDI"),
-                integer("PARCALIHAZIRLANDI"),
-                txt("OZELKOD", 20),
-                txt("KOD1", 20),
-                txt("KOD2", 20),
-                txt("KOD3", 20),
-                txt("KOD4", 20),
-                txt("KOD5", 20),
-                txt("TEL1", 20),
-                txt("TEL2", 20),
-                txt("ILCE", 30),
-                txt("IL", 30),
-                txt("GSM", 20),
-                txt("YETKILI", 50),
-                txt("INDIRIM", 20),
-                integer("VADE"),
-                integer("VADEKONTROLGUN"),
-                integer("VADEKONTROLAY"),
-                txt("VERGIDAIRESI", 50),
-                txt("VERGINO", 20),
-                txt("ADRES1", 100),
-                txt("ADRES2", 100),
-                txt("ANAGRUP", 30),
-                txt("ALTGRUP", 30),
-                txt("FAX1", 20),
-                txt("FAX2", 20),
-                txt("EMAIL", 60)});
-    const auto [visible, binds] = visibleAccounts(u);
+    return {integer("CARINO"),
+            txt("CARIKOD", 25),
+            txt("CARIADI", 100),
+            txt("SATICISI", 50),
+            num("TLBAKIYE"),
+            txt("DURUM", 10),
+            integer("SEPET"),
+            integer("ALINDI"),
+            integer("ONAYLANDI"),
+            integer("GORULDU"),
+            integer("HAZIRLANDI"),
+            integer("PARCALIHAZIRLANDI"),
+            txt("OZELKOD", 20),
+            txt("KOD1", 20),
+            txt("KOD2", 20),
+            txt("KOD3", 20),
+            txt("KOD4", 20),
+            txt("KOD5", 20),
+            txt("TEL1", 20),
+            txt("TEL2", 20),
+            txt("ILCE", 30),
+            txt("IL", 30),
+            txt("GSM", 20),
+            txt("YETKILI", 50),
+            txt("INDIRIM", 20),
+            integer("VADE"),
+            integer("VADEKONTROLGUN"),
+            integer("VADEKONTROLAY"),
+            txt("VERGIDAIRESI", 50),
+            txt("VERGINO", 20),
+            txt("ADRES1", 100),
+            txt("ADRES2", 100),
+            txt("ANAGRUP", 30),
+            txt("ALTGRUP", 30),
+            txt("FAX1", 20),
+            txt("FAX2", 20),
+            txt("EMAIL", 60)};
+}
+
+// The accounts the caller may see, with their salesperson, balance, basket lines and orders by
+// status; `visible` is the caller's condition, `extraWhere` the list's own.
+QString accountListSql(const QString &visible, const QString &extraWhere)
+{
     auto count = [](int status) {
         return QStringLiteral("(SELECT COUNT(*) FROM siparis o WHERE o.carino=c.carino AND"
                               " o.durum=%1)")
             .arg(status);
     };
-    QSqlQuery q = store.exec(
-        QStringLiteral("SELECT c.*, sa.adi AS saticisi, ROUND(") + kBalanceSql +
-            QStringLiteral(", 2) AS bakiye, (SELECT COUNT(*) FROM sepet l WHERE l.carino=c.carino)"
-                           " AS sepetsay, ") +
-            count(2) + QStringLiteral(" AS alindi, ") + count(3) +
-            QStringLiteral(" AS onaylandi, ") + count(4) + QStringLiteral(" AS goruldu, ") +
-            count(6) + QStringLiteral(" AS hazirlandi, ") + count(5) +
-            QStringLiteral(" AS parcali FROM cari c LEFT JOIN satici sa ON sa.saticino=c.saticino"
-                           " WHERE ") +
-            visible + QStringLiteral(" AND ") + extraWhere + QStringLiteral(" ORDER BY c.cariadi"),
-        binds + extraBinds);
+    return QStringLiteral("SELECT c.*, sa.adi AS saticisi, ROUND(") + kBalanceSql +
+           QStringLiteral(", 2) AS bakiye, (SELECT COUNT(*) FROM sepet l WHERE l.carino=c.carino)"
+                          " AS sepetsay, ") +
+           count(2) + QStringLiteral(" AS alindi, ") + count(3) +
+           QStringLiteral(" AS onaylandi, ") + count(4) + QStringLiteral(" AS goruldu, ") +
+           count(6) + QStringLiteral(" AS hazirlandi, ") + count(5) +
+           QStringLiteral(" AS parcali FROM cari c LEFT JOIN satici sa ON sa.saticino=c.saticino"
+                          " WHERE ") +
+           visible + QStringLiteral(" AND ") + extraWhere + QStringLiteral(" ORDER BY c.cariadi");
+}
+
+// An account's values, in the order of accountListColumns().
+QVariantList accountRow(const QueryColumns &v)
+{
+    // An account without any balance yet (no opening balance recorded) has none to show.
+    const bool bakiyeYok = v("bakiye").isNull();
+    const double bakiye = v("bakiye").toDouble();
+    const double ind[4] = {v("ind1").toDouble(), v("ind2").toDouble(), v("ind3").toDouble(),
+                           v("ind4").toDouble()};
+    return {v("carino"),
+            v("carikod"),
+            v("cariadi"),
+            v("saticisi"),
+            bakiyeYok ? QVariant() : QVariant(bakiye),
+            bakiye > 0   ? QStringLiteral("(B)")
+            : bakiye < 0 ? QStringLiteral("(A)")
+                         : QString(),
+            v("sepetsay"),
+            v("alindi"),
+            v("onaylandi"),
+            v("goruldu"),
+            v("hazirlandi"),
+            v("parcali"),
+            v("ozelkod"),
+            v("kod1"),
+            v("kod2"),
+            v("kod3"),
+            v("kod4"),
+            v("kod5"),
+            v("tel1"),
+            v("tel2"),
+            v("ilce"),
+            v("il"),
+            v("gsm"),
+            v("yetkili"),
+            indirimYazi(ind),
+            v("vade"),
+            v("vadekontrolgun"),
+            v("vadekontrolay"),
+            v("vergidairesi"),
+            v("vergino"),
+            v("adres1"),
+            v("adres2"),
+            v("anagrup"),
+            v("altgrup"),
+            v("fax1"),
+            v("fax2"),
+            v("email")};
+}
+
+} // namespace
+
+QJsonArray accountList(const Store &store, const User &u, const QString &extraWhere,
+                       const QVariantList &extraBinds)
+{
+    DbxTable t(accountListColumns());
+    const auto [visible, binds] = visibleAccounts(u);
+    QSqlQuery q = store.exec(accountListSql(visible, extraWhere), binds + extraBinds);
     const QueryColumns v(q);
-    while (q.next()) {
-        // An account without any balance yet (no opening balance recorded) has none to show.
-        const bool bakiyeYok = v("bakiye").isNull();
-        const double bakiye = v("bakiye").toDouble();
-        const double ind[4] = {v("ind1").toDouble(), v("ind2").toDouble(), v("ind3").toDouble(),
-                               v("ind4").toDouble()};
-        t.addRow({v("carino"),
-                  v("carikod"),
-                  v("cariadi"),
-                  v("saticisi"),
-                  bakiyeYok ? QVariant() : QVariant(bakiye),
-                  bakiye > 0   ? QStringLiteral("(B)")
-                  : bakiye < 0 ? QStringLiteral("(A)")
-                               : QString(),
-                  v("sepetsay"),
-                  v("alindi"),
-                  v("onaylandi"),
-                  v("goruldu"),
-                  v("hazirlandi"),
-                  v("parcali"),
-                  v("ozelkod"),
-                  v("kod1"),
-                  v("kod2"),
-                  v("kod3"),
-                  v("kod4"),
-                  v("kod5"),
-                  v("tel1"),
-                  v("tel2"),
-                  v("ilce"),
-                  v("il"),
-                  v("gsm"),
-                  v("yetkili"),
-                  indirimYazi(ind),
-                  v("vade"),
-                  v("vadekontrolgun"),
-                  v("vadekontrolay"),
-                  v("vergidairesi"),
-                  v("vergino"),
-                  v("adres1"),
-                  v("adres2"),
-                  v("anagrup"),
-                  v("altgrup"),
-                  v("fax1"),
-                  v("fax2"),
-                  v("email")});
-    }
+    while (q.next())
+        t.addRow(accountRow(v));
     return resultTable(t);
 }
 

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <iterator>
+
 namespace dorava::server {
 
 quint64 SeedRandom::next()
@@ -215,11 +217,111 @@ ItemRow pickItem(const Store &store, SeedRandom &r, int items)
             q.value(3).toDouble()};
 }
 
+// One catalogue item as drawn from the sequence. drawItem makes its draws in a fixed order:
+// changing it changes every item after it, and everything seeded after the catalogue.
+struct CatalogueItem {
+    int stokno = 0;
+    const PartKind *part = nullptr;
+    const Brand *brand = nullptr;
+    const Vehicle *vehicle = nullptr;
+    QString barkod, adi;
+    QString oem[4];
+    QString finish, uretici, ozel, barkodNo;
+    double fiyat = 0, kamp = 0, kalan = 0, verilenSiparis = 0;
+    int durum = 0;
+    bool yeni = false;
+};
+
+CatalogueItem drawItem(SeedRandom &r, int stokno)
+{
+    CatalogueItem it;
+    it.stokno = stokno;
+    it.part = &kParts[r.range(0, int(std::size(kParts)) - 1)];
+    it.brand = &kBrands[r.range(0, int(std::size(kBrands)) - 1)];
+    it.vehicle = &kVehicles[r.range(0, int(std::size(kVehicles)) - 1)];
+    it.adi =
+        QString::fromUtf8(it.part->name) + QLatin1Char(' ') + QString::fromUtf8(it.vehicle->model);
+    it.barkod = QStringLiteral("DRV-%1").arg(stokno, 6, 10, QLatin1Char('0'));
+    const int oemCount = r.range(1, 4);
+    for (int i = 0; i < oemCount; ++i)
+        it.oem[i] = oemNumber(r, it.vehicle->oemStyle);
+    it.finish = QStringLiteral("%1 %2 %3").arg(r.range(1, 2)).arg(digits(r, 3), digits(r, 3));
+    it.uretici =
+        QString::fromUtf8(it.brand->codePrefix) + digits(r, 3) + QLatin1Char(' ') + digits(r, 3);
+    it.fiyat = price2(it.part->basePrice * r.real(0.6, 2.4));
+    const bool campaign = r.chance(6);
+    it.kamp = campaign ? price2(it.fiyat * r.real(0.70, 0.88)) : 0.0;
+    const int roll = r.range(1, 100);
+    it.durum = roll <= 62   ? 1
+               : roll <= 72 ? 0
+               : roll <= 80 ? 2
+               : roll <= 88 ? 3
+               : roll <= 94 ? 5
+                            : 4;
+    it.yeni = r.chance(4);
+    it.kalan = it.durum == 1 ? r.range(1, 240) : 0;
+    it.ozel = QString(QChar(u'A' + r.range(0, 2)));
+    it.barkodNo = QStringLiteral("869%1").arg(digits(r, 10));
+    it.verilenSiparis = double(r.range(0, 3) == 0 ? r.range(1, 50) : 0);
+    return it;
+}
+
+// The item's row of the stok table, with its two search columns.
+QVariantList itemColumns(const CatalogueItem &it)
+{
+    const QString english = QString::fromUtf8(it.part->english);
+    const QString marka = QString::fromUtf8(it.brand->name);
+    const QString all = QStringList{it.barkod, it.adi,    english,   it.oem[0],  it.oem[1],
+                                    it.oem[2], it.oem[3], it.finish, it.uretici, marka}
+                            .join(QLatin1Char(' '));
+    return {it.stokno,
+            it.barkod,
+            it.adi,
+            english,
+            it.oem[0],
+            it.oem[1],
+            it.oem[2],
+            it.oem[3],
+            it.oem[0],
+            it.finish,
+            it.uretici,
+            marka,
+            QString::fromUtf8(it.vehicle->model),
+            QString::fromUtf8(it.part->group),
+            it.ozel,
+            QString::fromUtf8(it.part->unit),
+            it.barkodNo,
+            QStringLiteral("DP-%1").arg(it.stokno % 997),
+            QStringLiteral("P-%1").arg(it.stokno % 311),
+            20.0,
+            it.fiyat,
+            it.kamp,
+            it.durum,
+            it.yeni ? 1 : 0,
+            it.kalan,
+            it.verilenSiparis,
+            foldForSearch(all),
+            QStringList{codeForSearch(it.barkod), codeForSearch(it.oem[0]),
+                        codeForSearch(it.oem[1]), codeForSearch(it.oem[2]),
+                        codeForSearch(it.oem[3]), codeForSearch(it.finish),
+                        codeForSearch(it.uretici)}
+                .join(QLatin1Char(' '))};
+}
+
+// The last two items share an OEM number (one part sold under two brands), so that a code can
+// name more than one item, as real catalogues have it.
+void shareLastOemNumber(const Store &store, int items)
+{
+    if (items < 2)
+        return;
+    const QString oem = QStringLiteral("04152-YZZA1");
+    store.exec(QStringLiteral("UPDATE stok SET oem4=?, ara=ara || ' ' || ?,"
+                              " arakod=arakod || ' ' || ? WHERE stokno IN (?, ?)"),
+               {oem, foldForSearch(oem), codeForSearch(oem), items - 1, items});
+}
+
 void seedCatalogue(const Store &store, SeedRandom &r, int items)
 {
-    const int nParts = int(sizeof kParts / sizeof kParts[0]);
-    const int nBrands = int(sizeof kBrands / sizeof kBrands[0]);
-    const int nVehicles = int(sizeof kVehicles / sizeof kVehicles[0]);
     QSqlQuery ins(store.db());
     ins.prepare(QStringLiteral(
         "INSERT INTO stok(stokno, barkod, adi, digeradi, oem1, oem2, oem3, oem4, oemno, finishkod,"
@@ -229,93 +331,24 @@ void seedCatalogue(const Store &store, SeedRandom &r, int items)
     QSqlQuery pic(store.db());
     pic.prepare(QStringLiteral("INSERT INTO resim(stokno, jpeg) VALUES(?,?)"));
     for (int stokno = 1; stokno <= items; ++stokno) {
-        const PartKind &part = kParts[r.range(0, nParts - 1)];
-        const Brand &brand = kBrands[r.range(0, nBrands - 1)];
-        const Vehicle &veh = kVehicles[r.range(0, nVehicles - 1)];
-        const QString name = QString::fromUtf8(part.name);
-        const QString adi = name + QLatin1Char(' ') + QString::fromUtf8(veh.model);
-        const QString barkod = QStringLiteral("DRV-%1").arg(stokno, 6, 10, QLatin1Char('0'));
-        QString oem[4];
-        const int oemCount = r.range(1, 4);
-        for (int i = 0; i < oemCount; ++i)
-            oem[i] = oemNumber(r, veh.oemStyle);
-        const QString finish =
-            QStringLiteral("%1 %2 %3").arg(r.range(1, 2)).arg(digits(r, 3), digits(r, 3));
-        const QString uretici =
-            QString::fromUtf8(brand.codePrefix) + digits(r, 3) + QLatin1Char(' ') + digits(r, 3);
-        const double fiyat = price2(part.basePrice * r.real(0.6, 2.4));
-        const bool campaign = r.chance(6);
-        const double kamp = campaign ? price2(fiyat * r.real(0.70, 0.88)) : 0.0;
-        const int roll = r.range(1, 100);
-        const int durum = roll <= 62   ? 1
-                          : roll <= 72 ? 0
-                          : roll <= 80 ? 2
-                          : roll <= 88 ? 3
-                          : roll <= 94 ? 5
-                                       : 4;
-        const bool yeni = r.chance(4);
-        const double kalan = durum == 1 ? r.range(1, 240) : 0;
-        const QString ozel = QString(QChar(u'A' + r.range(0, 2)));
-        const QString all =
-            QStringList{
-                barkod, adi,     QString::fromUtf8(part.english), oem[0], oem[1], oem[2], oem[3],
-                finish, uretici, QString::fromUtf8(brand.name)}
-                .join(QLatin1Char(' '));
-        const QVariantList values{stokno,
-                                  barkod,
-                                  adi,
-                                  QString::fromUtf8(part.english),
-                                  oem[0],
-                                  oem[1],
-                                  oem[2],
-                                  oem[3],
-                                  oem[0],
-                                  finish,
-                                  uretici,
-                                  QString::fromUtf8(brand.name),
-                                  QString::fromUtf8(veh.model),
-                                  QString::fromUtf8(part.group),
-                                  ozel,
-                                  QString::fromUtf8(part.unit),
-                                  QStringLiteral("869%1").arg(digits(r, 10)),
-                                  QStringLiteral("DP-%1").arg(stokno % 997),
-                                  QStringLiteral("P-%1").arg(stokno % 311),
-                                  20.0,
-                                  fiyat,
-                                  kamp,
-                                  durum,
-                                  yeni ? 1 : 0,
-                                  kalan,
-                                  double(r.range(0, 3) == 0 ? r.range(1, 50) : 0),
-                                  foldForSearch(all),
-                                  QStringList{codeForSearch(barkod), codeForSearch(oem[0]),
-                                              codeForSearch(oem[1]), codeForSearch(oem[2]),
-                                              codeForSearch(oem[3]), codeForSearch(finish),
-                                              codeForSearch(uretici)}
-                                      .join(QLatin1Char(' '))};
-        for (const QVariant &v : values)
+        const CatalogueItem item = drawItem(r, stokno);
+        for (const QVariant &v : itemColumns(item))
             ins.addBindValue(v);
         if (!ins.exec())
             throw OpError(QStringLiteral("Katalog yazılamadı"));
         // Some items have a picture; the first few always do, so a demo finds one quickly.
         if (stokno <= 20 || r.chance(7)) {
             pic.addBindValue(stokno);
-            pic.addBindValue(renderItemPicture(name, barkod, (stokno * 37) % 360));
+            pic.addBindValue(renderItemPicture(QString::fromUtf8(item.part->name), item.barkod,
+                                               (stokno * 37) % 360));
             if (!pic.exec())
                 throw OpError(QStringLiteral("Resim yazılamadı"));
         }
     }
-    // The last two items share an OEM number (one part sold under two brands), so that a code
-    // can name more than one item, as real catalogues have it.
-    if (items >= 2) {
-        const QString oem = QStringLiteral("04152-YZZA1");
-        store.exec(QStringLiteral("UPDATE stok SET oem4=?, ara=ara || ' ' || ?,"
-                                  " arakod=arakod || ' ' || ? WHERE stokno IN (?, ?)"),
-                   {oem, foldForSearch(oem), codeForSearch(oem), items - 1, items});
-    }
+    shareLastOemNumber(store, items);
 }
 
-void seedPeople(const Store &store, SeedRandom &r, int accounts)
+void seedSalespeople(const Store &store)
 {
     const char *const salespeople[][3] = {
         {"AHMET YILMAZ", "0532 411 22 33", "ahmet.yilmaz@dorava-demo.com.tr"},
@@ -327,79 +360,79 @@ void seedPeople(const Store &store, SeedRandom &r, int accounts)
         store.exec(QStringLiteral("INSERT INTO satici VALUES(?,?,?,?)"),
                    {i + 1, QString::fromUtf8(salespeople[i][0]),
                     QString::fromUtf8(salespeople[i][1]), QString::fromUtf8(salespeople[i][2])});
+}
 
-    const int nSur = int(sizeof kSurnames / sizeof kSurnames[0]);
-    const int nTrade = int(sizeof kTradeWords / sizeof kTradeWords[0]);
-    const int nCity = int(sizeof kCities / sizeof kCities[0]);
-    const int nStreet = int(sizeof kStreets / sizeof kStreets[0]);
-    const int nFirst = int(sizeof kFirstNames / sizeof kFirstNames[0]);
-    for (int carino = 1; carino <= accounts; ++carino) {
-        const QString name = QString::fromUtf8(kSurnames[(carino - 1) % nSur]) + QLatin1Char(' ') +
-                             QString::fromUtf8(kTradeWords[r.range(0, nTrade - 1)]);
-        const City &city = kCities[r.range(0, nCity - 1)];
-        const QString kod = QStringLiteral("120.%1.%2")
-                                .arg(QString::fromUtf8(city.phone).mid(1, 3))
-                                .arg(carino, 4, 10, QLatin1Char('0'));
-        const QString yetkili = QString::fromUtf8(kFirstNames[r.range(0, nFirst - 1)]) +
-                                QLatin1Char(' ') +
-                                QString::fromUtf8(kSurnames[(carino - 1) % nSur]);
-        const double ind1 = QList<double>{20, 25, 30, 35}[r.range(0, 3)];
-        const double ind2 = QList<double>{0, 5, 10}[r.range(0, 2)];
-        const double ind3 = r.chance(30) ? 3 : 0;
-        const QString mail =
-            QStringLiteral("info@%1oto.com.tr")
-                .arg(foldForSearch(QString::fromUtf8(kSurnames[(carino - 1) % nSur])).toLower());
-        store.exec(
-            QStringLiteral(
-                "INSERT INTO cari(carino, carikod, cariadi, ara, yetkili, ozelkod, anagrup, "
-                "altgrup,"
-                " kod1, kod2, kod3, kod4, kod5, adres1, adres2, ilce, il, vergidairesi, vergino, "
-                "tel1,"
-                " tel2, fax1, fax2, gsm, email, ind1, ind2, ind3, ind4, vade, vadekontrolgun,"
-                " vadekontrolay, saticino, devir)"
-                " VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-            {carino,
-             kod,
-             name,
-             foldForSearch(name + QLatin1Char(' ') + kod + QLatin1Char(' ') +
-                           QString::fromUtf8(city.il) + QLatin1Char(' ') + yetkili),
-             yetkili,
-             QStringLiteral("BAYİ-%1").arg(QChar(u'A' + r.range(0, 2))),
-             QStringLiteral("YEDEK PARÇA"),
-             QString::fromUtf8(city.il),
-             QStringLiteral("BÖLGE %1").arg(r.range(1, 5)),
-             QStringLiteral("ANLAŞMALI"),
-             QString(),
-             QString(),
-             QString(),
-             QString(QString::fromUtf8(kStreets[r.range(0, nStreet - 1)]) +
-                     QStringLiteral(" NO:%1").arg(r.range(1, 180))),
-             QStringLiteral("%1 MAH.").arg(QString::fromUtf8(city.ilce)),
-             QString::fromUtf8(city.ilce),
-             QString::fromUtf8(city.il),
-             QString::fromUtf8(city.taxOffice),
-             digits(r, 10),
-             QStringLiteral("%1 %2 %3 %4")
-                 .arg(QString::fromUtf8(city.phone), digits(r, 3), digits(r, 2), digits(r, 2)),
-             QString(),
-             QStringLiteral("%1 %2 %3 %4")
-                 .arg(QString::fromUtf8(city.phone), digits(r, 3), digits(r, 2), digits(r, 2)),
-             QString(),
-             QStringLiteral("05%1 %2 %3 %4")
-                 .arg(digits(r, 2), digits(r, 3), digits(r, 2), digits(r, 2)),
-             mail,
-             ind1,
-             ind2,
-             ind3,
-             0.0,
-             QList<int>{30, 45, 60, 90}[r.range(0, 3)],
-             15,
-             1,
-             ((carino - 1) % 4) + 1,
-             price2(r.real(2000, 40000))});
-    }
+// One dealer account with its card. The values are drawn in the order of the columns (the draws
+// inside the list below included): keep it, or every later account and item changes.
+void insertAccount(const Store &store, SeedRandom &r, int carino)
+{
+    const int nSur = int(std::size(kSurnames));
+    const QString surname = QString::fromUtf8(kSurnames[(carino - 1) % nSur]);
+    const QString name =
+        surname + QLatin1Char(' ') +
+        QString::fromUtf8(kTradeWords[r.range(0, int(std::size(kTradeWords)) - 1)]);
+    const City &city = kCities[r.range(0, int(std::size(kCities)) - 1)];
+    const QString kod = QStringLiteral("120.%1.%2")
+                            .arg(QString::fromUtf8(city.phone).mid(1, 3))
+                            .arg(carino, 4, 10, QLatin1Char('0'));
+    const QString yetkili =
+        QString::fromUtf8(kFirstNames[r.range(0, int(std::size(kFirstNames)) - 1)]) +
+        QLatin1Char(' ') + surname;
+    const double ind1 = QList<double>{20, 25, 30, 35}[r.range(0, 3)];
+    const double ind2 = QList<double>{0, 5, 10}[r.range(0, 2)];
+    const double ind3 = r.chance(30) ? 3 : 0;
+    const QString mail = QStringLiteral("info@%1oto.com.tr").arg(foldForSearch(surname).toLower());
+    const int nStreet = int(std::size(kStreets));
+    store.exec(QStringLiteral(
+                   "INSERT INTO cari(carino, carikod, cariadi, ara, yetkili, ozelkod, anagrup,"
+                   " altgrup, kod1, kod2, kod3, kod4, kod5, adres1, adres2, ilce, il,"
+                   " vergidairesi, vergino, tel1, tel2, fax1, fax2, gsm, email, ind1, ind2,"
+                   " ind3, ind4, vade, vadekontrolgun, vadekontrolay, saticino, devir)"
+                   " VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+               {carino,
+                kod,
+                name,
+                foldForSearch(name + QLatin1Char(' ') + kod + QLatin1Char(' ') +
+                              QString::fromUtf8(city.il) + QLatin1Char(' ') + yetkili),
+                yetkili,
+                QStringLiteral("BAYİ-%1").arg(QChar(u'A' + r.range(0, 2))),
+                QStringLiteral("YEDEK PARÇA"),
+                QString::fromUtf8(city.il),
+                QStringLiteral("BÖLGE %1").arg(r.range(1, 5)),
+                QStringLiteral("ANLAŞMALI"),
+                QString(),
+                QString(),
+                QString(),
+                QString(QString::fromUtf8(kStreets[r.range(0, nStreet - 1)]) +
+                        QStringLiteral(" NO:%1").arg(r.range(1, 180))),
+                QStringLiteral("%1 MAH.").arg(QString::fromUtf8(city.ilce)),
+                QString::fromUtf8(city.ilce),
+                QString::fromUtf8(city.il),
+                QString::fromUtf8(city.taxOffice),
+                digits(r, 10),
+                QStringLiteral("%1 %2 %3 %4")
+                    .arg(QString::fromUtf8(city.phone), digits(r, 3), digits(r, 2), digits(r, 2)),
+                QString(),
+                QStringLiteral("%1 %2 %3 %4")
+                    .arg(QString::fromUtf8(city.phone), digits(r, 3), digits(r, 2), digits(r, 2)),
+                QString(),
+                QStringLiteral("05%1 %2 %3 %4")
+                    .arg(digits(r, 2), digits(r, 3), digits(r, 2), digits(r, 2)),
+                mail,
+                ind1,
+                ind2,
+                ind3,
+                0.0,
+                QList<int>{30, 45, 60, 90}[r.range(0, 3)],
+                15,
+                1,
+                ((carino - 1) % 4) + 1,
+                price2(r.real(2000, 40000))});
+}
 
-    // Users of the four customer types, each on a computer of its own.
+// Users of the four customer types, each on a computer of its own.
+void seedUsers(const Store &store)
+{
     struct User {
         const char *machine, *name, *password;
         int type, aktif, carino, saticino;
@@ -422,6 +455,14 @@ void seedPeople(const Store &store, SeedRandom &r, int accounts)
                    {QString::fromUtf8(u.machine), sirano});
         ++sirano;
     }
+}
+
+void seedPeople(const Store &store, SeedRandom &r, int accounts)
+{
+    seedSalespeople(store);
+    for (int carino = 1; carino <= accounts; ++carino)
+        insertAccount(store, r, carino);
+    seedUsers(store);
 }
 
 void seedLists(const Store &store)
@@ -481,153 +522,180 @@ QString saticiNotu(int carino, int order, bool notlu)
     return notlu ? QStringLiteral("Bayiye vade farkı uygulanmayacak.") : QString();
 }
 
-void seedOrdersAndDocuments(const Store &store, SeedRandom &r, int items, int accounts)
+// The numbers the next invoice, collection and online payment get; they run on from one account
+// to the next.
+struct DocumentNumbers {
+    int fatura = 100001;
+    int tahsilat = 500001;
+    int sanalpos = 9001;
+};
+
+// What an account's documents take from its card.
+struct AccountTerms {
+    double ind[4];
+    int saticino;
+};
+
+AccountTerms accountTerms(const Store &store, int carino)
+{
+    QSqlQuery c = store.exec(
+        QStringLiteral("SELECT ind1, ind2, ind3, ind4, saticino FROM cari WHERE carino=?"),
+        {carino});
+    c.next();
+    return {{c.value(0).toDouble(), c.value(1).toDouble(), c.value(2).toDouble(),
+             c.value(3).toDouble()},
+            c.value(4).toInt()};
+}
+
+// Orders in every status, older ones further along.
+void seedOrders(const Store &store, SeedRandom &r, int items, int carino, const double (&ind)[4])
 {
     const char *const notes[] = {"Acil gönderim rica ederiz.", "Faturayı şirket adına kesiniz.", "",
                                  "Eksik parçaları sonraki sevkiyatla gönderebilirsiniz.", ""};
     const char *const ourNotes[] = {"Siparişiniz depoya iletildi.", "",
                                     "Bir kalem tedarik sürecindedir.", "Sevkiyat planlandı."};
-    int faturaId = 100001;
-    int tahsilatId = 500001;
-    int sanalpos = 9001;
-    const int active = qMin(accounts, 20);
-    for (int carino = 1; carino <= active; ++carino) {
-        QSqlQuery c = store.exec(
-            QStringLiteral("SELECT ind1, ind2, ind3, ind4, saticino FROM cari WHERE carino=?"),
-            {carino});
-        c.next();
-        const double ind[4] = {c.value(0).toDouble(), c.value(1).toDouble(), c.value(2).toDouble(),
-                               c.value(3).toDouble()};
-        const int saticino = c.value(4).toInt();
-        const int placer = carino == 1 ? 1 : 2;
-
-        // Orders in every status, older ones further along.
-        const int orders = r.range(5, 8);
-        for (int o = 0; o < orders; ++o) {
-            const int status = 2 + (o + carino) % 6;
-            const int daysAgo = (7 - status) * 4 + r.range(0, 20);
-            store.exec(QStringLiteral("INSERT INTO siparis(carino, tarih, teslimid, kargoturid,"
-                                      " kargofirmaid, aciklama, verenid, durum, bizimmesaj,"
-                                      " saticinotu) VALUES(?,?,?,?,?,?,?,?,?,?)"),
-                       {carino, dayText(daysAgo, r.range(8, 18), r.range(0, 59)), r.range(1, 3),
-                        r.range(1, 3), r.range(1, 7), QString::fromUtf8(notes[r.range(0, 4)]),
-                        placer, status, QString::fromUtf8(ourNotes[r.range(0, 3)]),
-                        saticiNotu(carino, o, r.chance(30))});
-            const int idno = store.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
-            const int lines = r.range(2, 6);
-            for (int l = 0; l < lines; ++l) {
-                const ItemRow item = pickItem(store, r, items);
-                const double miktar = r.range(1, 12);
-                double teslim = 0;
-                if (status == 7)
-                    teslim = r.chance(75) ? miktar : double(r.range(0, int(miktar) - 1));
-                else if (status == 5)
-                    teslim = double(r.range(0, int(miktar)));
-                insertOrderLine(store, idno, item, miktar, ind, teslim);
-            }
-        }
-
-        // Invoices with lines; their totals are summed from the lines when asked for.
-        const int invoices = r.range(3, 6);
-        for (int f = 0; f < invoices; ++f) {
-            const bool iade = r.chance(12);
-            const int daysAgo = r.range(3, 150);
-            store.exec(QStringLiteral("INSERT INTO fatura VALUES(?,?,?,?,?,?,?,?,?,?)"),
-                       {faturaId, carino, dayText(daysAgo, r.range(9, 17), r.range(0, 59)),
-                        QStringLiteral("DRV%1").arg(2026000000 + faturaId),
-                        iade ? QStringLiteral("İade Faturası") : QStringLiteral("Satış Faturası"),
-                        saticino, QList<int>{30, 45, 60}[r.range(0, 2)],
-                        QStringLiteral("IRS%1").arg(800000 + faturaId), 0,
-                        iade ? QStringLiteral("Hasarlı ürün iadesi") : QString()});
-            const int lines = iade ? 1 : r.range(3, 8);
-            for (int l = 0; l < lines; ++l) {
-                const ItemRow item = pickItem(store, r, items);
-                const double miktar = r.range(1, 10);
-                const double lineInd[4] = {ind[0], ind[1], 0, 0};
-                const LineAmounts a = lineAmounts(miktar, item.fiyat, lineInd, item.kdv);
-                store.exec(
-                    QStringLiteral("INSERT INTO faturasatir(idno, stokno, miktar, birimfiyat,"
-                                   " ind1, ind2, kdv, tutar, indirimtutar, nettutar, vergi)"
-                                   " VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
-                    {faturaId, item.stokno, miktar, item.fiyat, lineInd[0], lineInd[1], item.kdv,
-                     a.tutar, a.indirimTutar, a.netTutar, Yuvarla(a.netTutar * item.kdv / 100)});
-            }
-            ++faturaId;
-        }
-
-        // Collections: cash, cheque, transfer and online card payments with receipts.
-        const int collections = r.range(3, 5);
-        for (int t = 0; t < collections; ++t) {
-            const bool online = t == 0 || r.chance(25);
-            const bool tediye = !online && r.chance(10);
-            const char *const kinds[] = {"Nakit", "Çek", "Havale/EFT", "Kredi Kartı"};
-            const QString cins =
-                online ? QStringLiteral("Sanal Pos") : QString::fromUtf8(kinds[r.range(0, 3)]);
-            const double tutar = price2(r.real(1500, 25000));
-            const int daysAgo = r.range(1, 120);
-            const QString tarih = dayText(daysAgo, r.range(9, 18), r.range(0, 59));
-            store.exec(QStringLiteral("INSERT INTO tahsilat VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
-                       {tahsilatId, carino, tarih,
-                        tediye ? QStringLiteral("Tediye") : QStringLiteral("Tahsilat"), cins,
-                        cins == QStringLiteral("Çek") ? dayText(daysAgo - 60, 0, 0).left(10)
-                                                      : tarih.left(10),
-                        QStringLiteral("THS%1").arg(tahsilatId),
-                        online ? QStringLiteral("SP%1").arg(sanalpos) : QString(), tutar,
-                        online   ? QStringLiteral("Sanal pos ile kredi kartı ödemesi")
-                        : tediye ? QStringLiteral("Fazla ödeme iadesi")
-                                 : QStringLiteral("Cari hesaba ödeme"),
-                        online ? sanalpos : 0});
-            if (online) {
-                const char *const banks[] = {"Ziraat Bankası", "İş Bankası", "Garanti BBVA",
-                                             "Yapı Kredi", "Akbank"};
-                store.exec(
-                    QStringLiteral("INSERT INTO sanalpos VALUES(?,?,?,?,?,?,?,?,?)"),
-                    {sanalpos, tahsilatId,
-                     QString(QString::fromUtf8(kFirstNames[r.range(0, 11)]) + QLatin1Char(' ') +
-                             QString::fromUtf8(kSurnames[(carino - 1) % 30])),
-                     QStringLiteral("%1 **** **** %2").arg(digits(r, 4), digits(r, 4)),
-                     QString::fromUtf8(banks[r.range(0, 4)]), r.range(1, 3) == 1 ? 1 : 3,
-                     digits(r, 6), tarih, tutar});
-                ++sanalpos;
-            }
-            ++tahsilatId;
+    const int placer = carino == 1 ? 1 : 2;
+    const int orders = r.range(5, 8);
+    for (int o = 0; o < orders; ++o) {
+        const int status = 2 + (o + carino) % 6;
+        const int daysAgo = (7 - status) * 4 + r.range(0, 20);
+        store.exec(QStringLiteral("INSERT INTO siparis(carino, tarih, teslimid, kargoturid,"
+                                  " kargofirmaid, aciklama, verenid, durum, bizimmesaj,"
+                                  " saticinotu) VALUES(?,?,?,?,?,?,?,?,?,?)"),
+                   {carino, dayText(daysAgo, r.range(8, 18), r.range(0, 59)), r.range(1, 3),
+                    r.range(1, 3), r.range(1, 7), QString::fromUtf8(notes[r.range(0, 4)]), placer,
+                    status, QString::fromUtf8(ourNotes[r.range(0, 3)]),
+                    saticiNotu(carino, o, r.chance(30))});
+        const int idno = store.scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+        const int lines = r.range(2, 6);
+        for (int l = 0; l < lines; ++l) {
+            const ItemRow item = pickItem(store, r, items);
+            const double miktar = r.range(1, 12);
+            double teslim = 0;
+            if (status == 7)
+                teslim = r.chance(75) ? miktar : double(r.range(0, int(miktar) - 1));
+            else if (status == 5)
+                teslim = double(r.range(0, int(miktar)));
+            insertOrderLine(store, idno, item, miktar, ind, teslim);
         }
     }
+}
 
-    // The demo dealer once paid in advance by bank transfer, more than it owed then: its
-    // statement starts in its favour before the invoices turn it around. Numbered apart, so
-    // that the other documents keep their numbers.
-    {
-        const QString ilkFatura =
-            store.scalar(QStringLiteral("SELECT MIN(tarih) FROM fatura WHERE carino=1")).toString();
-        const double devir =
-            store.scalar(QStringLiteral("SELECT devir FROM cari WHERE carino=1")).toDouble();
-        if (!ilkFatura.isEmpty()) {
-            const QString gun = ilkFatura.left(10);
-            store.exec(QStringLiteral("INSERT INTO tahsilat VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
-                       {599001, 1, QString(gun + QStringLiteral(" 08:30:00")),
-                        QStringLiteral("Tahsilat"), QStringLiteral("Havale/EFT"), gun,
-                        QStringLiteral("THS599001"), QString(), price2(devir + 2500),
-                        QStringLiteral("Avans ödemesi"), 0});
-        }
-    }
-
-    // A service invoice of the demo dealer: one line of no stock item, so the invoice has
-    // totals but no stock lines. Numbered apart, like the advance payment above.
-    {
-        const int saticino =
-            store.scalar(QStringLiteral("SELECT saticino FROM cari WHERE carino=1")).toInt();
+// Invoices with lines; their totals are summed from the lines when asked for.
+void seedInvoices(const Store &store, SeedRandom &r, int items, int carino,
+                  const AccountTerms &terms, int &faturaId)
+{
+    const int invoices = r.range(3, 6);
+    for (int f = 0; f < invoices; ++f) {
+        const bool iade = r.chance(12);
+        const int daysAgo = r.range(3, 150);
         store.exec(QStringLiteral("INSERT INTO fatura VALUES(?,?,?,?,?,?,?,?,?,?)"),
-                   {199001, 1, dayText(12, 10, 15), QStringLiteral("DRV2026199001"),
-                    QStringLiteral("Hizmet Faturası"), saticino, 30, QString(), 0,
-                    QStringLiteral("Nakliye ve montaj hizmet bedeli")});
-        store.exec(QStringLiteral("INSERT INTO faturasatir(idno, stokno, miktar, birimfiyat,"
-                                  " ind1, ind2, kdv, tutar, indirimtutar, nettutar, vergi)"
-                                  " VALUES(?,NULL,1,1500,0,0,20,1500,0,1500,300)"),
-                   {199001});
+                   {faturaId, carino, dayText(daysAgo, r.range(9, 17), r.range(0, 59)),
+                    QStringLiteral("DRV%1").arg(2026000000 + faturaId),
+                    iade ? QStringLiteral("İade Faturası") : QStringLiteral("Satış Faturası"),
+                    terms.saticino, QList<int>{30, 45, 60}[r.range(0, 2)],
+                    QStringLiteral("IRS%1").arg(800000 + faturaId), 0,
+                    iade ? QStringLiteral("Hasarlı ürün iadesi") : QString()});
+        const int lines = iade ? 1 : r.range(3, 8);
+        for (int l = 0; l < lines; ++l) {
+            const ItemRow item = pickItem(store, r, items);
+            const double miktar = r.range(1, 10);
+            const double lineInd[4] = {terms.ind[0], terms.ind[1], 0, 0};
+            const LineAmounts a = lineAmounts(miktar, item.fiyat, lineInd, item.kdv);
+            store.exec(QStringLiteral("INSERT INTO faturasatir(idno, stokno, miktar, birimfiyat,"
+                                      " ind1, ind2, kdv, tutar, indirimtutar, nettutar, vergi)"
+                                      " VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
+                       {faturaId, item.stokno, miktar, item.fiyat, lineInd[0], lineInd[1], item.kdv,
+                        a.tutar, a.indirimTutar, a.netTutar, Yuvarla(a.netTutar * item.kdv / 100)});
+        }
+        ++faturaId;
     }
+}
 
-    // Baskets: the demo dealer and a few other accounts have lines waiting.
+// The receipt of an online card payment.
+void insertCardReceipt(const Store &store, SeedRandom &r, int carino, int sanalpos, int tahsilatId,
+                       const QString &tarih, double tutar)
+{
+    const char *const banks[] = {"Ziraat Bankası", "İş Bankası", "Garanti BBVA", "Yapı Kredi",
+                                 "Akbank"};
+    store.exec(QStringLiteral("INSERT INTO sanalpos VALUES(?,?,?,?,?,?,?,?,?)"),
+               {sanalpos, tahsilatId,
+                QString(QString::fromUtf8(kFirstNames[r.range(0, 11)]) + QLatin1Char(' ') +
+                        QString::fromUtf8(kSurnames[(carino - 1) % 30])),
+                QStringLiteral("%1 **** **** %2").arg(digits(r, 4), digits(r, 4)),
+                QString::fromUtf8(banks[r.range(0, 4)]), r.range(1, 3) == 1 ? 1 : 3, digits(r, 6),
+                tarih, tutar});
+}
+
+// Collections: cash, cheque, transfer and online card payments with receipts.
+void seedCollections(const Store &store, SeedRandom &r, int carino, DocumentNumbers &numbers)
+{
+    const int collections = r.range(3, 5);
+    for (int t = 0; t < collections; ++t) {
+        const bool online = t == 0 || r.chance(25);
+        const bool tediye = !online && r.chance(10);
+        const char *const kinds[] = {"Nakit", "Çek", "Havale/EFT", "Kredi Kartı"};
+        const QString cins =
+            online ? QStringLiteral("Sanal Pos") : QString::fromUtf8(kinds[r.range(0, 3)]);
+        const double tutar = price2(r.real(1500, 25000));
+        const int daysAgo = r.range(1, 120);
+        const QString tarih = dayText(daysAgo, r.range(9, 18), r.range(0, 59));
+        store.exec(
+            QStringLiteral("INSERT INTO tahsilat VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
+            {numbers.tahsilat, carino, tarih,
+             tediye ? QStringLiteral("Tediye") : QStringLiteral("Tahsilat"), cins,
+             cins == QStringLiteral("Çek") ? dayText(daysAgo - 60, 0, 0).left(10) : tarih.left(10),
+             QStringLiteral("THS%1").arg(numbers.tahsilat),
+             online ? QStringLiteral("SP%1").arg(numbers.sanalpos) : QString(), tutar,
+             online   ? QStringLiteral("Sanal pos ile kredi kartı ödemesi")
+             : tediye ? QStringLiteral("Fazla ödeme iadesi")
+                      : QStringLiteral("Cari hesaba ödeme"),
+             online ? numbers.sanalpos : 0});
+        if (online) {
+            insertCardReceipt(store, r, carino, numbers.sanalpos, numbers.tahsilat, tarih, tutar);
+            ++numbers.sanalpos;
+        }
+        ++numbers.tahsilat;
+    }
+}
+
+// The demo dealer once paid in advance by bank transfer, more than it owed then: its statement
+// starts in its favour before the invoices turn it around. Numbered apart, so that the other
+// documents keep their numbers.
+void seedAdvancePayment(const Store &store)
+{
+    const QString ilkFatura =
+        store.scalar(QStringLiteral("SELECT MIN(tarih) FROM fatura WHERE carino=1")).toString();
+    const double devir =
+        store.scalar(QStringLiteral("SELECT devir FROM cari WHERE carino=1")).toDouble();
+    if (ilkFatura.isEmpty())
+        return;
+    const QString gun = ilkFatura.left(10);
+    store.exec(QStringLiteral("INSERT INTO tahsilat VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
+               {599001, 1, QString(gun + QStringLiteral(" 08:30:00")), QStringLiteral("Tahsilat"),
+                QStringLiteral("Havale/EFT"), gun, QStringLiteral("THS599001"), QString(),
+                price2(devir + 2500), QStringLiteral("Avans ödemesi"), 0});
+}
+
+// A service invoice of the demo dealer: one line of no stock item, so the invoice has totals but
+// no stock lines. Numbered apart, like the advance payment.
+void seedServiceInvoice(const Store &store)
+{
+    const int saticino =
+        store.scalar(QStringLiteral("SELECT saticino FROM cari WHERE carino=1")).toInt();
+    store.exec(QStringLiteral("INSERT INTO fatura VALUES(?,?,?,?,?,?,?,?,?,?)"),
+               {199001, 1, dayText(12, 10, 15), QStringLiteral("DRV2026199001"),
+                QStringLiteral("Hizmet Faturası"), saticino, 30, QString(), 0,
+                QStringLiteral("Nakliye ve montaj hizmet bedeli")});
+    store.exec(QStringLiteral("INSERT INTO faturasatir(idno, stokno, miktar, birimfiyat,"
+                              " ind1, ind2, kdv, tutar, indirimtutar, nettutar, vergi)"
+                              " VALUES(?,NULL,1,1500,0,0,20,1500,0,1500,300)"),
+               {199001});
+}
+
+// Baskets: the demo dealer and a few other accounts have lines waiting.
+void seedBaskets(const Store &store, SeedRandom &r, int items)
+{
     for (int carino : {1, 4, 7, 9}) {
         QSqlQuery c = store.exec(
             QStringLiteral("SELECT ind1, ind2, ind3, ind4 FROM cari WHERE carino=?"), {carino});
@@ -650,6 +718,21 @@ void seedOrdersAndDocuments(const Store &store, SeedRandom &r, int items, int ac
                         dayText(r.range(0, 3), 10, 15)});
         }
     }
+}
+
+void seedOrdersAndDocuments(const Store &store, SeedRandom &r, int items, int accounts)
+{
+    DocumentNumbers numbers;
+    const int active = qMin(accounts, 20);
+    for (int carino = 1; carino <= active; ++carino) {
+        const AccountTerms terms = accountTerms(store, carino);
+        seedOrders(store, r, items, carino, terms.ind);
+        seedInvoices(store, r, items, carino, terms, numbers.fatura);
+        seedCollections(store, r, carino, numbers);
+    }
+    seedAdvancePayment(store);
+    seedServiceInvoice(store);
+    seedBaskets(store, r, items);
 }
 
 // Salesperson demo: a salesperson whose name carries quotes and Turkish letters, with an

@@ -109,71 +109,50 @@ int toInt(const QString &text, const QString &option)
     return v;
 }
 
-Options parse(const QStringList &argv)
+// Sets what the option `a` (one of "--name" and "-h") says; `value` takes the option's value
+// from the command line.
+void applyOption(Options &o, const QString &a, const std::function<QString()> &value)
 {
-    Options o;
-    o.settings.HostName.clear();
-    bool optionsEnded = false;
-    bool passwordGiven = false;
-    QStringList positional;
-    for (qsizetype i = 1; i < argv.size(); ++i) {
-        const QString &a = argv[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= argv.size())
-                throw UsageError{QStringLiteral("%1 bir değer bekliyor").arg(a)};
-            return argv[++i];
-        };
-        // Options are "--name" (and -h) anywhere before "--"; everything else, "-5" included,
-        // is the operation or one of its arguments.
-        if (optionsEnded || !(a.startsWith(QLatin1String("--")) || a == QLatin1String("-h"))) {
-            positional << a;
-        } else if (a == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            o.help = true;
-        } else if (a == QLatin1String("--list")) {
-            o.list = true;
-        } else if (a == QLatin1String("--check")) {
-            o.check = true;
-        } else if (a == QLatin1String("--host")) {
-            o.settings.HostName = value();
-        } else if (a == QLatin1String("--port")) {
-            o.settings.Port = toInt(value(), a);
-        } else if (a == QLatin1String("--https")) {
-            o.settings.Protocol = QStringLiteral("https");
-        } else if (a == QLatin1String("--ca")) {
-            o.settings.CAFile = value();
-        } else if (a == QLatin1String("--user")) {
-            o.settings.UserName = value();
-        } else if (a == QLatin1String("--password")) {
-            o.settings.Password = value();
-            passwordGiven = true;
-        } else if (a == QLatin1String("--context")) {
-            o.settings.DSContext = value();
-        } else if (a == QLatin1String("--timeout")) {
-            o.settings.CommunicationTimeout = toInt(value(), a);
-        } else if (a == QLatin1String("--connect-timeout")) {
-            o.settings.ConnectTimeout = toInt(value(), a);
-        } else if (a == QLatin1String("--session")) {
-            o.session = value();
-        } else if (a == QLatin1String("--csv")) {
-            o.csv = value();
-        } else if (a == QLatin1String("--xls")) {
-            o.xls = value();
-        } else if (a == QLatin1String("--out")) {
-            o.out = value();
-        } else {
-            throw UsageError{QStringLiteral("bilinmeyen seçenek: %1").arg(a)};
-        }
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+        o.help = true;
+    } else if (a == QLatin1String("--list")) {
+        o.list = true;
+    } else if (a == QLatin1String("--check")) {
+        o.check = true;
+    } else if (a == QLatin1String("--host")) {
+        o.settings.HostName = value();
+    } else if (a == QLatin1String("--port")) {
+        o.settings.Port = toInt(value(), a);
+    } else if (a == QLatin1String("--https")) {
+        o.settings.Protocol = QStringLiteral("https");
+    } else if (a == QLatin1String("--ca")) {
+        o.settings.CAFile = value();
+    } else if (a == QLatin1String("--user")) {
+        o.settings.UserName = value();
+    } else if (a == QLatin1String("--password")) {
+        o.settings.Password = value();
+    } else if (a == QLatin1String("--context")) {
+        o.settings.DSContext = value();
+    } else if (a == QLatin1String("--timeout")) {
+        o.settings.CommunicationTimeout = toInt(value(), a);
+    } else if (a == QLatin1String("--connect-timeout")) {
+        o.settings.ConnectTimeout = toInt(value(), a);
+    } else if (a == QLatin1String("--session")) {
+        o.session = value();
+    } else if (a == QLatin1String("--csv")) {
+        o.csv = value();
+    } else if (a == QLatin1String("--xls")) {
+        o.xls = value();
+    } else if (a == QLatin1String("--out")) {
+        o.out = value();
+    } else {
+        throw UsageError{QStringLiteral("bilinmeyen seçenek: %1").arg(a)};
     }
-    if (!positional.isEmpty()) {
-        o.operation = positional.takeFirst();
-        o.args = positional;
-    }
-    if (!passwordGiven)
-        o.settings.Password = qEnvironmentVariable("DORAVA_PASSWORD");
-    if (o.help || o.list)
-        return o;
+}
+
+// The options that do not go together, or are missing, for a call or a check.
+void checkOptions(const Options &o)
+{
     if (o.settings.HostName.isEmpty())
         throw UsageError{QStringLiteral("--host gerekli")};
     if (o.settings.Port <= 0 || o.settings.Port > 65535)
@@ -186,6 +165,38 @@ Options parse(const QStringList &argv)
         throw UsageError{QStringLiteral("bir işlem adı ya da --check gerekli")};
     if (o.check && !o.operation.isEmpty())
         throw UsageError{QStringLiteral("--check ile birlikte işlem verilmez")};
+}
+
+Options parse(const QStringList &argv)
+{
+    Options o;
+    o.settings.HostName.clear();
+    // --password, when given, takes the place of the environment's.
+    o.settings.Password = qEnvironmentVariable("DORAVA_PASSWORD");
+    bool optionsEnded = false;
+    QStringList positional;
+    for (qsizetype i = 1; i < argv.size(); ++i) {
+        const QString &a = argv[i];
+        // Options are "--name" (and -h) anywhere before "--"; everything else, "-5" included,
+        // is the operation or one of its arguments.
+        if (optionsEnded || !(a.startsWith(QLatin1String("--")) || a == QLatin1String("-h"))) {
+            positional << a;
+        } else if (a == QLatin1String("--")) {
+            optionsEnded = true;
+        } else {
+            applyOption(o, a, [&]() -> QString {
+                if (i + 1 >= argv.size())
+                    throw UsageError{QStringLiteral("%1 bir değer bekliyor").arg(a)};
+                return argv[++i];
+            });
+        }
+    }
+    if (!positional.isEmpty()) {
+        o.operation = positional.takeFirst();
+        o.args = positional;
+    }
+    if (!o.help && !o.list)
+        checkOptions(o);
     return o;
 }
 
@@ -403,37 +414,77 @@ int check(const Options &o)
     return Ok;
 }
 
-int run(const Options &o)
+// The output files asked for must suit the operation's result.
+void checkOutputFiles(const OperationSpec &op, const Options &o)
 {
-    const OperationSpec *op = findOperation(o.operation.toStdString());
-    if (!op)
-        throw UsageError{QStringLiteral("bilinmeyen işlem: %1 (liste: --list)").arg(o.operation)};
-    Arguments args = arguments(*op, o);
-    if (!o.out.isEmpty() && op->result != ValueKind::Stream)
+    if (!o.out.isEmpty() && op.result != ValueKind::Stream)
         throw UsageError{QStringLiteral("--out yalnızca akış döndüren işlemlerde kullanılır")};
-    if ((!o.csv.isEmpty() || !o.xls.isEmpty()) && op->result != ValueKind::Table &&
-        op->result != ValueKind::DataPacket)
+    if ((!o.csv.isEmpty() || !o.xls.isEmpty()) && op.result != ValueKind::Table &&
+        op.result != ValueKind::DataPacket)
         throw UsageError{
             QStringLiteral("--csv ve --xls yalnızca tablo döndüren işlemlerde kullanılır")};
+}
 
-    RemoteConnection c(o.settings);
-    c.Open();
-    TServerMethods1Client client(c);
-    ResultValues values = client.call(*op, std::move(args));
-    c.Close();
-
+// The out parameters the values start with, printed "name=value". The last one is what a stream
+// result announces as its length.
+struct OutParams {
     qint64 announced = 0;
-    std::size_t index = 0;
-    for (std::size_t i = 0; i < op->paramCount(); ++i) {
-        if (!op->params[i].out)
+    std::size_t count = 0;
+};
+
+OutParams printOutParams(const OperationSpec &op, const ResultValues &values)
+{
+    OutParams outs;
+    for (std::size_t i = 0; i < op.paramCount(); ++i) {
+        if (!op.params[i].out)
             continue;
-        announced = std::get<qint64>(values.at(index++));
-        out(QStringLiteral("%1=%2\n").arg(paramName(op->params[i])).arg(announced));
+        outs.announced = std::get<qint64>(values.at(outs.count++));
+        out(QStringLiteral("%1=%2\n").arg(paramName(op.params[i])).arg(outs.announced));
     }
-    if (op->result == ValueKind::None)
-        return Ok;
-    ResultValue &result = values.at(index);
-    switch (op->result) {
+    return outs;
+}
+
+// A table result: into the CSV and .xls files asked for, otherwise printed.
+void writeTable(const LocalDataset &ds, const Options &o)
+{
+    if (!o.csv.isEmpty()) {
+        writeCsv(ds, o.csv);
+        out(QStringLiteral("%1 satır yazıldı: %2\n").arg(ds.RecordCount()).arg(o.csv));
+    }
+    if (!o.xls.isEmpty()) {
+        const QString file = xlsFileName(o.xls);
+        xls::writeWorkbook(file, xls::DatasetSheetSource(ds));
+        out(QStringLiteral("%1 satır yazıldı: %2\n").arg(ds.RecordCount()).arg(file));
+    }
+    if (o.csv.isEmpty() && o.xls.isEmpty())
+        printTable(ds);
+}
+
+// A stream result: written to --out only when it is as long as announced.
+void writeStream(const OperationSpec &op, QByteArray received, qint64 announced, const Options &o)
+{
+    ByteStream stream(std::move(received));
+    if (announced == 0 && stream.Size() == 0) {
+        out(QStringLiteral("akış boş\n"));
+        return;
+    }
+    QByteArray bytes;
+    if (!AkisAl(stream, announced, bytes))
+        throw ProtocolError(op.qname(), QStringLiteral("akışın uzunluğu (%1) bildirilen uzunlukla "
+                                                       "(%2) aynı değil; hiçbir şey yazılmadı")
+                                            .arg(stream.Size())
+                                            .arg(announced));
+    if (o.out.isEmpty()) {
+        out(QStringLiteral("%1 bayt alındı (yazmak için --out DOSYA)\n").arg(bytes.size()));
+    } else {
+        writeFile(o.out, bytes);
+        out(QStringLiteral("%1 bayt yazıldı: %2\n").arg(bytes.size()).arg(o.out));
+    }
+}
+
+void printResult(const OperationSpec &op, ResultValue &result, qint64 announced, const Options &o)
+{
+    switch (op.result) {
     case ValueKind::Text:
         out(jsonText(std::get<QString>(result)) + u'\n');
         break;
@@ -457,45 +508,35 @@ int run(const Options &o)
         out(QString::fromUtf8(marshal(std::get<std::optional<TTusSonuclari>>(result))) + u'\n');
         break;
     case ValueKind::Table:
-    case ValueKind::DataPacket: {
-        const LocalDataset &ds = *std::get<std::unique_ptr<LocalDataset>>(result);
-        if (!o.csv.isEmpty()) {
-            writeCsv(ds, o.csv);
-            out(QStringLiteral("%1 satır yazıldı: %2\n").arg(ds.RecordCount()).arg(o.csv));
-        }
-        if (!o.xls.isEmpty()) {
-            const QString file = xlsFileName(o.xls);
-            xls::writeWorkbook(file, xls::DatasetSheetSource(ds));
-            out(QStringLiteral("%1 satır yazıldı: %2\n").arg(ds.RecordCount()).arg(file));
-        }
-        if (o.csv.isEmpty() && o.xls.isEmpty())
-            printTable(ds);
+    case ValueKind::DataPacket:
+        writeTable(*std::get<std::unique_ptr<LocalDataset>>(result), o);
         break;
-    }
-    case ValueKind::Stream: {
-        ByteStream stream(std::move(std::get<QByteArray>(result)));
-        if (announced == 0 && stream.Size() == 0) {
-            out(QStringLiteral("akış boş\n"));
-            break;
-        }
-        QByteArray bytes;
-        if (!AkisAl(stream, announced, bytes))
-            throw ProtocolError(op->qname(),
-                                QStringLiteral("akışın uzunluğu (%1) bildirilen uzunlukla "
-                                               "(%2) aynı değil; hiçbir şey yazılmadı")
-                                    .arg(stream.Size())
-                                    .arg(announced));
-        if (o.out.isEmpty()) {
-            out(QStringLiteral("%1 bayt alındı (yazmak için --out DOSYA)\n").arg(bytes.size()));
-        } else {
-            writeFile(o.out, bytes);
-            out(QStringLiteral("%1 bayt yazıldı: %2\n").arg(bytes.size()).arg(o.out));
-        }
+    case ValueKind::Stream:
+        writeStream(op, std::move(std::get<QByteArray>(result)), announced, o);
         break;
-    }
     default:
         break;
     }
+}
+
+int run(const Options &o)
+{
+    const OperationSpec *op = findOperation(o.operation.toStdString());
+    if (!op)
+        throw UsageError{QStringLiteral("bilinmeyen işlem: %1 (liste: --list)").arg(o.operation)};
+    Arguments args = arguments(*op, o);
+    checkOutputFiles(*op, o);
+
+    RemoteConnection c(o.settings);
+    c.Open();
+    TServerMethods1Client client(c);
+    ResultValues values = client.call(*op, std::move(args));
+    c.Close();
+
+    const OutParams outs = printOutParams(*op, values);
+    if (op->result == ValueKind::None)
+        return Ok;
+    printResult(*op, values.at(outs.count), outs.announced, o);
     return Ok;
 }
 
