@@ -63,7 +63,34 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 120, 24, 16);
     layout->setSpacing(8);
+    layout->addLayout(mesgulSatiriniKur());
+    layout->addSpacing(66);
 
+    benihatirla = new QCheckBox(QStringLiteral("Beni hatırla"), this);
+    benihatirla->setObjectName(QStringLiteral("benihatirla"));
+    benihatirla->setChecked(true);
+    benihatirla->setStyleSheet(QStringLiteral("color: white;"));
+    layout->addWidget(benihatirla);
+    layout->addLayout(girisAlanlariniKur());
+    layout->addLayout(dugmeleriKur());
+    layout->addStretch(1);
+    layout->addWidget(adresiKur());
+
+    setTabOrder(girisDugmesi, vazgecDugmesi);
+    setTabOrder(vazgecDugmesi, benihatirla);
+    setTabOrder(benihatirla, adi);
+    setTabOrder(adi, sifre);
+
+    ekranOrtasinaAl(this);
+
+    IlkCariSecimi = [](QWidget *, SessionContext &) { return true; };
+    FormCreate();
+    adi->setFocus();
+}
+
+// The busy indicator, centred over the fields; hidden until the server is asked.
+QLayout *Tgirisform::mesgulSatiriniKur()
+{
     mesgulGostergesi = new BusyIndicator(this);
     mesgulGostergesi->setObjectName(QStringLiteral("RxGIFAnimator1"));
     mesgulGostergesiniAdlandir(mesgulGostergesi, QStringLiteral("Bağlanıyor"));
@@ -73,15 +100,12 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner)
     busyRow->addStretch(1);
     busyRow->addWidget(mesgulGostergesi);
     busyRow->addStretch(1);
-    layout->addLayout(busyRow);
-    layout->addSpacing(66);
+    return busyRow;
+}
 
-    benihatirla = new QCheckBox(QStringLiteral("Beni hatırla"), this);
-    benihatirla->setObjectName(QStringLiteral("benihatirla"));
-    benihatirla->setChecked(true);
-    benihatirla->setStyleSheet(QStringLiteral("color: white;"));
-    layout->addWidget(benihatirla);
-
+// The user name and the password, each behind its caption.
+QLayout *Tgirisform::girisAlanlariniKur()
+{
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(0);
     adi = new QLineEdit(this);
@@ -103,8 +127,12 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner)
     fields->addWidget(adi, 0, 1);
     fields->addWidget(sifreEtiketi, 1, 0);
     fields->addWidget(sifre, 1, 1);
-    layout->addLayout(fields);
+    return fields;
+}
 
+// "Giriş" and "Vazgeç".
+QLayout *Tgirisform::dugmeleriKur()
+{
     auto *buttons = new QHBoxLayout;
     girisDugmesi = new QPushButton(QStringLiteral("Giriş"), this);
     girisDugmesi->setObjectName(QStringLiteral("Button1"));
@@ -115,11 +143,14 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner)
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    layout->addLayout(buttons);
     connect(girisDugmesi, &QPushButton::clicked, this, &Tgirisform::girisYap);
     connect(vazgecDugmesi, &QPushButton::clicked, this, &Tgirisform::vazgec);
+    return buttons;
+}
 
-    layout->addStretch(1);
+// The distributor's address at the foot of the window.
+QWidget *Tgirisform::adresiKur()
+{
     auto *address = new QLabel(QStringLiteral("Dorava Otomotiv Yedek Parça San. ve Tic. A.Ş.\n"
                                               "Organize Sanayi Bölgesi 4. Cadde No: 12\n"
                                               "Nilüfer / BURSA\n"
@@ -129,18 +160,7 @@ Tgirisform::Tgirisform(SessionContext &oturum_, QWidget *owner) : QDialog(owner)
     address->setAlignment(Qt::AlignCenter);
     address->setFont(tahomaBold(11));
     address->setStyleSheet(QStringLiteral("color: white;"));
-    layout->addWidget(address);
-
-    setTabOrder(girisDugmesi, vazgecDugmesi);
-    setTabOrder(vazgecDugmesi, benihatirla);
-    setTabOrder(benihatirla, adi);
-    setTabOrder(adi, sifre);
-
-    ekranOrtasinaAl(this);
-
-    IlkCariSecimi = [](QWidget *, SessionContext &) { return true; };
-    FormCreate();
-    adi->setFocus();
+    return address;
 }
 
 Tgirisform::~Tgirisform() = default;

@@ -56,6 +56,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QLayout *mesgulSatiriniKur();
+    QLayout *girisAlanlariniKur();
+    QLayout *dugmeleriKur();
+    QWidget *adresiKur();
     void FormCreate();
     void AyarOku();
     void AyarKaydet();

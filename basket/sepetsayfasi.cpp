@@ -150,6 +150,15 @@ QWidget *SepetSayfasi::altPaneliKur()
     }
     connect(boxkargo, &RadyoGrubu::tiklandi, this, &SepetSayfasi::boxkargoClick);
 
+    satir->addWidget(kargoGrubunuKur(panel));
+    satir->addWidget(mesajGrubunuKur(panel), 1);
+    satir->addLayout(gonderDugmeleriniKur(panel));
+    return panel;
+}
+
+// The cargo company and the company's warning.
+QWidget *SepetSayfasi::kargoGrubunuKur(QWidget *panel)
+{
     auto *kargoGrubu = new QGroupBox(QStringLiteral("Kargo"), panel);
     kargoGrubu->setObjectName(QStringLiteral("GroupBox1"));
     kargoGrubu->setFont(tahoma(13));
@@ -175,9 +184,13 @@ QWidget *SepetSayfasi::altPaneliKur()
     uyariAlani->setWidgetResizable(true);
     uyariAlani->setFrameShape(QFrame::NoFrame);
     kargoDuzen->addWidget(uyariAlani, 1);
-    satir->addWidget(kargoGrubu);
     connect(kargocombo, &QComboBox::currentIndexChanged, this, &SepetSayfasi::kargocomboChange);
+    return kargoGrubu;
+}
 
+// The note to the order, and beside it the totals of the ticked lines.
+QWidget *SepetSayfasi::mesajGrubunuKur(QWidget *panel)
+{
     auto *mesajGrubu = new QGroupBox(QStringLiteral("Mesaj"), panel);
     mesajGrubu->setObjectName(QStringLiteral("GroupBox2"));
     mesajGrubu->setFont(tahoma(13));
@@ -188,15 +201,20 @@ QWidget *SepetSayfasi::altPaneliKur()
     aciklamagir->setTabChangesFocus(true);
     aciklamagir->setMinimumWidth(100);
     mesajDuzen->addWidget(aciklamagir, 1);
+    mesajDuzen->addLayout(toplamlariKur(mesajGrubu));
+    return mesajGrubu;
+}
 
+QLayout *SepetSayfasi::toplamlariKur(QWidget *grup)
+{
     auto *toplamlar = new QGridLayout;
     toplamlar->setVerticalSpacing(2);
     const auto toplamSatiri = [&](int r, const QString &baslik, QLabel *&deger, const char *name,
                                   bool kalin) {
-        auto *b = new QLabel(baslik, mesajGrubu);
+        auto *b = new QLabel(baslik, grup);
         b->setFont(tahoma(13, kalin));
         b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        deger = new QLabel(mesajGrubu);
+        deger = new QLabel(grup);
         deger->setObjectName(QString::fromLatin1(name));
         deger->setFont(tahoma(kalin ? 15 : 13, kalin));
         deger->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -210,9 +228,12 @@ QWidget *SepetSayfasi::altPaneliKur()
     toplamSatiri(2, QStringLiteral("Ara Toplam:"), nettutarl, "nettutarl", false);
     toplamSatiri(3, QStringLiteral("Vergi:"), vergil, "vergil", false);
     toplamSatiri(4, QStringLiteral("Genel Toplam:"), geneltoplaml, "geneltoplaml", true);
-    mesajDuzen->addLayout(toplamlar);
-    satir->addWidget(mesajGrubu, 1);
+    return toplamlar;
+}
 
+// "Gönder" and "Excel Kaydet".
+QLayout *SepetSayfasi::gonderDugmeleriniKur(QWidget *panel)
+{
     auto *dugmeler = new QVBoxLayout;
     gonderDugmesi = new QPushButton(QStringLiteral("Gönder"), panel);
     gonderDugmesi->setObjectName(QStringLiteral("Button1"));
@@ -224,10 +245,9 @@ QWidget *SepetSayfasi::altPaneliKur()
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         dugmeler->addWidget(b);
     }
-    satir->addLayout(dugmeler);
     connect(gonderDugmesi, &QPushButton::clicked, this, &SepetSayfasi::gonder);
     connect(excelDugmesi, &QPushButton::clicked, this, &SepetSayfasi::excelKaydetTiklandi);
-    return panel;
+    return dugmeler;
 }
 
 bool SepetSayfasi::SepetYukle()

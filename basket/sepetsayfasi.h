@@ -87,6 +87,10 @@ protected:
 private:
     QWidget *dugmeCubugunuKur();
     QWidget *altPaneliKur();
+    QWidget *kargoGrubunuKur(QWidget *panel);
+    QWidget *mesajGrubunuKur(QWidget *panel);
+    QLayout *toplamlariKur(QWidget *grup);
+    QLayout *gonderDugmeleriniKur(QWidget *panel);
     // Flips the mark of dataset row `row` and stores it; the screen follows the server.
     void secimiDegistir(int row);
     // Marks every line with `secim`, one call per line on one connection.

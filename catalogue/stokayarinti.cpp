@@ -83,8 +83,18 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
+    root->addWidget(bilgiBandiniKur());
+    root->addWidget(resimAlaniniKur(), 1);
+    root->addWidget(girisBandiniKur());
 
-    // The item band: caption and value pairs.
+    sinyalleriBagla();
+    sekmeSirasiniKur();
+    adet->setFocus();
+}
+
+// The item band: caption and value pairs.
+QWidget *Tstokayarinti::bilgiBandiniKur()
+{
     auto *bilgiBandi = new QWidget(this);
     bilgiBandi->setObjectName(QStringLiteral("Panel1"));
     bilgiBandi->setFixedHeight(97);
@@ -114,9 +124,12 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
     bilgiSatiri(3, QStringLiteral("Marka:"), marka, "marka");
     bilgiSatiri(4, QStringLiteral("Model:"), model, "model");
     bilgiler->setColumnStretch(1, 1);
-    root->addWidget(bilgiBandi);
+    return bilgiBandi;
+}
 
-    // The pictures: the server's, and the web site's over it.
+// The pictures: the server's, and the web site's over it.
+QWidget *Tstokayarinti::resimAlaniniKur()
+{
     auto *resimAlani = new QWidget(this);
     resimAlani->setObjectName(QStringLiteral("ResimAlani"));
     auto *katmanlar = new QStackedLayout(resimAlani);
@@ -131,17 +144,28 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
     katmanlar->addWidget(m_sunucuResmi);
     katmanlar->addWidget(m_asyncResim);
     m_asyncResim->raise();
-    root->addWidget(resimAlani, 1);
+    return resimAlani;
+}
 
-    // The entry band: rates, values, buttons.
+// The entry band: rates, values, buttons.
+QWidget *Tstokayarinti::girisBandiniKur()
+{
     auto *girisBandi = new QWidget(this);
     girisBandi->setObjectName(QStringLiteral("Panel2"));
     girisBandi->setFixedHeight(207);
     auto *giris = new QHBoxLayout(girisBandi);
     giris->setContentsMargins(6, 4, 6, 6);
     giris->setSpacing(8);
+    giris->addWidget(oranPaneliniKur(girisBandi));
+    giris->addWidget(degerPaneliniKur(girisBandi), 1);
+    giris->addLayout(dugmeleriKur(girisBandi));
+    return girisBandi;
+}
 
-    oranPaneli = new QWidget(girisBandi);
+// The four discount rates, hidden until the opener asks for them.
+QWidget *Tstokayarinti::oranPaneliniKur(QWidget *bant)
+{
+    oranPaneli = new QWidget(bant);
     oranPaneli->setObjectName(QStringLiteral("GridPanel2"));
     auto *oranlar = new QGridLayout(oranPaneli);
     oranlar->setContentsMargins(0, 0, 0, 0);
@@ -158,9 +182,13 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
         oranlar->addWidget(edindirim[i], i, 1);
     }
     oranPaneli->setVisible(false);
-    giris->addWidget(oranPaneli);
+    return oranPaneli;
+}
 
-    degerPaneli = new QWidget(girisBandi);
+// The quantity, the unit price and the amounts computed from them.
+QWidget *Tstokayarinti::degerPaneliniKur(QWidget *bant)
+{
+    degerPaneli = new QWidget(bant);
     degerPaneli->setObjectName(QStringLiteral("GridPanel1"));
     auto *degerler = new QGridLayout(degerPaneli);
     degerler->setContentsMargins(0, 0, 0, 0);
@@ -209,13 +237,16 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
     degerler->addWidget(tutarBasligi, 4, 0);
     degerler->addWidget(geneltutar, 4, 1);
     degerler->setColumnStretch(1, 1);
-    giris->addWidget(degerPaneli, 1);
+    return degerPaneli;
+}
 
+QLayout *Tstokayarinti::dugmeleriKur(QWidget *bant)
+{
     auto *dugmeler = new QVBoxLayout;
     dugmeler->setSpacing(8);
-    ekleDugmesi = new QPushButton(QStringLiteral("Sipariş ekle"), girisBandi);
+    ekleDugmesi = new QPushButton(QStringLiteral("Sipariş ekle"), bant);
     ekleDugmesi->setObjectName(QStringLiteral("ParcaliTus1"));
-    vazgecDugmesi = new QPushButton(QStringLiteral("Vazgeç"), girisBandi);
+    vazgecDugmesi = new QPushButton(QStringLiteral("Vazgeç"), bant);
     vazgecDugmesi->setObjectName(QStringLiteral("ParcaliTus2"));
     for (QPushButton *b : {ekleDugmesi, vazgecDugmesi}) {
         b->setFont(tahoma(18, true));
@@ -226,9 +257,11 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
         b->setDefault(false);
         dugmeler->addWidget(b);
     }
-    giris->addLayout(dugmeler);
-    root->addWidget(girisBandi);
+    return dugmeler;
+}
 
+void Tstokayarinti::sinyalleriBagla()
+{
     connect(ekleDugmesi, &QPushButton::clicked, this, &Tstokayarinti::siparisEkle);
     connect(vazgecDugmesi, &QPushButton::clicked, this, &Tstokayarinti::vazgec);
     // adetChange
@@ -242,7 +275,10 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
     // Pasting with the mouse releases no key; the amounts follow every edit.
     for (ParaKutusu *kutu : {birimfiyat, edindirim[0], edindirim[1], edindirim[2], edindirim[3]})
         connect(kutu, &QLineEdit::textEdited, this, [this] { Hesapla(); });
+}
 
+void Tstokayarinti::sekmeSirasiniKur()
+{
     setTabOrder(adet, birimfiyat);
     setTabOrder(birimfiyat, edindirim[0]);
     setTabOrder(edindirim[0], edindirim[1]);
@@ -250,7 +286,6 @@ Tstokayarinti::Tstokayarinti(QWidget *owner, int _stokno) : QDialog(owner), m_st
     setTabOrder(edindirim[2], edindirim[3]);
     setTabOrder(edindirim[3], ekleDugmesi);
     setTabOrder(ekleDugmesi, vazgecDugmesi);
-    adet->setFocus();
 }
 
 Tstokayarinti::~Tstokayarinti() = default;

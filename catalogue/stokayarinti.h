@@ -70,6 +70,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *bilgiBandiniKur();
+    QWidget *resimAlaniniKur();
+    QWidget *girisBandiniKur();
+    QWidget *oranPaneliniKur(QWidget *bant);
+    QWidget *degerPaneliniKur(QWidget *bant);
+    QLayout *dugmeleriKur(QWidget *bant);
+    void sinyalleriBagla();
+    void sekmeSirasiniKur();
     void FormShow();
     void siparisEkle();
     void vazgec();

@@ -98,6 +98,15 @@ QString sayiMetni(double n)
     return FormatFloat(QStringLiteral("#,##0"), n);
 }
 
+bool eklemeOnaylandi(int eklenecek, int degisecek)
+{
+    QString soru = QStringLiteral("%1 satır sepete eklenecek").arg(eklenecek);
+    if (degisecek > 0)
+        soru += QStringLiteral(", sepetteki %1 satırın miktarı değişecek").arg(degisecek);
+    soru += QStringLiteral(". Onaylıyor musunuz?");
+    return MesajGoster(soru, mtConfirmation, {mbYes, mbNo}, mbYes) == mrYes;
+}
+
 } // namespace
 
 QString Thizlisiparis::durumMetni(Durum d)
@@ -150,6 +159,28 @@ Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const T
     setWindowTitle(QStringLiteral("Hızlı Sipariş"));
     resize(1100, 720);
 
+    listeAlaniniKur();
+    islemSatiriniKur();
+    onizlemeyiKur();
+    eslesmeSatiriniKur();
+    exceltus = addButton(QStringLiteral("Excel Kaydet"), "exceltus");
+    sepeteekletus = addButton(QStringLiteral("Sepete Ekle"), "sepeteekletus");
+    kapattus = addButton(QStringLiteral("Kapat"), "kapattus");
+    dugmeleriBagla();
+
+    m_zamanlayici = new QTimer(this);
+    m_zamanlayici->setInterval(40);
+    connect(m_zamanlayici, &QTimer::timeout, this, &Thizlisiparis::sonuclariAl);
+
+    sekmeSirasiniKur();
+    ozetlbl->setText(QStringLiteral("Listeyi yapıştırıp \"Listeyi Oku\"ya basın ya da bir dosya "
+                                    "açın."));
+    dugmeleriAyarla();
+    listeedit->setFocus();
+}
+
+void Thizlisiparis::listeAlaniniKur()
+{
     auto *baslik = new QLabel(
         QStringLiteral("&Parça listesi (her satırda kod ve miktar; sekme, noktalı virgül, virgül "
                        "ya da boşlukla ayrılmış):"),
@@ -163,7 +194,11 @@ Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const T
     listeedit->setFont(pikselYaziTipi(QStringLiteral("Tahoma"), 14, false));
     girdiyiAdlandir(listeedit, baslik);
     govde()->addWidget(listeedit);
+}
 
+// "Listeyi Oku", "Dosya Aç...", the progress of the lookups and "İptal"; the summary under them.
+void Thizlisiparis::islemSatiriniKur()
+{
     auto *islemSatiri = new QHBoxLayout;
     okutus = new QPushButton(QStringLiteral("Listeyi Oku"), this);
     okutus->setObjectName(QStringLiteral("okutus"));
@@ -188,7 +223,10 @@ Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const T
     ozetlbl->setWordWrap(true);
     degerEtiketiYap(ozetlbl, QStringLiteral("Özet"));
     govde()->addWidget(ozetlbl);
+}
 
+void Thizlisiparis::onizlemeyiKur()
+{
     m_onizleme = addListPage(QStringLiteral("Hızlı Sipariş"));
     m_onizleme->setObjectName(QStringLiteral("onizleme"));
     m_onizleme->dataset()->setObjectName(QStringLiteral("HIZLI"));
@@ -208,7 +246,10 @@ Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const T
     connect(grid, &DataGrid::rowDoubleClicked, this, &Thizlisiparis::satirCiftTiklandi);
     // The columns share the width by their weights: the notes get room, the line number little.
     connect(grid, &DataGrid::resized, grid, [grid] { grid->fitProportional(grid->width()); });
+}
 
+void Thizlisiparis::eslesmeSatiriniKur()
+{
     auto *eslesmeSatiri = new QHBoxLayout;
     auto *eslesmeBaslik = new QLabel(QStringLiteral("&Eşleşen ürün:"), this);
     eslesmecombo = new QComboBox(this);
@@ -219,35 +260,29 @@ Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const T
     eslesmeSatiri->addWidget(eslesmeBaslik);
     eslesmeSatiri->addWidget(eslesmecombo, 1);
     govde()->addLayout(eslesmeSatiri);
+}
 
-    exceltus = addButton(QStringLiteral("Excel Kaydet"), "exceltus");
-    sepeteekletus = addButton(QStringLiteral("Sepete Ekle"), "sepeteekletus");
-    kapattus = addButton(QStringLiteral("Kapat"), "kapattus");
-
+void Thizlisiparis::dugmeleriBagla()
+{
     connect(okutus, &QPushButton::clicked, this, &Thizlisiparis::ListeyiOku);
     connect(dosyatus, &QPushButton::clicked, this, &Thizlisiparis::DosyaAc);
     connect(iptaltus, &QPushButton::clicked, this, &Thizlisiparis::Iptal);
     connect(exceltus, &QPushButton::clicked, m_onizleme, &ListPage::excelKaydet);
     connect(sepeteekletus, &QPushButton::clicked, this, &Thizlisiparis::SepeteEkle);
     connect(kapattus, &QPushButton::clicked, this, &Thizlisiparis::reject);
+}
 
-    m_zamanlayici = new QTimer(this);
-    m_zamanlayici->setInterval(40);
-    connect(m_zamanlayici, &QTimer::timeout, this, &Thizlisiparis::sonuclariAl);
-
+void Thizlisiparis::sekmeSirasiniKur()
+{
+    QWidget *liste = m_onizleme->grid()->view();
     setTabOrder(listeedit, okutus);
     setTabOrder(okutus, dosyatus);
     setTabOrder(dosyatus, iptaltus);
-    setTabOrder(iptaltus, grid->view());
-    setTabOrder(grid->view(), eslesmecombo);
+    setTabOrder(iptaltus, liste);
+    setTabOrder(liste, eslesmecombo);
     setTabOrder(eslesmecombo, exceltus);
     setTabOrder(exceltus, sepeteekletus);
     setTabOrder(sepeteekletus, kapattus);
-
-    ozetlbl->setText(QStringLiteral("Listeyi yapıştırıp \"Listeyi Oku\"ya basın ya da bir dosya "
-                                    "açın."));
-    dugmeleriAyarla();
-    listeedit->setFocus();
 }
 
 Thizlisiparis::~Thizlisiparis() = default;
@@ -720,9 +755,22 @@ void Thizlisiparis::SepeteEkle()
 {
     if (mesgul())
         return;
-    QList<SepetGonderimi> gonderimler;
-    QList<int> kalemler; // the line of each sending
-    int eklenecek = 0, degisecek = 0;
+    Gonderilecekler g = gonderilecekleriTopla();
+    if (g.gonderimler.isEmpty()) {
+        MesajGoster(QStringLiteral("Sepete eklenecek satır yok. \"Bulundu\" ya da \"Sepette var\" "
+                                   "olan satırları işaretleyin; birden fazla eşleşmesi olanlarda "
+                                   "önce ürünü seçin."),
+                    mtWarning, {mbOK}, mbOK);
+        return;
+    }
+    if (!eklemeOnaylandi(g.eklenecek, g.degisecek))
+        return;
+    gonderimiBaslat(std::move(g.gonderimler), g.kalemler);
+}
+
+Thizlisiparis::Gonderilecekler Thizlisiparis::gonderilecekleriTopla() const
+{
+    Gonderilecekler out;
     for (int i = 0; i < m_kalemler.size(); ++i) {
         const Kalem &k = m_kalemler[i];
         if (!k.ekle || !k.gonderilebilir())
@@ -736,30 +784,21 @@ void Thizlisiparis::SepeteEkle()
             g.degerler.fiyat = k.sepetKalemi.birimfiyat;
             std::copy(std::begin(k.sepetKalemi.indirim), std::end(k.sepetKalemi.indirim),
                       g.degerler.ind);
-            ++degisecek;
+            ++out.degisecek;
         } else {
             g.kaynak = a->gonderilecek;
             g.degerler.fiyat = a->kalem.birimfiyat;
             std::copy(std::begin(a->kalem.indirim), std::end(a->kalem.indirim), g.degerler.ind);
-            ++eklenecek;
+            ++out.eklenecek;
         }
-        gonderimler << g;
-        kalemler << i;
+        out.gonderimler << g;
+        out.kalemler << i;
     }
-    if (gonderimler.isEmpty()) {
-        MesajGoster(QStringLiteral("Sepete eklenecek satır yok. \"Bulundu\" ya da \"Sepette var\" "
-                                   "olan satırları işaretleyin; birden fazla eşleşmesi olanlarda "
-                                   "önce ürünü seçin."),
-                    mtWarning, {mbOK}, mbOK);
-        return;
-    }
-    QString soru = QStringLiteral("%1 satır sepete eklenecek").arg(eklenecek);
-    if (degisecek > 0)
-        soru += QStringLiteral(", sepetteki %1 satırın miktarı değişecek").arg(degisecek);
-    soru += QStringLiteral(". Onaylıyor musunuz?");
-    if (MesajGoster(soru, mtConfirmation, {mbYes, mbNo}, mbYes) != mrYes)
-        return;
+    return out;
+}
 
+void Thizlisiparis::gonderimiBaslat(QList<SepetGonderimi> gonderimler, const QList<int> &kalemler)
+{
     m_ekleniyor = true;
     m_eklemeIptal = std::make_shared<std::atomic<bool>>(false);
     ilerleme->setRange(0, int(gonderimler.size()));
@@ -773,56 +812,68 @@ void Thizlisiparis::SepeteEkle()
         const QList<GonderimSonucu> sonuclar = izleyici->future().result();
         m_ekleniyor = false;
         m_eklemeIptal.reset();
-        bool degisti = false;
-        int tamam = 0, olmadi = 0;
-        for (int j = 0; j < sonuclar.size() && j < kalemler.size(); ++j) {
-            const GonderimSonucu &g = sonuclar[j];
-            using enum GonderimSonucu::Durum;
-            if (g.durum == Gonderilmedi)
-                continue;
-            const bool degistir = gonderimler[j].degistir;
-            Kalem &k = m_kalemler[kalemler[j]];
-            if (g.durum == Kaydedildi) {
-                k.gonderildi = true;
-                k.ekle = false;
-                k.durum = degistir ? Durum::Degistirildi : Durum::Eklendi;
-                k.mesaj = degistir ? QStringLiteral("Miktar %1 oldu")
-                                         .arg(sayiMetni(gonderimler[j].degerler.miktar))
-                                   : QString();
-                degisti = true;
-                ++tamam;
-            } else if (g.durum == Belirsiz) {
-                // Neither stored nor refused for sure: not sent again unless ticked anew.
-                k.durum = Durum::Belirsiz;
-                k.ekle = false;
-                k.mesaj =
-                    (g.sepetOkunamadi ? QStringLiteral("Cevap gelmedi, sepet de okunamadı")
-                                      : QStringLiteral("Cevap gelmedi ve satır sepette henüz yok; "
-                                                       "sunucu yine de ekleyebilir")) +
-                    QStringLiteral(". Sepeti kontrol edin; gerekirse satırı yeniden "
-                                   "işaretleyin (%1)")
-                        .arg(g.hata ? g.hata->text : QString());
-                degisti = true;
-                ++olmadi;
-            } else {
-                k.durum = Durum::Eklenemedi;
-                k.mesaj = g.hata ? g.hata->text
-                                 : QStringLiteral("Sunucu satırı kabul etmedi; tekrar deneyin");
-                ++olmadi;
-            }
-            satiriYaz(kalemler[j]);
-        }
-        ozetiYaz();
-        ozetlbl->setText(ozetlbl->text() + QStringLiteral(" Bu gönderimde %1 satır işlendi, %2 "
-                                                          "satır işlenemedi.")
-                                               .arg(tamam)
-                                               .arg(olmadi));
-        dugmeleriAyarla();
-        if (degisti)
-            emit sepetDegisti();
+        gonderimSonuclariniYaz(sonuclar, kalemler, gonderimler);
     });
     izleyici->setFuture(
         m_kontrol.sepeteGonder(std::move(gonderimler), cevapZamanAsimi(), m_eklemeIptal));
+}
+
+void Thizlisiparis::gonderimSonuclariniYaz(const QList<GonderimSonucu> &sonuclar,
+                                           const QList<int> &kalemler,
+                                           const QList<SepetGonderimi> &gonderimler)
+{
+    bool degisti = false;
+    int tamam = 0, olmadi = 0;
+    for (int j = 0; j < sonuclar.size() && j < kalemler.size(); ++j) {
+        const GonderimSonucu &g = sonuclar[j];
+        using enum GonderimSonucu::Durum;
+        if (g.durum == Gonderilmedi)
+            continue;
+        kalemSonucunuYaz(m_kalemler[kalemler[j]], g, gonderimler[j]);
+        if (g.durum == Kaydedildi)
+            ++tamam;
+        else
+            ++olmadi;
+        // An unanswered line may still be stored: the basket is read again for it too.
+        degisti = degisti || g.durum == Kaydedildi || g.durum == Belirsiz;
+        satiriYaz(kalemler[j]);
+    }
+    ozetiYaz();
+    ozetlbl->setText(ozetlbl->text() + QStringLiteral(" Bu gönderimde %1 satır işlendi, %2 "
+                                                      "satır işlenemedi.")
+                                           .arg(tamam)
+                                           .arg(olmadi));
+    dugmeleriAyarla();
+    if (degisti)
+        emit sepetDegisti();
+}
+
+void Thizlisiparis::kalemSonucunuYaz(Kalem &k, const GonderimSonucu &g,
+                                     const SepetGonderimi &gonderim)
+{
+    using enum GonderimSonucu::Durum;
+    if (g.durum == Kaydedildi) {
+        k.gonderildi = true;
+        k.ekle = false;
+        k.durum = gonderim.degistir ? Durum::Degistirildi : Durum::Eklendi;
+        k.mesaj = gonderim.degistir
+                      ? QStringLiteral("Miktar %1 oldu").arg(sayiMetni(gonderim.degerler.miktar))
+                      : QString();
+    } else if (g.durum == Belirsiz) {
+        // Neither stored nor refused for sure: not sent again unless ticked anew.
+        k.durum = Durum::Belirsiz;
+        k.ekle = false;
+        k.mesaj = (g.sepetOkunamadi ? QStringLiteral("Cevap gelmedi, sepet de okunamadı")
+                                    : QStringLiteral("Cevap gelmedi ve satır sepette henüz yok; "
+                                                     "sunucu yine de ekleyebilir")) +
+                  QStringLiteral(". Sepeti kontrol edin; gerekirse satırı yeniden "
+                                 "işaretleyin (%1)")
+                      .arg(g.hata ? g.hata->text : QString());
+    } else {
+        k.durum = Durum::Eklenemedi;
+        k.mesaj =
+            g.hata ? g.hata->text : QStringLiteral("Sunucu satırı kabul etmedi; tekrar deneyin");
+    }
 }
 
 } // namespace dorava

@@ -145,6 +145,20 @@ private:
         }
     };
 
+    // The ticked lines that can be sent, as the calls that send them.
+    struct Gonderilecekler {
+        QList<SepetGonderimi> gonderimler;
+        QList<int> kalemler; // the line of each sending
+        int eklenecek = 0;
+        int degisecek = 0;
+    };
+
+    void listeAlaniniKur();
+    void islemSatiriniKur();
+    void onizlemeyiKur();
+    void eslesmeSatiriniKur();
+    void dugmeleriBagla();
+    void sekmeSirasiniKur();
     void listeyiKur(const ListeSonucu &liste);
     void cozumuBaslat();
     void sonuclariAl();
@@ -158,6 +172,12 @@ private:
     void odakDegisti(int row);
     void eslesmeSecildi(int index);
     void satirCiftTiklandi(int row);
+    Gonderilecekler gonderilecekleriTopla() const;
+    void gonderimiBaslat(QList<SepetGonderimi> gonderimler, const QList<int> &kalemler);
+    void gonderimSonuclariniYaz(const QList<GonderimSonucu> &sonuclar, const QList<int> &kalemler,
+                                const QList<SepetGonderimi> &gonderimler);
+    // What a line shows once its sending has come back.
+    void kalemSonucunuYaz(Kalem &k, const GonderimSonucu &g, const SepetGonderimi &gonderim);
 
     HizliSiparisKontrolcusu m_kontrol;
     QList<Kalem> m_kalemler;

@@ -186,6 +186,83 @@ QString ilkSayfa(zip_t *zip)
     return QStringLiteral("xl/worksheets/sheet1.xml");
 }
 
+// One cell's value by its type: the shared text it points to, its own text, or a number.
+// Reads up to the cell's end.
+QVariant hucreOku(QXmlStreamReader &r, const QString &tip, const QStringList &metinler)
+{
+    QString deger;
+    QString satirIci;
+    while (!(r.isEndElement() && r.name() == u"c") && !r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"v")
+            deger = r.readElementText();
+        else if (r.isStartElement() && r.name() == u"t")
+            satirIci += r.readElementText();
+    }
+    if (tip == u"s") {
+        const int i = deger.toInt();
+        return i >= 0 && i < metinler.size() ? metinler.at(i) : QString();
+    }
+    if (tip == u"inlineStr")
+        return satirIci;
+    if (tip == u"str" || tip == u"e" || tip == u"b")
+        return deger;
+    bool ok = false;
+    const double n = deger.toDouble(&ok);
+    return ok ? QVariant(n) : QVariant(deger);
+}
+
+// The cell `r` stands on into its column of `satir`; a cell beyond the columns a list can
+// have is skipped.
+void hucreyiKoy(QXmlStreamReader &r, QVariantList &satir, const QStringList &metinler)
+{
+    const QXmlStreamAttributes a = r.attributes();
+    int sutun = sutunNo(a.value(QStringLiteral("r")));
+    if (sutun < 0)
+        sutun = int(satir.size());
+    if (sutun > 255) {
+        r.skipCurrentElement();
+        return;
+    }
+    const QVariant hucre = hucreOku(r, a.value(QStringLiteral("t")).toString(), metinler);
+    while (satir.size() < sutun)
+        satir << QVariant();
+    if (satir.size() == sutun)
+        satir << hucre;
+    else
+        satir[sutun] = hucre;
+}
+
+// The rows of a sheet's XML, with `metinler` the workbook's shared texts.
+ListeDosyasi sayfaOku(const QByteArray &veri, const QStringList &metinler)
+{
+    ListeDosyasi d;
+    QXmlStreamReader r(veri);
+    QVariantList satir;
+    int satirNo = 0; // the current row's number in the sheet, from 1
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"row") {
+            const int numara = r.attributes().value(QStringLiteral("r")).toInt();
+            satirNo = numara > satirNo ? numara : satirNo + 1;
+            if (satirNo > kEnFazlaListeSatiri + 1)
+                return hatali(cokUzun(satirNo));
+            // Rows left out of the sheet (empty ones) keep their place, so line numbers agree
+            // with what the dealer sees in the spreadsheet.
+            while (d.satirlar.size() < satirNo - 1)
+                d.satirlar << QVariantList();
+            satir.clear();
+        } else if (r.isEndElement() && r.name() == u"row") {
+            d.satirlar << satir;
+        } else if (r.isStartElement() && r.name() == u"c") {
+            hucreyiKoy(r, satir, metinler);
+        }
+    }
+    if (r.hasError())
+        return hatali(QStringLiteral("Excel dosyasının sayfası bozuk: %1").arg(r.errorString()));
+    return d;
+}
+
 } // namespace
 
 QString MetinDosyasiCoz(const QByteArray &veri, bool *ikili)
@@ -236,70 +313,7 @@ ListeDosyasi XlsxOku(const QString &dosyaAdi)
                 ? QStringLiteral("Dosya bir Excel (.xlsx) dosyası değil: sayfa bulunamadı.")
                 : hata);
     zip.reset();
-
-    ListeDosyasi d;
-    QXmlStreamReader r(veri);
-    QVariantList satir;
-    int satirNo = 0; // the current row's number in the sheet, from 1
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == u"row") {
-            const int numara = r.attributes().value(QStringLiteral("r")).toInt();
-            satirNo = numara > satirNo ? numara : satirNo + 1;
-            if (satirNo > kEnFazlaListeSatiri + 1)
-                return hatali(cokUzun(satirNo));
-            // Rows left out of the sheet (empty ones) keep their place, so line numbers agree
-            // with what the dealer sees in the spreadsheet.
-            while (d.satirlar.size() < satirNo - 1)
-                d.satirlar << QVariantList();
-            satir.clear();
-        } else if (r.isEndElement() && r.name() == u"row") {
-            d.satirlar << satir;
-        } else if (r.isStartElement() && r.name() == u"c") {
-            const QXmlStreamAttributes a = r.attributes();
-            int sutun = sutunNo(a.value(QStringLiteral("r")));
-            if (sutun < 0)
-                sutun = int(satir.size());
-            if (sutun > 255) {
-                r.skipCurrentElement();
-                continue;
-            }
-            const QString tip = a.value(QStringLiteral("t")).toString();
-            QString deger;
-            QString satirIci;
-            while (!(r.isEndElement() && r.name() == u"c") && !r.atEnd()) {
-                r.readNext();
-                if (r.isStartElement() && r.name() == u"v")
-                    deger = r.readElementText();
-                else if (r.isStartElement() && r.name() == u"t")
-                    satirIci += r.readElementText();
-            }
-            QVariant hucre;
-            if (tip == u"s") {
-                const int i = deger.toInt();
-                hucre = i >= 0 && i < metinler.size() ? metinler.at(i) : QString();
-            } else if (tip == u"inlineStr") {
-                hucre = satirIci;
-            } else if (tip == u"str" || tip == u"e") {
-                hucre = deger;
-            } else if (tip == u"b") {
-                hucre = deger;
-            } else {
-                bool ok = false;
-                const double n = deger.toDouble(&ok);
-                hucre = ok ? QVariant(n) : QVariant(deger);
-            }
-            while (satir.size() < sutun)
-                satir << QVariant();
-            if (satir.size() == sutun)
-                satir << hucre;
-            else
-                satir[sutun] = hucre;
-        }
-    }
-    if (r.hasError())
-        return hatali(QStringLiteral("Excel dosyasının sayfası bozuk: %1").arg(r.errorString()));
-    return d;
+    return sayfaOku(veri, metinler);
 }
 
 ListeDosyasi XlsOku(const QString &dosyaAdi)

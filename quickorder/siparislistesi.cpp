@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 namespace dorava {
 
@@ -135,6 +136,167 @@ QString sayiMetni(int n)
     return s;
 }
 
+// The lines of a text, whatever its line ends, without a byte-order mark.
+QStringList satirlaraAyir(const QString &metin)
+{
+    QString duz = metin;
+    if (duz.startsWith(QChar(0xFEFF)))
+        duz.remove(0, 1);
+    duz.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    duz.replace(u'\r', u'\n');
+    return duz.split(u'\n');
+}
+
+// The one separator of the whole text; none when its cells are separated by blanks.
+QChar ayiriciBul(const QStringList &satirlar)
+{
+    bool sekme = false, noktaliVirgul = false;
+    for (const QString &s : satirlar) {
+        sekme = sekme || s.contains(u'\t');
+        noktaliVirgul = noktaliVirgul || s.contains(u';');
+    }
+    if (sekme)
+        return u'\t';
+    if (noktaliVirgul)
+        return u';';
+    if (virgulAyiriciMi(satirlar))
+        return u',';
+    return {};
+}
+
+// Blanks: the last token is the quantity when it reads as a number; the rest is the code, which
+// may have blanks of its own ("04152 YZZA1 2").
+QVariantList bosluklaHucrelereBol(const QString &satir)
+{
+    QVariantList hucreler;
+    const QStringList parcalar = bosluklaBol(satir);
+    double m = 0;
+    QString h;
+    if (parcalar.size() >= 2 && MiktarOku(parcalar.last(), &m, &h)) {
+        hucreler << parcalar.mid(0, parcalar.size() - 1).join(u' ') << parcalar.last();
+    } else if (parcalar.size() >= 2) {
+        // Not a quantity, but meant as one ("ABC -2", "ABC 2,5x"): kept for its message.
+        static const QRegularExpression sayiyaBenzer(QStringLiteral("^[+-]?[\\d.,]+\\S*$"));
+        if (sayiyaBenzer.match(parcalar.last()).hasMatch() || miktarBasligi(parcalar.last()))
+            hucreler << parcalar.mid(0, parcalar.size() - 1).join(u' ') << parcalar.last();
+        else
+            hucreler << parcalar.join(u' ');
+    } else {
+        for (const QString &p : parcalar)
+            hucreler << p;
+    }
+    return hucreler;
+}
+
+// "ABC,2,5" in a comma list whose other rows have two cells: a decimal comma that slipped
+// through unquoted. Joined, it is refused as fractional instead of read as 2.
+void ondalikVirgulleriBirlestir(QList<QVariantList> &satirlar)
+{
+    QHash<int, int> sayac;
+    for (const QVariantList &h : satirlar) {
+        if (!bosSatir(h))
+            sayac[int(h.size())]++;
+    }
+    int enSik = 0, enSikSayi = 0;
+    for (auto it = sayac.cbegin(); it != sayac.cend(); ++it) {
+        if (it.value() > enSikSayi) {
+            enSik = it.key();
+            enSikSayi = it.value();
+        }
+    }
+    static const QRegularExpression rakam(QStringLiteral("^\\d+$"));
+    for (QVariantList &h : satirlar) {
+        if (h.size() == enSik + 1 && h.size() >= 3 &&
+            rakam.match(h.at(h.size() - 2).toString()).hasMatch() &&
+            rakam.match(h.last().toString()).hasMatch()) {
+            const QString birlesik = h.at(h.size() - 2).toString() + u',' + h.last().toString();
+            h.removeLast();
+            h.last() = birlesik;
+        }
+    }
+}
+
+int bosOlmayanSatirSayisi(const QList<QVariantList> &satirlar)
+{
+    int dolu = 0;
+    for (const QVariantList &s : satirlar) {
+        if (!bosSatir(s))
+            ++dolu;
+    }
+    return dolu;
+}
+
+// Where the code and the quantity are; without a header the first two cells.
+struct Sutunlar {
+    int kod = 0;
+    int miktar = 1;
+};
+
+// The columns a header row names; nothing when the row names none (it is data).
+std::optional<Sutunlar> basliktakiSutunlar(const QVariantList &baslik)
+{
+    int k = -1, m = -1;
+    for (int i = 0; i < baslik.size(); ++i) {
+        const QString h = hucreMetni(baslik.at(i));
+        if (k < 0 && kodBasligi(h))
+            k = i;
+        else if (m < 0 && miktarBasligi(h))
+            m = i;
+    }
+    if (k < 0 && m < 0)
+        return std::nullopt;
+    Sutunlar sutunlar;
+    sutunlar.kod = k >= 0 ? k : (m == 0 ? 1 : 0);
+    sutunlar.miktar = m >= 0 ? m : sutunlar.kod + 1;
+    return sutunlar;
+}
+
+// One row's code and quantity, checked; `hata` says what is wrong with them.
+ListeSatiri satiriOku(const QVariantList &s, int satirNo, Sutunlar sutunlar)
+{
+    ListeSatiri satir;
+    satir.satirNo = satirNo;
+    satir.kod = sutunlar.kod < s.size() ? hucreMetni(s.at(sutunlar.kod)) : QString();
+    const QVariant miktarHucresi = sutunlar.miktar < s.size() ? s.at(sutunlar.miktar) : QVariant();
+    const QString normal = KodNormallestir(satir.kod);
+    if (satir.kod.isEmpty() || normal.isEmpty()) {
+        satir.hata = QStringLiteral("Kod yok");
+    } else if (satir.kod.size() > kEnFazlaKodUzunlugu) {
+        satir.hata = QStringLiteral("Kod çok uzun (%1 karakter, en çok %2)")
+                         .arg(satir.kod.size())
+                         .arg(kEnFazlaKodUzunlugu);
+        satir.kod = satir.kod.left(kEnFazlaKodUzunlugu) + QStringLiteral("…");
+    } else if (normal.size() < kEnAzKodUzunlugu) {
+        satir.hata = QStringLiteral("Kod çok kısa (en az %1 karakter)").arg(kEnAzKodUzunlugu);
+    }
+    if (hucreMetni(miktarHucresi).isEmpty()) {
+        satir.miktar = 1;
+    } else {
+        QString miktarHatasi;
+        if (!MiktarOku(miktarHucresi, &satir.miktar, &miktarHatasi) && satir.hata.isEmpty())
+            satir.hata = miktarHatasi;
+    }
+    return satir;
+}
+
+// A later line with the same code: its quantity goes into the first line, which says so.
+void ayniKoduEkle(ListeSatiri &ilkSatir, const ListeSatiri &satir)
+{
+    const double toplam = ilkSatir.miktar + satir.miktar;
+    ilkSatir.birlesen << satir.satirNo;
+    QStringList nolar;
+    for (int n : ilkSatir.birlesen)
+        nolar << QString::number(n);
+    if (toplam > kEnFazlaMiktar) {
+        ilkSatir.hata = QStringLiteral("Miktarlar birleşince %1 oluyor, en çok %2 olabilir")
+                            .arg(toplam)
+                            .arg(sayiMetni(kEnFazlaMiktar));
+    }
+    ilkSatir.miktar = toplam;
+    ilkSatir.not_ = QStringLiteral("Aynı kod %1. satırda da var: miktarlar toplandı")
+                        .arg(nolar.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 bool MiktarOku(const QVariant &hucre, double *miktar, QString *hata)
@@ -193,26 +355,8 @@ bool MiktarOku(const QVariant &hucre, double *miktar, QString *hata)
 
 QList<QVariantList> MetniBol(const QString &metin)
 {
-    QString duz = metin;
-    if (duz.startsWith(QChar(0xFEFF)))
-        duz.remove(0, 1);
-    duz.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    duz.replace(u'\r', u'\n');
-    const QStringList satirlar = duz.split(u'\n');
-
-    QChar ayirici;
-    bool sekme = false, noktaliVirgul = false;
-    for (const QString &s : satirlar) {
-        sekme = sekme || s.contains(u'\t');
-        noktaliVirgul = noktaliVirgul || s.contains(u';');
-    }
-    if (sekme)
-        ayirici = u'\t';
-    else if (noktaliVirgul)
-        ayirici = u';';
-    else if (virgulAyiriciMi(satirlar))
-        ayirici = u',';
-
+    const QStringList satirlar = satirlaraAyir(metin);
+    const QChar ayirici = ayiriciBul(satirlar);
     QList<QVariantList> out;
     out.reserve(satirlar.size());
     for (const QString &s : satirlar) {
@@ -221,54 +365,12 @@ QList<QVariantList> MetniBol(const QString &metin)
             for (const QString &a : alanlaraBol(s, ayirici))
                 hucreler << a;
         } else {
-            // Blanks: the last token is the quantity when it reads as a number; the rest is the
-            // code, which may have blanks of its own ("04152 YZZA1 2").
-            const QStringList parcalar = bosluklaBol(s);
-            double m = 0;
-            QString h;
-            if (parcalar.size() >= 2 && MiktarOku(parcalar.last(), &m, &h)) {
-                hucreler << parcalar.mid(0, parcalar.size() - 1).join(u' ') << parcalar.last();
-            } else if (parcalar.size() >= 2) {
-                // Not a quantity, but meant as one ("ABC -2", "ABC 2,5x"): kept for its message.
-                static const QRegularExpression sayiyaBenzer(QStringLiteral("^[+-]?[\\d.,]+\\S*$"));
-                if (sayiyaBenzer.match(parcalar.last()).hasMatch() ||
-                    miktarBasligi(parcalar.last()))
-                    hucreler << parcalar.mid(0, parcalar.size() - 1).join(u' ') << parcalar.last();
-                else
-                    hucreler << parcalar.join(u' ');
-            } else {
-                for (const QString &p : parcalar)
-                    hucreler << p;
-            }
+            hucreler = bosluklaHucrelereBol(s);
         }
         out << hucreler;
     }
-    if (ayirici == u',') {
-        // "ABC,2,5" in a comma list whose other rows have two cells: a decimal comma that
-        // slipped through unquoted. Joined, it is refused as fractional instead of read as 2.
-        QHash<int, int> sayac;
-        for (const QVariantList &h : out) {
-            if (!bosSatir(h))
-                sayac[int(h.size())]++;
-        }
-        int enSik = 0, enSikSayi = 0;
-        for (auto it = sayac.cbegin(); it != sayac.cend(); ++it) {
-            if (it.value() > enSikSayi) {
-                enSik = it.key();
-                enSikSayi = it.value();
-            }
-        }
-        static const QRegularExpression rakam(QStringLiteral("^\\d+$"));
-        for (QVariantList &h : out) {
-            if (h.size() == enSik + 1 && h.size() >= 3 &&
-                rakam.match(h.at(h.size() - 2).toString()).hasMatch() &&
-                rakam.match(h.last().toString()).hasMatch()) {
-                const QString birlesik = h.at(h.size() - 2).toString() + u',' + h.last().toString();
-                h.removeLast();
-                h.last() = birlesik;
-            }
-        }
-    }
+    if (ayirici == u',')
+        ondalikVirgulleriBirlestir(out);
     return out;
 }
 
@@ -303,35 +405,20 @@ ListeSonucu MetniCoz(const QString &metin)
 ListeSonucu HucreleriCoz(const QList<QVariantList> &satirlar)
 {
     ListeSonucu sonuc;
-    int dolu = 0;
-    for (const QVariantList &s : satirlar) {
-        if (!bosSatir(s))
-            ++dolu;
-    }
-    int kodSutunu = 0, miktarSutunu = 1;
+    Sutunlar sutunlar;
     int ilk = 0;
     while (ilk < satirlar.size() && bosSatir(satirlar.at(ilk)))
         ++ilk;
-    if (ilk < satirlar.size()) {
-        const QVariantList &baslik = satirlar.at(ilk);
-        int k = -1, m = -1;
-        for (int i = 0; i < baslik.size(); ++i) {
-            const QString h = hucreMetni(baslik.at(i));
-            if (k < 0 && kodBasligi(h))
-                k = i;
-            else if (m < 0 && miktarBasligi(h))
-                m = i;
-        }
-        if (k >= 0 || m >= 0) {
-            sonuc.baslikAtlandi = true;
-            kodSutunu = k >= 0 ? k : (m == 0 ? 1 : 0);
-            miktarSutunu = m >= 0 ? m : kodSutunu + 1;
-            ++ilk;
-        }
-    }
-    if (!sonuc.baslikAtlandi)
+    const std::optional<Sutunlar> baslik =
+        ilk < satirlar.size() ? basliktakiSutunlar(satirlar.at(ilk)) : std::nullopt;
+    if (baslik) {
+        sonuc.baslikAtlandi = true;
+        sutunlar = *baslik;
+        ++ilk;
+    } else {
         ilk = 0;
-    const int veriSatiri = dolu - (sonuc.baslikAtlandi ? 1 : 0);
+    }
+    const int veriSatiri = bosOlmayanSatirSayisi(satirlar) - (sonuc.baslikAtlandi ? 1 : 0);
     if (veriSatiri > kEnFazlaListeSatiri) {
         sonuc.hata = QStringLiteral("Liste çok uzun: %1 satır var, en çok %2 satır okunur.")
                          .arg(sayiMetni(veriSatiri), sayiMetni(kEnFazlaListeSatiri));
@@ -343,48 +430,15 @@ ListeSonucu HucreleriCoz(const QList<QVariantList> &satirlar)
         const QVariantList &s = satirlar.at(r);
         if (bosSatir(s))
             continue;
-        ListeSatiri satir;
-        satir.satirNo = r + 1;
-        satir.kod = kodSutunu < s.size() ? hucreMetni(s.at(kodSutunu)) : QString();
-        const QVariant miktarHucresi = miktarSutunu < s.size() ? s.at(miktarSutunu) : QVariant();
-        const QString normal = KodNormallestir(satir.kod);
-        if (satir.kod.isEmpty() || normal.isEmpty()) {
-            satir.hata = QStringLiteral("Kod yok");
-        } else if (satir.kod.size() > kEnFazlaKodUzunlugu) {
-            satir.hata = QStringLiteral("Kod çok uzun (%1 karakter, en çok %2)")
-                             .arg(satir.kod.size())
-                             .arg(kEnFazlaKodUzunlugu);
-            satir.kod = satir.kod.left(kEnFazlaKodUzunlugu) + QStringLiteral("…");
-        } else if (normal.size() < kEnAzKodUzunlugu) {
-            satir.hata = QStringLiteral("Kod çok kısa (en az %1 karakter)").arg(kEnAzKodUzunlugu);
-        }
-        if (hucreMetni(miktarHucresi).isEmpty()) {
-            satir.miktar = 1;
-        } else {
-            QString miktarHatasi;
-            if (!MiktarOku(miktarHucresi, &satir.miktar, &miktarHatasi) && satir.hata.isEmpty())
-                satir.hata = miktarHatasi;
-        }
+        const ListeSatiri satir = satiriOku(s, r + 1, sutunlar);
         if (!satir.hata.isEmpty()) {
             sonuc.satirlar << satir;
             continue;
         }
+        const QString normal = KodNormallestir(satir.kod);
         const auto onceki = kodSirasi.constFind(normal);
         if (onceki != kodSirasi.cend()) {
-            ListeSatiri &ilkSatir = sonuc.satirlar[*onceki];
-            const double toplam = ilkSatir.miktar + satir.miktar;
-            ilkSatir.birlesen << satir.satirNo;
-            QStringList nolar;
-            for (int n : ilkSatir.birlesen)
-                nolar << QString::number(n);
-            if (toplam > kEnFazlaMiktar) {
-                ilkSatir.hata = QStringLiteral("Miktarlar birleşince %1 oluyor, en çok %2 olabilir")
-                                    .arg(toplam)
-                                    .arg(sayiMetni(kEnFazlaMiktar));
-            }
-            ilkSatir.miktar = toplam;
-            ilkSatir.not_ = QStringLiteral("Aynı kod %1. satırda da var: miktarlar toplandı")
-                                .arg(nolar.join(QStringLiteral(", ")));
+            ayniKoduEkle(sonuc.satirlar[*onceki], satir);
             continue;
         }
         kodSirasi.insert(normal, int(sonuc.satirlar.size()));
