@@ -39,7 +39,8 @@ public:
     LocalDataset *kargo() const { return m_kargo; }
     // The totals the labels show now.
     const SepetToplami &toplamlar() const { return m_toplam; }
-    QMenu *PopupMenu1() const { return m_popup; }
+    // The basket lines' popup menu (objectName "PopupMenu1").
+    QMenu *satirMenusu() const { return m_popup; }
 
     // Stores one line's mark on the server. The failure, if any, has been shown.
     CallOutcome SecimKaydet(int sirano, int secim);

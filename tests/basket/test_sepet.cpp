@@ -236,8 +236,8 @@ private slots:
         auto *sayfa = sepetiAc(*w);
         Sunucu s(m_server.port(), kBayi);
         QAction *hepsiniSil =
-            sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("HepsiniSil1"));
-        QAction *satirSil = sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("SatrSil1"));
+            sayfa->satirMenusu()->findChild<QAction *>(QStringLiteral("HepsiniSil1"));
+        QAction *satirSil = sayfa->satirMenusu()->findChild<QAction *>(QStringLiteral("SatrSil1"));
 
         {
             MesajKaydi hayir;
@@ -318,7 +318,7 @@ private slots:
         const int bes = satirBul(*sayfa->dataset(), u"STOKNO", 5);
         QTest::mouseClick(sayfa->grid()->view()->viewport(), Qt::LeftButton, {},
                           hucre(sayfa->grid(), bes, u"BARKOD"));
-        sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("Deitir1"))->trigger();
+        sayfa->satirMenusu()->findChild<QAction *>(QStringLiteral("Deitir1"))->trigger();
         QVERIFY(menu.wasAnswered());
         QCOMPARE(onceki, QStringLiteral("1"));
         sunucu = s->SepetVer2(1);

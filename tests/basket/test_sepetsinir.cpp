@@ -353,7 +353,7 @@ private slots:
         {
             MesajKaydi satir;
             satir.siradakiYanit(mrYes);
-            s.sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("SatrSil1"))->trigger();
+            s.sayfa->satirMenusu()->findChild<QAction *>(QStringLiteral("SatrSil1"))->trigger();
             QCOMPARE(satir.mesajlar().size(), 2);
             QCOMPARE(satir.sonMesaj().metin, QStringLiteral("Satır silinemedi !"));
             QCOMPARE(satir.sonMesaj().baslik, QStringLiteral("Uyarı"));
@@ -361,7 +361,7 @@ private slots:
         {
             MesajKaydi hepsi;
             hepsi.siradakiYanit(mrYes);
-            s.sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("HepsiniSil1"))->trigger();
+            s.sayfa->satirMenusu()->findChild<QAction *>(QStringLiteral("HepsiniSil1"))->trigger();
             QCOMPARE(hepsi.mesajlar().size(), 2);
             QCOMPARE(hepsi.sonMesaj().metin, QStringLiteral("Sepet silinemedi !"));
         }
@@ -383,7 +383,7 @@ private slots:
             QCOMPARE(cevap.sonMesaj().metin, QStringLiteral("Gönderilecek Parça Yok "));
         }
         MesajKaydi soru;
-        s.sayfa->PopupMenu1()->findChild<QAction *>(QStringLiteral("HepsiniSil1"))->trigger();
+        s.sayfa->satirMenusu()->findChild<QAction *>(QStringLiteral("HepsiniSil1"))->trigger();
         QTest::mouseClick(bul<QPushButton>(s.sayfa, "Button4"), Qt::LeftButton);
         QVERIFY(soru.mesajlar().isEmpty());
         QCOMPARE(sunucu.secimCagrisi, 0);
