@@ -25,6 +25,9 @@ void print(FILE *to, const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), to);
     std::fputc('\n', to);
+    // A line is read by whoever started us (the demo server's address) while we run, also when
+    // the output goes to a file or a pipe.
+    std::fflush(to);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every package the build, the client and the tests need (Debian 12).
+# Installs every package the build, the client, the tests and the Debian packaging need
+# (Debian 12).
 # A no-op when everything is already present, so the README commands can run it every time.
 set -euo pipefail
 
@@ -10,8 +11,9 @@ PACKAGES=(
   qt6-image-formats-plugins qt6-translations-l10n libgl-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
   libfreexl-dev libzip-dev python3-openpyxl qt6-pdf-dev
-  fonts-dejavu-core fonts-liberation2 xvfb xauth openbox libxcb1-dev tzdata
+  fonts-dejavu-core fonts-liberation2 xvfb xauth openbox xdotool libxcb1-dev tzdata
   clang clang-format libclang-rt-14-dev
+  dpkg-dev lintian desktop-file-utils appstream help2man librsvg2-bin man-db
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything and runs every test headless through ctest.
+# Installs the dependencies, builds everything and runs every test headless through ctest; as
+# root, then builds the Debian packages and tests them installed (scripts/smoke-installed.sh).
 #   scripts/test.sh              normal build in build/
 #   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 # Extra arguments after `--` go to ctest (for example `-- -R grid`).
@@ -39,5 +40,13 @@ if [ "$sanitize" = ON ]; then
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
-cd "$builddir"
-ctest --output-on-failure --no-tests=error -j "$(nproc)" "${ctest_args[@]}"
+(cd "$builddir" && ctest --output-on-failure --no-tests=error -j "$(nproc)" "${ctest_args[@]}")
+
+# The Debian packages, made from this build, installed on this machine and checked there: only
+# as root where apt-get works (CI), for the whole normal run (not the sanitizer build, not a run
+# of chosen tests).
+if [ "$sanitize" = OFF ] && [ ${#ctest_args[@]} -eq 0 ] && [ "$(id -u)" -eq 0 ] &&
+  command -v apt-get >/dev/null; then
+  bash scripts/package.sh --builddir "$builddir"
+  bash scripts/smoke-installed.sh
+fi

@@ -3,6 +3,7 @@
 
 #include "server/httpfront.h"
 #include "server/store.h"
+#include "session/settings.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -56,7 +57,7 @@ struct OptionList {
                                         QStringLiteral("Exit after --enroll.")};
     const QCommandLineOption version{QStringLiteral("version"),
                                      QStringLiteral("Program version reported to logins."),
-                                     QStringLiteral("n"), QStringLiteral("12")};
+                                     QStringLiteral("n"), QString::number(dorava::kProgramVersion)};
     const QCommandLineOption tlsCert{
         QStringLiteral("tls-cert"),
         QStringLiteral("Serve HTTPS only, with this PEM certificate (chain) file."),

@@ -22,6 +22,8 @@ QString ProgramSettings::webSiteCaption() const
     return url.host().isEmpty() ? webRoot : url.host();
 }
 
+const int kProgramVersion = DORAVA_PROGRAM_VERSION;
+
 ProgramSettings &programSettings()
 {
     static ProgramSettings settings;

@@ -35,7 +35,8 @@ ProgramSettings &programSettings();
 // The program's name, as the desktop shows it (task bar, the caption of plain message boxes).
 inline const QString kProgramAdi = QStringLiteral("Dorava B2B");
 
-// The program's own version number, compared with the one the server expects at login.
-inline constexpr int kProgramVersion = 12;
+// The program's own version number, compared with the one the server expects at login. It is
+// the CMake project's version, so the program and its packages say the same.
+extern const int kProgramVersion;
 
 } // namespace dorava
