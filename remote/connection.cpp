@@ -31,6 +31,19 @@ QString endpoint(const ConnectionSettings &s)
     return QStringLiteral("%1://%2:%3").arg(scheme(s), s.HostName.trimmed()).arg(s.Port);
 }
 
+// The operation a method path names, for error texts: "StokAraGetir" of
+// ".../TServerMethods1/%22StokAraGetir%22/".
+QString operationOf(const QByteArray &path)
+{
+    QByteArray name = path;
+    while (name.endsWith('/'))
+        name.chop(1);
+    name = name.mid(name.lastIndexOf('/') + 1);
+    if (name.startsWith("%22") && name.endsWith("%22") && name.size() >= 6)
+        name = name.mid(3, name.size() - 6);
+    return QString::fromUtf8(name);
+}
+
 QByteArray context(const QString &dsContext)
 {
     QByteArray c = dsContext.trimmed().toUtf8();
@@ -135,17 +148,37 @@ HttpAnswer RemoteConnection::exchange(const char *method, const QByteArray &path
 {
     if (!d->client)
         throw ConnectionError(QStringLiteral("Sunucu bağlantısı açık değil."));
-    httplib::Headers headers{
+    httplib::Request request;
+    request.method = method;
+    request.path = path.toStdString();
+    request.headers = {
         {"Accept", "application/json"},
+        // The transport inflates either as it reads; a server that does not compress ignores it.
+        {"Accept-Encoding", "gzip, br"},
         {"Connection", "keep-alive"},
         {"User-Agent", "DoravaB2B/12"},
     };
     if (withCredentials && !Params.UserName.isEmpty())
-        headers.emplace(
+        request.headers.emplace(
             "Authorization",
             "Basic " +
                 (Params.UserName + u':' + Params.Password).toUtf8().toBase64().toStdString());
-    const std::string target = path.toStdString();
+    if (std::strcmp(method, "GET") != 0) {
+        request.headers.emplace("Content-Type", "application/json; charset=UTF-8");
+        request.body.assign(body.constData(), std::size_t(body.size()));
+    }
+    // The answer as it arrives, inflated, into our own buffer: bounded, and not copied again.
+    QByteArray received;
+    bool tooLarge = false;
+    const qint64 bound = std::max<qint64>(0, Params.MaxAnswerBytes);
+    request.content_receiver = [&](const char *data, std::size_t size, uint64_t, uint64_t) {
+        if (received.size() + qint64(size) > bound) {
+            tooLarge = true;
+            return false;
+        }
+        received.append(data, qsizetype(size));
+        return true;
+    };
     // The budget in force now: a caller may bound one call more tightly than the handshake
     // that opened the connection.
     const auto budget = std::chrono::milliseconds(std::max(1, Params.CommunicationTimeout));
@@ -153,16 +186,16 @@ HttpAnswer RemoteConnection::exchange(const char *method, const QByteArray &path
     d->client->set_write_timeout(budget);
     QElapsedTimer timer;
     timer.start();
-    httplib::Result result =
-        std::strcmp(method, "GET") == 0
-            ? d->client->Get(target, headers)
-            : d->client->Post(target, headers, body.constData(), std::size_t(body.size()),
-                              "application/json; charset=UTF-8");
+    httplib::Result result = d->client->send(request);
     if (!result) {
         const httplib::Error error = result.error();
         const long verify = d->client->get_openssl_verify_result();
         Close();
         const QString where = endpoint(Params);
+        if (tooLarge)
+            throw ProtocolError(operationOf(path),
+                                QStringLiteral("yanıt %1 MB sınırını aşıyor (%2).")
+                                    .arg(QString::number(double(bound) / (1024 * 1024)), where));
         switch (error) {
         case httplib::Error::Read: {
             // The request went out; the server may have run it.
@@ -199,7 +232,7 @@ HttpAnswer RemoteConnection::exchange(const char *method, const QByteArray &path
     HttpAnswer answer;
     answer.status = result->status;
     answer.reason = QByteArray::fromStdString(result->reason);
-    answer.body = QByteArray::fromStdString(result->body);
+    answer.body = std::move(received);
     return answer;
 }
 

@@ -6,6 +6,8 @@
 //   answer is 200 with {"result":["<text>"]}. Any other outcome throws ConnectionError (with a
 //   Turkish text) and leaves the connection closed. With Protocol "https" the server's
 //   certificate and host name are verified against the system's trust store (or CAFile).
+// - Answers are asked for compressed (Accept-Encoding: gzip, br) and inflated as they arrive,
+//   up to MaxAnswerBytes; request bodies go uncompressed, as any server reads them.
 // - A call whose request was written but whose answer did not come within
 //   CommunicationTimeout (as set when the call is made) throws TimeoutError: the server may
 //   have carried it out.
@@ -36,6 +38,10 @@ struct ConnectionSettings {
     // handshake and the login lookup BuyukGetir. Empty UserName: nothing is sent.
     QString UserName;
     QString Password;
+    // Bound on one answer as it arrives, after decompression: a larger one is refused with a
+    // ProtocolError and never held whole. Well above the largest answer the client reads (a
+    // 100 000-row, 40-column table is about 48 MB), and still a size a dealer's PC can hold.
+    qint64 MaxAnswerBytes = 256LL * 1024 * 1024;
 };
 
 // One HTTP answer as received.

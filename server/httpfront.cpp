@@ -1,5 +1,6 @@
 #include "server/httpfront.h"
 
+#include "server/compression.h"
 #include "server/ops_support.h"
 #include "server/site.h"
 #include "server/store.h"
@@ -450,6 +451,53 @@ void HttpFront::accept()
 void HttpFront::handle(const HttpRequest &request, const QHostAddress &peer,
                        std::function<void(const Reply &)> done)
 {
+    const QByteArray contentEncoding = request.header("content-encoding");
+    if (!contentEncoding.isEmpty()) {
+        // A compressed body is held to the limit of a plain one once inflated.
+        InflatedBody inflated =
+            inflateBody(contentEncoding, request.body, m_options.limits.maxBodyBytes);
+        switch (inflated.outcome) {
+        case InflatedBody::Outcome::Ok:
+            break;
+        case InflatedBody::Outcome::TooLarge:
+            return done(errorReply(
+                413, QStringLiteral("İstek gövdesi çok büyük: en fazla %1 MB kabul edilir")
+                         .arg(double(m_options.limits.maxBodyBytes) / (1024 * 1024))));
+        case InflatedBody::Outcome::Unsupported:
+            return done(errorReply(
+                415, QStringLiteral("İstek gövdesinin kodlaması desteklenmiyor: %1 (gzip ya da br "
+                                    "olmalı)")
+                         .arg(QString::fromLatin1(contentEncoding))));
+        case InflatedBody::Outcome::Corrupt:
+            return done(errorReply(400, QStringLiteral("İstek gövdesi açılamadı (%1)")
+                                            .arg(QString::fromLatin1(contentEncoding))));
+        }
+        HttpRequest plain = request;
+        plain.body = std::move(inflated.body);
+        plain.headers.removeIf([](const auto &h) { return h.first == "content-encoding"; });
+        return handle(plain, peer, std::move(done));
+    }
+    const Coding coding = answerCoding(request.header("accept-encoding"));
+    if (coding != Coding::Identity) {
+        // Compressed on the pool, like the work itself, and only where it pays.
+        done = [this, coding, done = std::move(done)](const Reply &reply) {
+            // Pictures and downloads are compressed already, or gain too little to pay.
+            const bool text = reply.contentType.startsWith("application/json") ||
+                              reply.contentType.startsWith("text/");
+            if (!text || reply.body.size() <= kCompressFromBytes)
+                return done(reply);
+            QtConcurrent::run(&m_pool, [reply, coding] {
+                Reply packed = reply;
+                packed.body = compressBody(reply.body, coding);
+                if (packed.body.isEmpty())
+                    return reply; // the encoder failed: sent as it is
+                packed.headers.append(
+                    qMakePair(QByteArray("Content-Encoding"), codingName(coding)));
+                packed.headers.append(qMakePair(QByteArray("Vary"), QByteArray("Accept-Encoding")));
+                return packed;
+            }).then(this, done);
+        };
+    }
     const QString path = request.path();
     if (path.startsWith(QLatin1String("/_control/")))
         return handleControl(path, request, peer, std::move(done));

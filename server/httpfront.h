@@ -9,6 +9,10 @@
 // a worker pool and written back on the server's thread, so a slow operation (or a delayed one)
 // never holds up other connections. With a certificate the server speaks TLS only.
 //
+// Answers over 1 KB are compressed, on the pool, for a client whose Accept-Encoding allows it;
+// others get them plain. A request body sent compressed is inflated within the body limit before
+// any route sees it: 413 past the limit, 415 for a coding other than gzip and br.
+//
 // Every operation but the login lookup needs "Authorization: Basic" with an active user's name
 // and password (401 otherwise); what the caller may see and change follows from the users table.
 

@@ -38,8 +38,17 @@ protected:
         r.body = request.body();
         const StubReply reply = m_owner->answer(r);
         auto responder = makeResponder(request, socket);
-        responder.write(reply.body, "application/json",
-                        QHttpServerResponder::StatusCode(reply.status));
+        if (reply.headers.isEmpty()) {
+            responder.write(reply.body, "application/json",
+                            QHttpServerResponder::StatusCode(reply.status));
+            return true;
+        }
+        responder.writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+        responder.writeHeader("Content-Type", "application/json");
+        responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        for (const auto &[name, value] : reply.headers)
+            responder.writeHeader(name, value);
+        responder.writeBody(reply.body);
         return true;
     }
     void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {}

@@ -29,6 +29,8 @@ struct StubRequest {
 struct StubReply {
     int status = 200;
     QByteArray body;
+    // Further headers, sent as given (e.g. Content-Encoding of a body that is compressed).
+    QList<QPair<QByteArray, QByteArray>> headers = {};
 };
 
 class StubServer {

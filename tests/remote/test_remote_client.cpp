@@ -10,6 +10,9 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <brotli/encode.h>
+#include <zlib.h>
+
 Q_DECLARE_METATYPE(dorava::test::StubReply)
 
 using namespace dorava;
@@ -165,6 +168,47 @@ const std::vector<TypedCall> &typedCalls()
     return calls;
 }
 
+QByteArray gzipped(const QByteArray &bytes)
+{
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    const bool done = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    out.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return done ? out : QByteArray();
+}
+
+QByteArray brotlied(const QByteArray &bytes)
+{
+    size_t size = BrotliEncoderMaxCompressedSize(size_t(bytes.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (!BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, size_t(bytes.size()),
+                               reinterpret_cast<const uint8_t *>(bytes.data()), &size,
+                               reinterpret_cast<uint8_t *>(out.data())))
+        return {};
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+// A table answer of `rows` rows (a number and a text column), about 60 bytes a row.
+QByteArray tableAnswer(int rows)
+{
+    QByteArray numbers, texts;
+    for (int r = 0; r < rows; ++r) {
+        numbers += (r ? "," : "") + QByteArray::number(r * 7);
+        texts += QByteArray(r ? "," : "") + "\"Satır " + QByteArray::number(r) + " ğüşiöç\"";
+    }
+    return R"({"result":[{"table":[["N",6,0,0,0,4,0,0,false,false,0,false,false],)"
+           R"(["ADI",26,1,0,0,200,0,0,true,false,0,false,false]],"N":[)" +
+           numbers + R"(],"ADI":[)" + texts + "]}]}";
+}
+
 } // namespace
 
 class TestRemoteClient : public QObject {
@@ -182,6 +226,10 @@ private slots:
     void failuresReachTheCaller_data();
     void failuresReachTheCaller();
     void recordArgumentIsGoneEvenWhenTheCallFails();
+    void compressedAnswersReadLikePlainOnes_data();
+    void compressedAnswersReadLikePlainOnes();
+    void answerOverTheBoundIsRefused_data();
+    void answerOverTheBoundIsRefused();
 };
 
 void TestRemoteClient::handshakeOpensAndCloses()
@@ -448,6 +496,83 @@ void TestRemoteClient::recordArgumentIsGoneEvenWhenTheCallFails()
     QVERIFY(!copy);            // handed over: the caller has nothing left to use
     QCOMPARE(live.CARINO, 12); // the live record is untouched
     QVERIFY(stub.calls().at(0).body.contains("\"FCARINO\":12"));
+}
+
+void TestRemoteClient::compressedAnswersReadLikePlainOnes_data()
+{
+    QTest::addColumn<QByteArray>("coding");
+    QTest::newRow("plain") << QByteArray();
+    QTest::newRow("gzip") << QByteArray("gzip");
+    QTest::newRow("br") << QByteArray("br");
+}
+
+// Large enough to arrive in many pieces, each inflated as it comes.
+void TestRemoteClient::compressedAnswersReadLikePlainOnes()
+{
+    QFETCH(QByteArray, coding);
+    const QByteArray plain = tableAnswer(20000);
+    StubReply reply{200, plain};
+    if (coding == "gzip")
+        reply = {200, gzipped(plain), {{"Content-Encoding", "gzip"}}};
+    else if (coding == "br")
+        reply = {200, brotlied(plain), {{"Content-Encoding", "br"}}};
+    QVERIFY(!reply.body.isEmpty());
+    QVERIFY(coding.isEmpty() || reply.body.size() < plain.size() / 5);
+
+    StubServer stub;
+    RemoteConnection c(stub.settings());
+    c.Open();
+    TServerMethods1Client client(c);
+    stub.enqueue(reply);
+    const DatasetResult rows = client.CariEkstreVer(1);
+    QCOMPARE(rows->RecordCount(), 20000);
+    QCOMPARE(rows->value(19999, 0).toInt(), 19999 * 7);
+    QCOMPARE(rows->text(12345, 1), QStringLiteral("Satır 12345 ğüşiöç"));
+    // Asked for compressed answers; sent its own body plain.
+    const StubRequest request = stub.calls().at(0);
+    QCOMPARE(request.header("Accept-Encoding"), QByteArray("gzip, br"));
+    QVERIFY(request.header("Content-Encoding").isEmpty());
+    QCOMPARE(request.body, QByteArray("{\"_parameters\":[1]}"));
+    // The socket is still good for the next call.
+    stub.enqueue(R"({"result":[3]})");
+    QCOMPARE(client.SepetSayisi(nullptr), 3);
+}
+
+void TestRemoteClient::answerOverTheBoundIsRefused_data()
+{
+    // 4 MB of blanks: a few kilobytes compressed, four times the bound of 1 MB inflated.
+    const QByteArray blanks = R"({"result":[")" + QByteArray(4 << 20, ' ') + R"("]})";
+    QTest::addColumn<StubReply>("reply");
+    QTest::newRow("gzip bomb") << StubReply{200, gzipped(blanks), {{"Content-Encoding", "gzip"}}};
+    QTest::newRow("br bomb") << StubReply{200, brotlied(blanks), {{"Content-Encoding", "br"}}};
+    QTest::newRow("plain") << StubReply{200, blanks};
+}
+
+void TestRemoteClient::answerOverTheBoundIsRefused()
+{
+    QFETCH(StubReply, reply);
+    QVERIFY(reply.headers.isEmpty() || reply.body.size() < 64 * 1024);
+    StubServer stub;
+    ConnectionSettings settings = stub.settings();
+    settings.MaxAnswerBytes = 1 << 20;
+    RemoteConnection c(settings);
+    c.Open();
+    TServerMethods1Client client(c);
+    stub.enqueue(reply);
+    try {
+        client.KayanYaziGetir();
+        QFAIL("no error");
+    } catch (const ProtocolError &e) {
+        QCOMPARE(e.operation(), QStringLiteral("KayanYaziGetir"));
+        QVERIFY2(e.message().contains(QStringLiteral("1 MB sınırını aşıyor")),
+                 qPrintable(e.message()));
+    }
+    // The rest of that answer is never read: the connection closes, and opens again cleanly.
+    QVERIFY(!c.Connected());
+    c.Open();
+    TServerMethods1Client again(c);
+    stub.enqueue(R"({"result":["kısa"]})");
+    QCOMPARE(again.KayanYaziGetir(), QStringLiteral("kısa"));
 }
 
 QTEST_GUILESS_MAIN(TestRemoteClient)

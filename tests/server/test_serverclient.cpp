@@ -5,6 +5,7 @@
 #include "tests/support/serverprocess.h"
 
 #include "remote/akisal.h"
+#include "remote/codec.h"
 #include "remote/connection.h"
 #include "remote/remoteerror.h"
 #include "remote/servermethods.h"
@@ -333,6 +334,26 @@ private slots:
         nowhere.Params.Port = probe.serverPort();
         probe.close();
         QVERIFY_THROWS_EXCEPTION(ConnectionError, nowhere.Open());
+    }
+
+    // The client asks for compressed answers and the server compresses a search's (see
+    // test_serverlimits): the rows read are those of the plain answer another client gets.
+    void compressedAnswersReadLikePlainOnes()
+    {
+        TServerMethods1Client c(open());
+        const DatasetResult viaClient = c.StokAraGetir(QStringLiteral("A"), KopyaVer(session));
+        const test::HttpAnswer plain = server.call(QStringLiteral("StokAraGetir"),
+                                                   {QStringLiteral("A"), test::recordJson(session)},
+                                                   test::Credentials::of(session));
+        QCOMPARE(plain.status, 200);
+        QVERIFY(plain.body.size() > 20000);
+        const DatasetResult expected = std::move(std::get<std::unique_ptr<LocalDataset>>(
+            decodeAnswer(operation("StokAraGetir"), plain.status, {}, plain.body).back()));
+        QCOMPARE(viaClient->RecordCount(), expected->RecordCount());
+        QCOMPARE(viaClient->fieldCount(), expected->fieldCount());
+        for (int row = 0; row < expected->RecordCount(); ++row)
+            for (int field = 0; field < expected->fieldCount(); ++field)
+                QCOMPARE(viaClient->value(row, field), expected->value(row, field));
     }
 
     // https with a certificate authority made for the test: trusted through CAFile, refused

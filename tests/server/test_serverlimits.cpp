@@ -1,15 +1,19 @@
 // The demo server against clients that misbehave at the HTTP level, over raw sockets: pipelined
-// requests answered in order, bodies over the limit refused before they are read, half-sent
-// requests and idle connections closed, the fault control closed to anyone without the token.
+// requests answered in order, bodies over the limit refused before they are read (or, sent
+// compressed, as soon as they inflate past it), half-sent requests and idle connections closed,
+// the fault control closed to anyone without the token; answers compressed for those who ask.
 
+#include "server/compression.h"
 #include "tests/support/serverprocess.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpSocket>
 #include <QtTest>
 
 using namespace dorava::test;
+using namespace dorava::server;
 
 namespace {
 
@@ -25,8 +29,29 @@ QByteArray operationRequest(const QByteArray &op, const QByteArray &params)
 
 struct RawAnswer {
     int status = 0;
+    QByteArray head; // the status line and the headers
     QByteArray body;
+
+    // The value of a header, by its name in lower case; empty when absent.
+    QByteArray header(const QByteArray &name) const
+    {
+        for (const QByteArray &line : head.split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == name)
+                return line.mid(colon + 1).trimmed();
+        }
+        return {};
+    }
 };
+
+// An operation request with further header lines (each ending in CRLF) and a body as given.
+QByteArray requestWith(const QByteArray &op, const QByteArray &headers, const QByteArray &body)
+{
+    return "POST /datasnap/rest/TServerMethods1/%22" + op + "%22/ HTTP/1.1\r\nHost: t\r\n" + kAuth +
+           headers +
+           "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\n\r\n" + body;
+}
 
 // Reads one answer (status line, headers, Content-Length body) from `socket`.
 bool readAnswer(QTcpSocket &socket, QByteArray &buffer, RawAnswer &answer, int timeoutMs = 10000)
@@ -46,6 +71,7 @@ bool readAnswer(QTcpSocket &socket, QByteArray &buffer, RawAnswer &answer, int t
                           .toLongLong();
             if (buffer.size() >= end + 4 + length) {
                 answer.status = head.mid(9, 3).toInt();
+                answer.head = head;
                 answer.body = buffer.mid(end + 4, length);
                 buffer.remove(0, end + 4 + length);
                 return true;
@@ -150,6 +176,115 @@ private slots:
                      .contains(QStringLiteral("çok büyük")),
                  a.body.constData());
         QVERIFY(waitClosed(socket, 2000));
+    }
+
+    // The same answer plain to a client that does not ask, compressed to one that does; short
+    // answers always plain.
+    void answersAreCompressedForClientsThatAsk_data()
+    {
+        QTest::addColumn<QByteArray>("accept");
+        QTest::addColumn<QByteArray>("coding");
+        QTest::newRow("not asked") << QByteArray() << QByteArray();
+        QTest::newRow("the client's") << QByteArray("gzip, br") << QByteArray("br");
+        QTest::newRow("gzip only") << QByteArray("gzip") << QByteArray("gzip");
+        QTest::newRow("both refused") << QByteArray("br;q=0, gzip;q=0") << QByteArray();
+    }
+
+    void answersAreCompressedForClientsThatAsk()
+    {
+        QFETCH(QByteArray, accept);
+        QFETCH(QByteArray, coding);
+        const QByteArray acceptLine =
+            accept.isEmpty() ? QByteArray() : "Accept-Encoding: " + accept + "\r\n";
+        const Credentials demo{QStringLiteral("DEMO"), QStringLiteral("1234")};
+        const QJsonArray login =
+            server.result(QStringLiteral("BuyukGetir"), {QStringLiteral("DEMO-PC-0001")}, demo);
+        const QJsonArray search{QStringLiteral("A"), login.at(0)};
+        const dorava::test::HttpAnswer plain =
+            server.call(QStringLiteral("StokAraGetir"), search, demo);
+        QCOMPARE(plain.status, 200);
+        QVERIFY(plain.body.size() > 10000);
+
+        // A search (tens of kilobytes), then the ticker's text (a few hundred bytes), on one
+        // connection.
+        QTcpSocket socket;
+        QVERIFY(connect(socket));
+        socket.write(requestWith(
+            "StokAraGetir", acceptLine,
+            QJsonDocument(QJsonObject{{QStringLiteral("_parameters"), search}}).toJson()));
+        socket.write(requestWith("KayanYaziGetir", acceptLine, "{\"_parameters\":[]}"));
+        QByteArray buffer;
+        RawAnswer big, small;
+        QVERIFY(readAnswer(socket, buffer, big));
+        QVERIFY(readAnswer(socket, buffer, small));
+        QCOMPARE(big.status, 200);
+        QCOMPARE(big.header("content-encoding"), coding);
+        QCOMPARE(small.status, 200);
+        QVERIFY(small.body.size() <= kCompressFromBytes);
+        QVERIFY(small.header("content-encoding").isEmpty());
+        if (coding.isEmpty()) {
+            QVERIFY(big.header("vary").isEmpty());
+            QCOMPARE(big.body, plain.body);
+            return;
+        }
+        QCOMPARE(big.header("vary"), QByteArray("Accept-Encoding"));
+        QVERIFY2(
+            big.body.size() < plain.body.size() / 3,
+            qPrintable(QStringLiteral("%1 of %2").arg(big.body.size()).arg(plain.body.size())));
+        const InflatedBody inflated = inflateBody(coding, big.body, 64 << 20);
+        QCOMPARE(int(inflated.outcome), int(InflatedBody::Outcome::Ok));
+        QCOMPARE(inflated.body, plain.body);
+    }
+
+    // A compressed body is held to the plain body's limit once inflated: a few kilobytes that
+    // inflate past it are refused, and the server goes on serving.
+    void compressedRequestBodies_data()
+    {
+        const QByteArray good = "{\"_parameters\":[1]}";
+        // 16 MB of blanks inside the parameters: four times the 4 MB limit.
+        const QByteArray bomb = "{\"_parameters\":[\"" + QByteArray(16 << 20, ' ') + "\"]}";
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        for (const Coding c : {Coding::Gzip, Coding::Brotli}) {
+            const QByteArray name = codingName(c);
+            QTest::addRow("%s", name.data()) << name << compressBody(good, c) << 200;
+            QTest::addRow("%s bomb", name.data()) << name << compressBody(bomb, c) << 413;
+            QTest::addRow("%s broken", name.data()) << name << good << 400;
+        }
+        QTest::newRow("unsupported") << QByteArray("compress") << good << 415;
+    }
+
+    void compressedRequestBodies()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QVERIFY(body.size() < 256 * 1024); // far under the limit as sent
+        QTcpSocket socket;
+        QVERIFY(connect(socket));
+        socket.write(requestWith("SepetVer2", "Content-Encoding: " + encoding + "\r\n", body));
+        QByteArray buffer;
+        RawAnswer a;
+        QVERIFY(readAnswer(socket, buffer, a, 5000));
+        QCOMPARE(a.status, status);
+        if (status == 413)
+            QVERIFY2(QJsonDocument::fromJson(a.body)
+                         .object()
+                         .value(QStringLiteral("error"))
+                         .toString()
+                         .contains(QStringLiteral("çok büyük")),
+                     a.body.constData());
+        if (status == 200) {
+            const QJsonArray basket =
+                QJsonDocument::fromJson(a.body).object().value(QStringLiteral("result")).toArray();
+            QVERIFY2(basket.at(0).toObject().contains(QStringLiteral("table")), a.body.constData());
+        }
+        QCOMPARE(server
+                     .call(QStringLiteral("TeslimVer"), {},
+                           {QStringLiteral("DEMO"), QStringLiteral("1234")})
+                     .status,
+                 200);
     }
 
     void malformedRequestsGetAnAnswerAndAClose_data()

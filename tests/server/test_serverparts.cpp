@@ -1,7 +1,8 @@
 // Pieces of the demo server that are easiest to check on their own: the GIF writer (Qt can only
 // read GIF, so a round trip through Qt's reader checks every pixel), the DBX table writer and
-// the search forms of texts, and how a request's query is read.
+// the search forms of texts, how a request's query is read, and the content codings.
 
+#include "server/compression.h"
 #include "server/gif.h"
 #include "server/httpparser.h"
 #include "server/store.h"
@@ -215,6 +216,77 @@ private slots:
         QCOMPARE(query.queryItemValue(QStringLiteral("kullanici"), QUrl::FullyDecoded), read);
         QCOMPARE(query.queryItemValue(QStringLiteral("carino"), QUrl::FullyDecoded), u"0");
         QCOMPARE(query.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded), u"X");
+    }
+
+    void answerCodingFollowsAcceptEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<int>("coding");
+        const int none = int(Coding::Identity), gzip = int(Coding::Gzip), br = int(Coding::Brotli);
+        QTest::newRow("no header") << QByteArray() << none;
+        QTest::newRow("the client's") << QByteArray("gzip, br") << br;
+        QTest::newRow("gzip only, any case") << QByteArray("GZip") << gzip;
+        QTest::newRow("br refused") << QByteArray("br;q=0, gzip;q=0.5") << gzip;
+        QTest::newRow("both refused") << QByteArray("gzip;q=0,br; q=0") << none;
+        QTest::newRow("others only") << QByteArray("deflate, identity") << none;
+        QTest::newRow("any") << QByteArray("*") << br;
+        QTest::newRow("any but br") << QByteArray("br;q=0, *") << gzip;
+        QTest::newRow("any refused") << QByteArray("*;q=0") << none;
+    }
+
+    void answerCodingFollowsAcceptEncoding()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(int, coding);
+        QCOMPARE(int(answerCoding(header)), coding);
+    }
+
+    // Inflating stops at the limit whatever the body announces, and a body that does not
+    // inflate cleanly to its end is refused.
+    void requestBodiesInflateWithinTheLimit_data()
+    {
+        const QByteArray text = QByteArray("{\"_parameters\":[\"") + QByteArray(4000, 'x') + "\"]}";
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qsizetype>("limit");
+        QTest::addColumn<int>("outcome");
+        const int ok = int(InflatedBody::Outcome::Ok), large = int(InflatedBody::Outcome::TooLarge),
+                  corrupt = int(InflatedBody::Outcome::Corrupt),
+                  unsupported = int(InflatedBody::Outcome::Unsupported);
+        for (const Coding c : {Coding::Gzip, Coding::Brotli}) {
+            const QByteArray name = codingName(c);
+            const QByteArray packed = compressBody(text, c);
+            QTest::addRow("%s at the limit", name.data()) << name << packed << text.size() << ok;
+            QTest::addRow("%s one byte over", name.data())
+                << name << packed << text.size() - 1 << large;
+            QTest::addRow("%s bomb", name.data())
+                << name << compressBody(QByteArray(64 << 20, ' '), c) << qsizetype(4 << 20)
+                << large;
+            QTest::addRow("%s cut short", name.data())
+                << name << packed.left(packed.size() / 2) << text.size() << corrupt;
+            QTest::addRow("%s with bytes after it", name.data())
+                << name << packed + "xyz" << text.size() << corrupt;
+            QTest::addRow("%s of plain bytes", name.data())
+                << name << text << text.size() << corrupt;
+        }
+        QTest::newRow("identity") << QByteArray("identity") << text << text.size() << ok;
+        QTest::newRow("deflate") << QByteArray("deflate") << text << text.size() << unsupported;
+        QTest::newRow("two codings")
+            << QByteArray("gzip, br") << text << text.size() << unsupported;
+    }
+
+    void requestBodiesInflateWithinTheLimit()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, body);
+        QFETCH(qsizetype, limit);
+        QFETCH(int, outcome);
+        const InflatedBody inflated = inflateBody(encoding, body, limit);
+        QCOMPARE(int(inflated.outcome), outcome);
+        if (inflated.outcome == InflatedBody::Outcome::Ok)
+            QVERIFY(inflated.body.startsWith("{\"_parameters\":[\"xxx"));
+        else
+            QVERIFY(inflated.body.isEmpty());
     }
 };
 
