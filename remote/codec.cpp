@@ -1,6 +1,5 @@
 #include "remote/codec.h"
 
-#include "remote/jsonreader.h"
 #include "remote/remoteerror.h"
 #include "session/formats.h"
 #include "session/marshal.h"
@@ -10,19 +9,22 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <simdjson.h>
+
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 namespace dorava {
 
-using wire::JsonKind;
-using wire::JsonNumber;
-using wire::JsonReader;
-using wire::JsonSyntaxError;
+static_assert(kAnswerPadding >= simdjson::SIMDJSON_PADDING);
 
 namespace {
+
+namespace od = simdjson::ondemand;
 
 // ---- request ---------------------------------------------------------------------------------
 
@@ -31,6 +33,91 @@ void appendNumber(QByteArray &out, double v)
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v); // shortest text that reads back exactly
     out.append(buf, r.ptr - buf);
+}
+
+// ---- reading JSON ------------------------------------------------------------------------------
+// simdjson's On-Demand API finds the structure of the answer, checks its UTF-8, its brackets,
+// commas and colons, and refuses control characters inside texts. The scalars are read here from
+// their raw tokens: a number keeps exactly the value its text has (64-bit integers too), an
+// escaped lone surrogate stays the UTF-16 unit it names, and a skipped value is checked as
+// strictly as a read one.
+
+// Nesting deeper than 512 arrays and objects is no answer of ours. On-Demand iteration itself
+// sets no limit (its max_depth only serves its development checks), so the walks below count
+// the containers: refusing deeper input bounds the stack and the work a hostile answer causes.
+constexpr int kMaxDepth = 512;
+
+class JsonSyntaxError : public std::runtime_error {
+public:
+    explicit JsonSyntaxError(const QString &text)
+        : std::runtime_error(text.toStdString()), m_text(text)
+    {}
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+enum class JsonKind { Object, Array, String, Number, True, False, Null, End, Invalid };
+
+struct JsonNumber {
+    double value = 0;
+    // The value is a whole number that fits a 64-bit integer (1, -3, 2.0, 1e3); `integer`
+    // then holds it exactly (also beyond 2^53 when it was written without fraction/exponent).
+    bool integral = false;
+    qint64 integer = 0;
+};
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A raw token without the white space On-Demand leaves behind it.
+std::string_view trimmed(std::string_view token)
+{
+    while (!token.empty() && isJsonSpace(token.back()))
+        token.remove_suffix(1);
+    return token;
+}
+
+JsonKind kindOf(std::string_view token)
+{
+    if (token.empty())
+        return JsonKind::End;
+    switch (token.front()) {
+    case '{':
+        return JsonKind::Object;
+    case '[':
+        return JsonKind::Array;
+    case '"':
+        return JsonKind::String;
+    case 't':
+        return JsonKind::True;
+    case 'f':
+        return JsonKind::False;
+    case 'n':
+        return JsonKind::Null;
+    default:
+        return (token.front() == '-' || isDigit(token.front())) ? JsonKind::Number
+                                                                : JsonKind::Invalid;
+    }
 }
 
 QString kindOfJson(JsonKind k)
@@ -55,6 +142,471 @@ QString kindOfJson(JsonKind k)
         break;
     }
     return QStringLiteral("geçersiz değer");
+}
+
+// The number grammar of RFC 8259, over a whole token. `plainInteger`: without fraction and
+// exponent.
+bool isJsonNumber(std::string_view t, bool &plainInteger)
+{
+    plainInteger = false;
+    const char *q = t.data();
+    const char *const end = q + t.size();
+    if (q < end && *q == '-')
+        ++q;
+    if (q >= end || !isDigit(*q))
+        return false;
+    if (*q == '0')
+        ++q;
+    else
+        while (q < end && isDigit(*q))
+            ++q;
+    plainInteger = q == end;
+    if (q < end && *q == '.') {
+        ++q;
+        if (q >= end || !isDigit(*q))
+            return false;
+        while (q < end && isDigit(*q))
+            ++q;
+    }
+    if (q < end && (*q == 'e' || *q == 'E')) {
+        ++q;
+        if (q < end && (*q == '+' || *q == '-'))
+            ++q;
+        if (q >= end || !isDigit(*q))
+            return false;
+        while (q < end && isDigit(*q))
+            ++q;
+    }
+    return q == end;
+}
+
+// Decodes UTF-8 that is known to be valid into `d`; returns the UTF-16 units written.
+qsizetype decodeValidUtf8(const unsigned char *u, qsizetype n, char16_t *d)
+{
+    const unsigned char *const end = u + n;
+    char16_t *const first = d;
+    while (u < end) {
+        const unsigned c = *u;
+        if (c < 0x80) {
+            *d++ = char16_t(c);
+            ++u;
+        } else if (c < 0xE0) {
+            *d++ = char16_t(((c & 0x1F) << 6) | (u[1] & 0x3F));
+            u += 2;
+        } else if (c < 0xF0) {
+            *d++ = char16_t(((c & 0x0F) << 12) | ((u[1] & 0x3F) << 6) | (u[2] & 0x3F));
+            u += 3;
+        } else {
+            const char32_t cp =
+                ((c & 0x07) << 18) | ((u[1] & 0x3F) << 12) | ((u[2] & 0x3F) << 6) | (u[3] & 0x3F);
+            *d++ = QChar::highSurrogate(cp);
+            *d++ = QChar::lowSurrogate(cp);
+            u += 4;
+        }
+    }
+    return qsizetype(d - first);
+}
+
+// The text of a simdjson error as the user's message gives it.
+QString syntaxText(simdjson::error_code e)
+{
+    switch (e) {
+    case simdjson::UNESCAPED_CHARS:
+        return QStringLiteral("metin içinde denetim karakteri");
+    case simdjson::UNCLOSED_STRING:
+        return QStringLiteral("metin bitmeden yanıt bitti");
+    case simdjson::INCOMPLETE_ARRAY_OR_OBJECT:
+        return QStringLiteral("değer bitmeden yanıt bitti");
+    case simdjson::NUMBER_ERROR:
+        return QStringLiteral("geçersiz sayı");
+    case simdjson::STRING_ERROR:
+        return QStringLiteral("geçersiz kaçış karakteri");
+    case simdjson::DEPTH_ERROR:
+        return QStringLiteral("iç içe geçme çok derin");
+    case simdjson::UTF8_ERROR:
+        return QStringLiteral("geçersiz UTF-8");
+    case simdjson::CAPACITY:
+    case simdjson::MEMALLOC:
+        return QStringLiteral("yanıt çok büyük");
+    case simdjson::TAPE_ERROR:
+        return QStringLiteral("beklenmeyen karakter");
+    default:
+        return QStringLiteral("geçersiz değer");
+    }
+}
+
+// Whether the whole text has been read (the iteration stands after its last token).
+bool atEnd(od::document &doc)
+{
+    const char *p = nullptr;
+    return doc.current_location().get(p) == simdjson::OUT_OF_BOUNDS;
+}
+
+// One JSON text being read: the simdjson document over it and the readers of its scalars.
+class Json {
+public:
+    // `readable` is how many bytes from `data` may be read. simdjson reads up to
+    // SIMDJSON_PADDING bytes beyond the text; a text without them is copied once.
+    Json(const char *data, std::size_t size, std::size_t readable)
+    {
+        if (t_parserBusy) {
+            m_own = std::make_unique<od::parser>(); // a text inside one being read
+            m_parser = m_own.get();
+        } else {
+            t_parserBusy = true;
+            m_parser = &t_parser;
+        }
+        if (readable < size + simdjson::SIMDJSON_PADDING) {
+            m_copy = simdjson::padded_string(data, size);
+            data = m_copy.data();
+            readable = size + simdjson::SIMDJSON_PADDING;
+        }
+        m_begin = data;
+        m_end = data + size;
+        m_readableEnd = data + readable;
+        start();
+    }
+    ~Json()
+    {
+        if (!m_own)
+            t_parserBusy = false;
+    }
+    Json(const Json &) = delete;
+    Json &operator=(const Json &) = delete;
+
+    // The kind of the root value, from its first character (also for a text stage 1 refused).
+    JsonKind rootKind() const
+    {
+        const char *p = m_begin;
+        while (p < m_end && isJsonSpace(*p))
+            ++p;
+        return kindOf(std::string_view(p, std::size_t(m_end - p)));
+    }
+    od::object rootObject()
+    {
+        checkStart();
+        od::object o;
+        if (const auto e = m_doc.get_object().get(o))
+            failRoot(e);
+        return o;
+    }
+    od::array rootArray()
+    {
+        checkStart();
+        od::array a;
+        if (const auto e = m_doc.get_array().get(a))
+            failRoot(e);
+        return a;
+    }
+    void expectEnd()
+    {
+        if (!atEnd(m_doc))
+            fail(QStringLiteral("yanıtın sonunda fazladan veri"));
+    }
+
+    od::object object(od::value &v)
+    {
+        od::object o;
+        if (const auto e = v.get_object().get(o))
+            fail(e);
+        return o;
+    }
+    od::array array(od::value &v)
+    {
+        od::array a;
+        if (const auto e = v.get_array().get(a))
+            fail(e);
+        return a;
+    }
+    template <class T> T take(simdjson::simdjson_result<T> &&result)
+    {
+        T v;
+        if (const auto e = std::move(result).get(v))
+            fail(e);
+        return v;
+    }
+
+    // The member name of `field`, decoded into `name`.
+    void key(od::field &field, QString &name);
+    // A string token (with its quotes) decoded into `out`, reusing its storage.
+    void text(std::string_view token, QString &out);
+    JsonNumber number(std::string_view token);
+    bool boolean(std::string_view token);
+    void null(std::string_view token);
+    // Checks one whole value, `depth` containers deep, and returns its text.
+    QByteArrayView skip(od::value &v, int depth);
+
+    // The bytes that may be read from `p` on (a part of the text is padded by what follows it).
+    std::size_t readableFrom(const char *p) const { return std::size_t(m_readableEnd - p); }
+
+    [[noreturn]] void fail(const QString &what)
+    {
+        throw JsonSyntaxError(
+            QStringLiteral("%1 (konum %2)").arg(what).arg(qint64(location() - m_begin)));
+    }
+    [[noreturn]] void fail(simdjson::error_code e) { fail(syntaxText(e)); }
+
+private:
+    void start()
+    {
+        m_started = m_parser
+                        ->iterate(m_begin, std::size_t(m_end - m_begin),
+                                  std::size_t(m_readableEnd - m_begin))
+                        .get(m_doc);
+        if (m_started == simdjson::UTF8_ERROR) {
+            // Bytes that are no UTF-8 are read as Qt reads them (U+FFFD for each bad sequence),
+            // as the texts of a server that wrote them would have been before.
+            const QByteArray clean =
+                QString::fromUtf8(m_begin, qsizetype(m_end - m_begin)).toUtf8();
+            m_copy = simdjson::padded_string(clean.constData(), std::size_t(clean.size()));
+            m_begin = m_copy.data();
+            m_end = m_begin + m_copy.size();
+            m_readableEnd = m_end + simdjson::SIMDJSON_PADDING;
+            m_started = m_parser->iterate(m_copy).get(m_doc);
+        }
+    }
+    void checkStart()
+    {
+        if (m_started)
+            fail(m_started);
+    }
+    // The root container did not end where the text ends: either the text stops inside it or
+    // something follows it.
+    [[noreturn]] void failRoot(simdjson::error_code e)
+    {
+        if (e == simdjson::INCOMPLETE_ARRAY_OR_OBJECT) {
+            od::parser parser;
+            od::document doc;
+            std::string_view root;
+            if (!parser.iterate(m_begin, std::size_t(m_end - m_begin), readableFrom(m_begin))
+                     .get(doc) &&
+                !doc.raw_json().get(root) && !atEnd(doc))
+                fail(QStringLiteral("yanıtın sonunda fazladan veri"));
+        }
+        fail(e);
+    }
+    const char *location()
+    {
+        const char *p = nullptr;
+        if (m_started || m_doc.current_location().get(p))
+            return m_end;
+        return p;
+    }
+
+    // One parser per thread, kept between answers: its buffers, sized for the largest answer
+    // the thread has read, need not be allocated and faulted in again for the next one.
+    static thread_local od::parser t_parser;
+    static thread_local bool t_parserBusy;
+
+    simdjson::padded_string m_copy;
+    std::unique_ptr<od::parser> m_own;
+    od::parser *m_parser = nullptr;
+    const char *m_begin = nullptr;
+    const char *m_end = nullptr;
+    const char *m_readableEnd = nullptr;
+    od::document m_doc;
+    simdjson::error_code m_started = simdjson::SUCCESS;
+    QString m_scratch;
+};
+
+thread_local od::parser Json::t_parser;
+thread_local bool Json::t_parserBusy = false;
+
+void Json::key(od::field &field, QString &name)
+{
+    // The name runs from its opening quote to the closing one before the ':' (only white space
+    // lies between them: anything else would be a token of its own, refused by the iteration).
+    const char *open = field.key().raw() - 1;
+    const char *p = field.value().raw_json_token().data();
+    while (p > open && isJsonSpace(p[-1]))
+        --p;
+    --p; // the ':'
+    while (p > open && isJsonSpace(p[-1]))
+        --p;
+    text(std::string_view(open, std::size_t(p - open)), name);
+}
+
+void Json::text(std::string_view token, QString &out)
+{
+    const auto utf8 = [](QChar *o, const char *from, const char *to) {
+        return o + decodeValidUtf8(reinterpret_cast<const unsigned char *>(from), to - from,
+                                   reinterpret_cast<char16_t *>(o));
+    };
+    // Stage 1 has matched every quote, so the token is a whole string and its UTF-8 is valid.
+    const std::string_view t = trimmed(token);
+    const char *s = t.data() + 1;
+    const char *const end = t.data() + t.size() - 1;
+    out.resize(qsizetype(end - s)); // UTF-16 never needs more units than UTF-8 has bytes
+    QChar *const first = out.data();
+    QChar *o = first;
+    const char *esc;
+    while ((esc = static_cast<const char *>(std::memchr(s, '\\', std::size_t(end - s))))) {
+        o = utf8(o, s, esc);
+        if (end - esc < 2)
+            fail(QStringLiteral("metin bitmeden yanıt bitti"));
+        s = esc + 2;
+        switch (esc[1]) {
+        case '"':
+            *o++ = QLatin1Char('"');
+            break;
+        case '\\':
+            *o++ = QLatin1Char('\\');
+            break;
+        case '/':
+            *o++ = QLatin1Char('/');
+            break;
+        case 'b':
+            *o++ = QLatin1Char('\b');
+            break;
+        case 'f':
+            *o++ = QLatin1Char('\f');
+            break;
+        case 'n':
+            *o++ = QLatin1Char('\n');
+            break;
+        case 'r':
+            *o++ = QLatin1Char('\r');
+            break;
+        case 't':
+            *o++ = QLatin1Char('\t');
+            break;
+        case 'u': {
+            // Surrogate pairs arrive as two escapes and become two UTF-16 units, as they are.
+            if (end - s < 4)
+                fail(QStringLiteral("eksik \\u kaçışı"));
+            int code = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int h = hexValue(s[i]);
+                if (h < 0)
+                    fail(QStringLiteral("geçersiz \\u kaçışı"));
+                code = code * 16 + h;
+            }
+            *o++ = QChar(char16_t(code));
+            s += 4;
+            break;
+        }
+        default:
+            fail(QStringLiteral("geçersiz kaçış karakteri"));
+        }
+    }
+    o = utf8(o, s, end);
+    out.resize(o - first);
+}
+
+JsonNumber Json::number(std::string_view token)
+{
+    const std::string_view t = trimmed(token);
+    JsonNumber n;
+    // Up to 18 digits without fraction or exponent always fit: read as they are scanned.
+    {
+        const bool negative = !t.empty() && t.front() == '-';
+        const std::size_t digits = t.size() - std::size_t(negative);
+        if (digits >= 1 && digits <= 18 && (digits == 1 || t[negative] != '0')) {
+            qint64 v = 0;
+            std::size_t i = negative;
+            for (; i < t.size() && isDigit(t[i]); ++i)
+                v = v * 10 + (t[i] - '0');
+            if (i == t.size()) {
+                n.integral = true;
+                n.integer = negative ? -v : v;
+                n.value = static_cast<double>(n.integer);
+                return n;
+            }
+        }
+    }
+    bool plainInteger = false;
+    if (!isJsonNumber(t, plainInteger))
+        fail(QStringLiteral("geçersiz sayı"));
+    const char *const start = t.data();
+    const char *const end = start + t.size();
+    if (plainInteger) {
+        const auto r = std::from_chars(start, end, n.integer);
+        if (r.ec == std::errc() && r.ptr == end) {
+            n.integral = true;
+            n.value = static_cast<double>(n.integer);
+            return n;
+        }
+    }
+    const auto r = std::from_chars(start, end, n.value);
+    if (r.ec == std::errc::result_out_of_range)
+        n.value = (*start == '-') ? -HUGE_VAL : HUGE_VAL;
+    else if (r.ec != std::errc() || r.ptr != end)
+        fail(QStringLiteral("geçersiz sayı"));
+    // 2^63 is exactly representable; everything strictly inside (-2^63-1, 2^63) fits.
+    if (std::isfinite(n.value) && n.value == std::trunc(n.value) &&
+        n.value >= -9223372036854775808.0 && n.value < 9223372036854775808.0) {
+        n.integral = true;
+        n.integer = static_cast<qint64>(n.value);
+    }
+    return n;
+}
+
+bool Json::boolean(std::string_view token)
+{
+    const std::string_view t = trimmed(token);
+    if (t == "true")
+        return true;
+    if (t != "false")
+        fail(QStringLiteral("geçersiz değer"));
+    return false;
+}
+
+void Json::null(std::string_view token)
+{
+    if (trimmed(token) != "null")
+        fail(QStringLiteral("geçersiz değer"));
+}
+
+QByteArrayView Json::skip(od::value &v, int depth)
+{
+    const std::string_view token = v.raw_json_token();
+    const char *const start = token.data();
+    const JsonKind kind = kindOf(token);
+    switch (kind) {
+    case JsonKind::Object:
+    case JsonKind::Array: {
+        if (depth >= kMaxDepth)
+            fail(QStringLiteral("iç içe geçme çok derin"));
+        if (kind == JsonKind::Object) {
+            od::object o = object(v);
+            for (auto member : o) {
+                od::field field = take(std::move(member));
+                key(field, m_scratch);
+                skip(field.value(), depth + 1);
+            }
+        } else {
+            od::array a = array(v);
+            for (auto element : a) {
+                od::value item = take(std::move(element));
+                skip(item, depth + 1);
+            }
+        }
+        // The container ends at its bracket, before the white space up to the next token.
+        const char *after = location();
+        while (after > start && isJsonSpace(after[-1]))
+            --after;
+        return QByteArrayView(start, after - start);
+    }
+    case JsonKind::String:
+        if (std::memchr(token.data(), '\\', token.size()))
+            text(token, m_scratch); // only escapes are left to check
+        break;
+    case JsonKind::Number:
+        number(token);
+        break;
+    case JsonKind::True:
+    case JsonKind::False:
+        boolean(token);
+        break;
+    case JsonKind::Null:
+        null(token);
+        break;
+    case JsonKind::End:
+        fail(QStringLiteral("değer bitmeden yanıt bitti"));
+    case JsonKind::Invalid:
+        fail(QStringLiteral("geçersiz değer"));
+    }
+    return QByteArrayView(start, qsizetype(trimmed(token).size()));
 }
 
 // ---- tables ------------------------------------------------------------------------------------
@@ -172,13 +724,13 @@ struct ColumnDefinition {
 // decided once per column and not once per cell.
 class ColumnReader {
 public:
-    ColumnReader(const QString &operation, const Column &column, int field, JsonReader &r,
+    ColumnReader(const QString &operation, const Column &column, int field, Json &j,
                  LocalDataset &ds, int rows, QString &buffer)
-        : m_operation(operation), m_column(column), m_field(field), m_r(r), m_ds(ds), m_rows(rows),
+        : m_operation(operation), m_column(column), m_field(field), m_j(j), m_ds(ds), m_rows(rows),
           m_buffer(buffer)
     {}
 
-    void read(CellKind kind);
+    void read(CellKind kind, od::array &values);
     int rowsRead() const { return m_row; }
     [[noreturn]] void badCell(const QString &what) const
     {
@@ -190,158 +742,164 @@ public:
 
 private:
     [[noreturn]] void fail(const QString &what) const { throw ProtocolError(m_operation, what); }
-    [[noreturn]] void wrongCell(const QString &expected)
+    [[noreturn]] void wrongCell(const QString &expected, std::string_view token)
     {
         fail(QStringLiteral("%1 sütununun %2. satırı: %3 bekleniyordu, %4 geldi")
                  .arg(m_column.name)
                  .arg(m_row + 1)
-                 .arg(expected, kindOfJson(m_r.peek())));
+                 .arg(expected, kindOfJson(kindOf(token))));
     }
 
-    // Runs `cell` on every value of the column that is not null.
-    template <class Cell> void each(Cell &&cell)
+    // Runs `cell` with the token of every value of the column that is not null.
+    template <class Cell> void each(od::array &values, Cell &&cell)
     {
-        m_r.beginArray();
-        while (m_r.nextElement()) {
+        for (auto element : values) {
+            od::value v = m_j.take(std::move(element));
             if (m_row >= m_rows)
                 fail(QStringLiteral("%1 sütununun satır sayısı diğerlerinden farklı")
                          .arg(m_column.name));
-            if (m_r.peek() == JsonKind::Null)
-                m_r.readNull();
+            const std::string_view token = v.raw_json_token();
+            if (!token.empty() && token.front() == 'n')
+                m_j.null(token);
             else
-                cell();
+                cell(token);
             ++m_row;
         }
     }
 
-    JsonNumber number(const QString &expected)
+    JsonNumber number(std::string_view token, const QString &expected)
     {
-        if (m_r.peek() != JsonKind::Number)
-            wrongCell(expected);
-        const JsonNumber n = m_r.readNumber();
+        if (kindOf(token) != JsonKind::Number)
+            wrongCell(expected, token);
+        const JsonNumber n = m_j.number(token);
         if (!std::isfinite(n.value))
             badCell(QStringLiteral("sayı aralık dışında"));
         return n;
     }
-    qint64 integer(qint64 lo, qint64 hi)
+    qint64 integer(std::string_view token, qint64 lo, qint64 hi)
     {
-        const JsonNumber n = number(QStringLiteral("tamsayı"));
+        const JsonNumber n = number(token, QStringLiteral("tamsayı"));
         if (!n.integral || n.integer < lo || n.integer > hi)
             badCell(QStringLiteral("tamsayı bekleniyordu ya da değer aralık dışında"));
         return n.integer;
     }
     // Reads a text cell into the shared buffer.
-    void text(const QString &expected)
+    void text(std::string_view token, const QString &expected)
     {
-        if (m_r.peek() != JsonKind::String)
-            wrongCell(expected);
-        m_r.readString(m_buffer);
+        if (kindOf(token) != JsonKind::String)
+            wrongCell(expected, token);
+        m_j.text(token, m_buffer);
     }
 
-    void readTexts();
-    void readIntegers(qint64 lo, qint64 hi);
-    void readNumbers();
-    void readDecimals();
-    void readBooleans();
-    void readDates();
-    void readTimes();
-    void readDateTimes();
+    void readTexts(od::array &values);
+    void readIntegers(od::array &values, qint64 lo, qint64 hi);
+    void readNumbers(od::array &values);
+    void readDecimals(od::array &values);
+    void readBooleans(od::array &values);
+    void readDates(od::array &values);
+    void readTimes(od::array &values);
+    void readDateTimes(od::array &values);
 
     const QString &m_operation;
     const Column &m_column;
     const int m_field;
-    JsonReader &m_r;
+    Json &m_j;
     LocalDataset &m_ds;
     const int m_rows;
     QString &m_buffer;
     int m_row = 0;
 };
 
-void ColumnReader::read(CellKind kind)
+void ColumnReader::read(CellKind kind, od::array &values)
 {
     switch (kind) {
     case CellKind::Text:
-        readTexts();
+        readTexts(values);
         break;
     case CellKind::Int16:
-        readIntegers(-32768, 32767);
+        readIntegers(values, -32768, 32767);
         break;
     case CellKind::Int32:
-        readIntegers(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+        readIntegers(values, std::numeric_limits<qint32>::min(),
+                     std::numeric_limits<qint32>::max());
         break;
     case CellKind::Int64:
-        readIntegers(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        readIntegers(values, std::numeric_limits<qint64>::min(),
+                     std::numeric_limits<qint64>::max());
         break;
     case CellKind::Float:
     case CellKind::Currency:
-        readNumbers();
+        readNumbers(values);
         break;
     case CellKind::Bcd:
-        readDecimals();
+        readDecimals(values);
         break;
     case CellKind::Boolean:
-        readBooleans();
+        readBooleans(values);
         break;
     case CellKind::Date:
-        readDates();
+        readDates(values);
         break;
     case CellKind::Time:
-        readTimes();
+        readTimes(values);
         break;
     case CellKind::DateTime:
-        readDateTimes();
+        readDateTimes(values);
         break;
     }
 }
 
-inline void ColumnReader::readTexts()
+inline void ColumnReader::readTexts(od::array &values)
 {
-    each([&] {
-        text(QStringLiteral("metin"));
+    each(values, [&](std::string_view token) {
+        text(token, QStringLiteral("metin"));
         m_ds.fillText(m_row, m_field, m_buffer);
     });
 }
 
-inline void ColumnReader::readIntegers(qint64 lo, qint64 hi)
+inline void ColumnReader::readIntegers(od::array &values, qint64 lo, qint64 hi)
 {
-    each([&] { m_ds.fillInteger(m_row, m_field, integer(lo, hi)); });
+    each(values,
+         [&](std::string_view token) { m_ds.fillInteger(m_row, m_field, integer(token, lo, hi)); });
 }
 
-inline void ColumnReader::readNumbers()
+inline void ColumnReader::readNumbers(od::array &values)
 {
-    each([&] { m_ds.fillNumber(m_row, m_field, number(QStringLiteral("sayı")).value); });
+    each(values, [&](std::string_view token) {
+        m_ds.fillNumber(m_row, m_field, number(token, QStringLiteral("sayı")).value);
+    });
 }
 
 // A fixed decimal comes as a number or, exactly, as its text.
-inline void ColumnReader::readDecimals()
+inline void ColumnReader::readDecimals(od::array &values)
 {
-    each([&] {
-        if (m_r.peek() == JsonKind::String) {
+    each(values, [&](std::string_view token) {
+        if (kindOf(token) == JsonKind::String) {
             double v = 0;
-            m_r.readString(m_buffer);
+            m_j.text(token, m_buffer);
             if (!parseDecimal(m_buffer, v))
                 badCell(QStringLiteral("\"%1\" bir ondalık sayı değil").arg(m_buffer));
             m_ds.fillNumber(m_row, m_field, v);
         } else {
-            m_ds.fillNumber(m_row, m_field, number(QStringLiteral("ondalık sayı")).value);
+            m_ds.fillNumber(m_row, m_field, number(token, QStringLiteral("ondalık sayı")).value);
         }
     });
 }
 
-inline void ColumnReader::readBooleans()
+inline void ColumnReader::readBooleans(od::array &values)
 {
-    each([&] {
-        const JsonKind k = m_r.peek();
+    each(values, [&](std::string_view token) {
+        const JsonKind k = kindOf(token);
         if (k != JsonKind::True && k != JsonKind::False)
-            wrongCell(QStringLiteral("true ya da false"));
-        m_ds.fillBoolean(m_row, m_field, m_r.readBoolean());
+            wrongCell(QStringLiteral("true ya da false"), token);
+        m_ds.fillBoolean(m_row, m_field, m_j.boolean(token));
     });
 }
 
-inline void ColumnReader::readDates()
+inline void ColumnReader::readDates(od::array &values)
 {
-    each([&] {
-        text(QStringLiteral("tarih metni"));
+    each(values, [&](std::string_view token) {
+        text(token, QStringLiteral("tarih metni"));
         QDate d;
         if (!parseDate(m_buffer, d))
             badCell(QStringLiteral("\"%1\" geçerli bir tarih değil").arg(m_buffer));
@@ -349,10 +907,10 @@ inline void ColumnReader::readDates()
     });
 }
 
-inline void ColumnReader::readTimes()
+inline void ColumnReader::readTimes(od::array &values)
 {
-    each([&] {
-        text(QStringLiteral("saat metni"));
+    each(values, [&](std::string_view token) {
+        text(token, QStringLiteral("saat metni"));
         QTime t;
         if (!parseTime(m_buffer, t))
             badCell(QStringLiteral("\"%1\" geçerli bir saat değil").arg(m_buffer));
@@ -360,10 +918,10 @@ inline void ColumnReader::readTimes()
     });
 }
 
-inline void ColumnReader::readDateTimes()
+inline void ColumnReader::readDateTimes(od::array &values)
 {
-    each([&] {
-        text(QStringLiteral("tarih ve saat metni"));
+    each(values, [&](std::string_view token) {
+        text(token, QStringLiteral("tarih ve saat metni"));
         QDate d;
         QTime t;
         if (!parseDateTime(m_buffer, d, t))
@@ -374,20 +932,24 @@ inline void ColumnReader::readDateTimes()
 
 class TableDecoder {
 public:
-    explicit TableDecoder(const QString &operation) : m_operation(operation) {}
+    // `depth`: the containers around the table in its text.
+    TableDecoder(const QString &operation, int depth) : m_operation(operation), m_depth(depth) {}
 
-    std::unique_ptr<LocalDataset> decode(JsonReader &r);
+    std::unique_ptr<LocalDataset> decode(Json &j, od::object table);
 
 private:
     [[noreturn]] void fail(const QString &what) const { throw ProtocolError(m_operation, what); }
-    void readMeta(JsonReader &r);
-    ColumnDefinition readColumnDefinition(JsonReader &r, int position) const;
-    qint64 readDefinitionNumber(JsonReader &r, int position, const char *what) const;
+    void readMeta(Json &j, od::value &meta);
+    ColumnDefinition readColumnDefinition(Json &j, od::value &v, int position) const;
+    qint64 readDefinitionNumber(Json &j, std::string_view token, int position,
+                                const char *what) const;
     CellKind describeField(const ColumnDefinition &definition, FieldDef &f) const;
-    void startDataset(const JsonReader &r);
-    void fillColumn(JsonReader &r, int column);
+    void startDataset(Json &j, od::array &values);
+    Column &columnToFill(int column, JsonKind kind);
+    void fillColumn(Json &j, od::array values, int column);
 
     QString m_operation;
+    int m_depth;
     QList<FieldDef> m_fields;
     std::vector<Column> m_columns;
     QHash<QString, int> m_index;
@@ -396,35 +958,40 @@ private:
     QString m_buffer; // reused for every text cell
 };
 
-std::unique_ptr<LocalDataset> TableDecoder::decode(JsonReader &r)
+std::unique_ptr<LocalDataset> TableDecoder::decode(Json &j, od::object table)
 {
-    if (r.peek() != JsonKind::Object)
-        fail(QStringLiteral("tablo bekleniyordu, %1 geldi").arg(kindOfJson(r.peek())));
-    r.beginObject();
     bool haveMeta = false;
     // Column arrays that come before the column list are kept as text and read afterwards.
     std::vector<std::pair<QString, QByteArrayView>> early;
     QString name;
-    while (r.nextMember(name)) {
+    for (auto member : table) {
+        od::field field = j.take(std::move(member));
+        j.key(field, name);
+        od::value &value = field.value();
         if (name == QLatin1String("table")) {
             if (haveMeta)
                 fail(QStringLiteral("tabloda iki \"table\" üyesi var"));
-            readMeta(r);
+            readMeta(j, value);
             haveMeta = true;
             for (const auto &[columnName, text] : early) {
                 const auto it = m_index.constFind(columnName);
                 if (it == m_index.cend())
                     continue; // not a column: ignored like any unknown member
-                JsonReader sub(text);
-                fillColumn(sub, *it);
+                Json sub(text.data(), std::size_t(text.size()), j.readableFrom(text.data()));
+                Column &c = columnToFill(*it, sub.rootKind());
+                fillColumn(sub, sub.rootArray(), *it);
+                sub.expectEnd();
+                c.filled = true;
             }
             early.clear();
         } else if (!haveMeta) {
-            early.emplace_back(name, r.skipValue());
+            early.emplace_back(name, j.skip(value, m_depth + 1));
         } else if (const auto it = m_index.constFind(name); it != m_index.cend()) {
-            fillColumn(r, *it);
+            Column &c = columnToFill(*it, kindOf(value.raw_json_token()));
+            fillColumn(j, j.array(value), *it);
+            c.filled = true;
         } else {
-            r.skipValue();
+            j.skip(value, m_depth + 1);
         }
     }
     if (!haveMeta)
@@ -440,14 +1007,15 @@ std::unique_ptr<LocalDataset> TableDecoder::decode(JsonReader &r)
     return std::move(m_dataset);
 }
 
-void TableDecoder::readMeta(JsonReader &r)
+void TableDecoder::readMeta(Json &j, od::value &meta)
 {
-    if (r.peek() != JsonKind::Array)
+    if (kindOf(meta.raw_json_token()) != JsonKind::Array)
         fail(QStringLiteral("\"table\" üyesi dizi değil"));
-    r.beginArray();
-    while (r.nextElement()) {
+    od::array definitions = j.array(meta);
+    for (auto element : definitions) {
+        od::value v = j.take(std::move(element));
         const int position = int(m_columns.size());
-        const ColumnDefinition definition = readColumnDefinition(r, position);
+        const ColumnDefinition definition = readColumnDefinition(j, v, position);
         if (m_index.contains(definition.name))
             fail(QStringLiteral("%1 sütunu iki kez tanımlanmış").arg(definition.name));
         FieldDef f;
@@ -460,31 +1028,33 @@ void TableDecoder::readMeta(JsonReader &r)
 
 // One column's definition array: the name, the type code, then (fifth and sixth) the scale and
 // the size; whatever else it carries is skipped.
-ColumnDefinition TableDecoder::readColumnDefinition(JsonReader &r, int position) const
+ColumnDefinition TableDecoder::readColumnDefinition(Json &j, od::value &v, int position) const
 {
-    if (r.peek() != JsonKind::Array)
+    if (kindOf(v.raw_json_token()) != JsonKind::Array)
         fail(QStringLiteral("%1. sütunun tanımı dizi değil").arg(position + 1));
-    r.beginArray();
+    od::array items = j.array(v);
     ColumnDefinition d;
     int item = 0;
-    while (r.nextElement()) {
+    for (auto element : items) {
+        od::value value = j.take(std::move(element));
+        const std::string_view token = value.raw_json_token();
         switch (item) {
         case 0:
-            if (r.peek() != JsonKind::String)
+            if (kindOf(token) != JsonKind::String)
                 fail(QStringLiteral("%1. sütunun adı metin değil").arg(position + 1));
-            d.name = r.readString();
+            j.text(token, d.name);
             break;
         case 1:
-            d.code = readDefinitionNumber(r, position, "tip kodu");
+            d.code = readDefinitionNumber(j, token, position, "tip kodu");
             break;
         case 4:
-            d.scale = readDefinitionNumber(r, position, "ölçek");
+            d.scale = readDefinitionNumber(j, token, position, "ölçek");
             break;
         case 5:
-            d.size = readDefinitionNumber(r, position, "boyut");
+            d.size = readDefinitionNumber(j, token, position, "boyut");
             break;
         default:
-            r.skipValue();
+            j.skip(value, m_depth + 3);
         }
         ++item;
     }
@@ -495,13 +1065,14 @@ ColumnDefinition TableDecoder::readColumnDefinition(JsonReader &r, int position)
     return d;
 }
 
-qint64 TableDecoder::readDefinitionNumber(JsonReader &r, int position, const char *what) const
+qint64 TableDecoder::readDefinitionNumber(Json &j, std::string_view token, int position,
+                                          const char *what) const
 {
-    if (r.peek() != JsonKind::Number)
+    if (kindOf(token) != JsonKind::Number)
         fail(QStringLiteral("%1. sütunun %2 değeri sayı değil")
                  .arg(position + 1)
                  .arg(QString::fromUtf8(what)));
-    const JsonNumber n = r.readNumber();
+    const JsonNumber n = j.number(token);
     if (!n.integral || n.integer < 0 || n.integer > std::numeric_limits<int>::max())
         fail(QStringLiteral("%1. sütunun %2 değeri geçersiz")
                  .arg(position + 1)
@@ -560,17 +1131,17 @@ CellKind TableDecoder::describeField(const ColumnDefinition &definition, FieldDe
     }
 }
 
-// The first column fixes the row count; the dataset is sized once from it. `r` is on the
-// column's array and stays there.
-void TableDecoder::startDataset(const JsonReader &r)
+// The first column fixes the row count; the dataset is sized once from it. Its values are all
+// checked before any is filled, and the array is then read again from its start.
+void TableDecoder::startDataset(Json &j, od::array &values)
 {
-    JsonReader probe = r;
-    probe.beginArray();
     qint64 n = 0;
-    while (probe.nextElement()) {
-        probe.skipValue();
+    for (auto element : values) {
+        od::value v = j.take(std::move(element));
+        j.skip(v, m_depth + 2);
         ++n;
     }
+    j.take(values.reset());
     if (n > std::numeric_limits<int>::max())
         fail(QStringLiteral("tablo çok büyük"));
     m_rows = int(n);
@@ -578,18 +1149,24 @@ void TableDecoder::startDataset(const JsonReader &r)
     m_dataset->beginFill(m_fields, m_rows);
 }
 
-void TableDecoder::fillColumn(JsonReader &r, int column)
+Column &TableDecoder::columnToFill(int column, JsonKind kind)
 {
     Column &c = m_columns[std::size_t(column)];
     if (c.filled)
         fail(QStringLiteral("%1 sütununun değerleri iki kez gelmiş").arg(c.name));
-    if (r.peek() != JsonKind::Array)
+    if (kind != JsonKind::Array)
         fail(QStringLiteral("%1 sütununun değerleri dizi değil").arg(c.name));
+    return c;
+}
+
+void TableDecoder::fillColumn(Json &j, od::array values, int column)
+{
+    const Column &c = m_columns[std::size_t(column)];
     if (m_rows < 0)
-        startDataset(r);
-    ColumnReader reader(m_operation, c, column, r, *m_dataset, m_rows, m_buffer);
+        startDataset(j, values);
+    ColumnReader reader(m_operation, c, column, j, *m_dataset, m_rows, m_buffer);
     try {
-        reader.read(c.kind);
+        reader.read(c.kind, values);
     } catch (const ProtocolError &) {
         throw;
     } catch (const JsonSyntaxError &) {
@@ -600,37 +1177,39 @@ void TableDecoder::fillColumn(JsonReader &r, int column)
     }
     if (reader.rowsRead() != m_rows)
         fail(QStringLiteral("%1 sütununun satır sayısı diğerlerinden farklı").arg(c.name));
-    c.filled = true;
 }
 
 // ---- answers -----------------------------------------------------------------------------------
 
+// The containers around a value of "result": the answer object and the array.
+constexpr int kResultDepth = 2;
+
 class AnswerDecoder {
 public:
-    AnswerDecoder(const OperationSpec &op, JsonReader &r) : m_op(op), m_name(op.qname()), m_r(r) {}
+    AnswerDecoder(const OperationSpec &op, Json &j) : m_op(op), m_name(op.qname()), m_j(j) {}
 
-    ResultValues readResult();
+    ResultValues readResult(od::value &result);
 
 private:
     [[noreturn]] void fail(const QString &what) const { throw ProtocolError(m_name, what); }
-    [[noreturn]] void wrongKind(int position, ValueKind expected)
+    [[noreturn]] void wrongKind(int position, ValueKind expected, JsonKind got)
     {
         fail(QStringLiteral("result[%1]: %2 bekleniyordu, %3 geldi")
                  .arg(position)
-                 .arg(kindName(expected), kindOfJson(m_r.peek())));
+                 .arg(kindName(expected), kindOfJson(got)));
     }
-    ResultValue readValue(int position, ValueKind kind);
+    ResultValue readValue(int position, ValueKind kind, od::value &v);
     template <class Record, class Unmarshal>
-    ResultValue readObject(int position, ValueKind kind, Unmarshal unmarshal);
+    ResultValue readObject(int position, ValueKind kind, od::value &v, Unmarshal unmarshal);
 
     const OperationSpec &m_op;
     QString m_name;
-    JsonReader &m_r;
+    Json &m_j;
 };
 
-ResultValues AnswerDecoder::readResult()
+ResultValues AnswerDecoder::readResult(od::value &result)
 {
-    if (m_r.peek() != JsonKind::Array)
+    if (kindOf(result.raw_json_token()) != JsonKind::Array)
         fail(QStringLiteral("\"result\" bir dizi değil"));
     std::vector<ValueKind> kinds;
     for (std::size_t i = 0; i < m_op.paramCount(); ++i)
@@ -641,13 +1220,14 @@ ResultValues AnswerDecoder::readResult()
 
     ResultValues values;
     values.reserve(kinds.size());
-    m_r.beginArray();
+    od::array elements = m_j.array(result);
     int position = 0;
-    while (m_r.nextElement()) {
+    for (auto element : elements) {
+        od::value v = m_j.take(std::move(element));
         if (std::size_t(position) < kinds.size())
-            values.push_back(readValue(position, kinds[std::size_t(position)]));
+            values.push_back(readValue(position, kinds[std::size_t(position)], v));
         else
-            m_r.skipValue(); // more than the operation returns: ignored
+            m_j.skip(v, kResultDepth); // more than the operation returns: ignored
         ++position;
     }
     if (values.size() < kinds.size())
@@ -658,16 +1238,18 @@ ResultValues AnswerDecoder::readResult()
 }
 
 template <class Record, class Unmarshal>
-ResultValue AnswerDecoder::readObject(int position, ValueKind kind, Unmarshal unmarshal)
+ResultValue AnswerDecoder::readObject(int position, ValueKind kind, od::value &v,
+                                      Unmarshal unmarshal)
 {
-    const JsonKind k = m_r.peek();
+    const std::string_view token = v.raw_json_token();
+    const JsonKind k = kindOf(token);
     if (k == JsonKind::Null) {
-        m_r.readNull();
+        m_j.null(token);
         return std::optional<Record>();
     }
     if (k != JsonKind::Object)
-        wrongKind(position, kind);
-    const QByteArrayView text = m_r.skipValue();
+        wrongKind(position, kind, k);
+    const QByteArrayView text = m_j.skip(v, kResultDepth);
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text.toByteArray(), &error);
     if (!doc.isObject())
@@ -681,21 +1263,26 @@ ResultValue AnswerDecoder::readObject(int position, ValueKind kind, Unmarshal un
     }
 }
 
-ResultValue AnswerDecoder::readValue(int position, ValueKind kind)
+ResultValue AnswerDecoder::readValue(int position, ValueKind kind, od::value &v)
 {
+    const std::string_view token = v.raw_json_token();
+    const JsonKind got = kindOf(token);
     switch (kind) {
     case ValueKind::None:
         break;
-    case ValueKind::Text:
-        if (m_r.peek() != JsonKind::String)
-            wrongKind(position, kind);
-        return m_r.readString();
+    case ValueKind::Text: {
+        if (got != JsonKind::String)
+            wrongKind(position, kind, got);
+        QString s;
+        m_j.text(token, s);
+        return s;
+    }
     case ValueKind::Integer:
     case ValueKind::Int64:
     case ValueKind::Double: {
-        if (m_r.peek() != JsonKind::Number)
-            wrongKind(position, kind);
-        const JsonNumber n = m_r.readNumber();
+        if (got != JsonKind::Number)
+            wrongKind(position, kind, got);
+        const JsonNumber n = m_j.number(token);
         if (kind == ValueKind::Double) {
             if (!std::isfinite(n.value))
                 fail(QStringLiteral("result[%1]: sayı aralık dışında").arg(position));
@@ -710,34 +1297,34 @@ ResultValue AnswerDecoder::readValue(int position, ValueKind kind)
             fail(QStringLiteral("result[%1]: tamsayı 32 bit aralığın dışında").arg(position));
         return qint32(n.integer);
     }
-    case ValueKind::Boolean: {
-        const JsonKind k = m_r.peek();
-        if (k != JsonKind::True && k != JsonKind::False)
-            wrongKind(position, kind);
-        return m_r.readBoolean();
-    }
+    case ValueKind::Boolean:
+        if (got != JsonKind::True && got != JsonKind::False)
+            wrongKind(position, kind, got);
+        return m_j.boolean(token);
     case ValueKind::SonucBilgisi:
-        return readObject<TSonucBilgisi>(position, kind, unmarshalSonucBilgisi);
+        return readObject<TSonucBilgisi>(position, kind, v, unmarshalSonucBilgisi);
     case ValueKind::SiparisDipAyrinti:
-        return readObject<TSiparisDipAyrinti>(position, kind, unmarshalSiparisDipAyrinti);
+        return readObject<TSiparisDipAyrinti>(position, kind, v, unmarshalSiparisDipAyrinti);
     case ValueKind::TusSonuclari:
-        return readObject<TTusSonuclari>(position, kind, unmarshalTusSonuclari);
+        return readObject<TTusSonuclari>(position, kind, v, unmarshalTusSonuclari);
     case ValueKind::Table:
     case ValueKind::DataPacket:
-        if (m_r.peek() != JsonKind::Object)
-            wrongKind(position, kind);
-        return TableDecoder(m_name).decode(m_r);
+        if (got != JsonKind::Object)
+            wrongKind(position, kind, got);
+        return TableDecoder(m_name, kResultDepth).decode(m_j, m_j.object(v));
     case ValueKind::Stream: {
-        if (m_r.peek() != JsonKind::Array)
-            wrongKind(position, kind);
+        if (got != JsonKind::Array)
+            wrongKind(position, kind, got);
         QByteArray bytes;
-        m_r.beginArray();
-        while (m_r.nextElement()) {
-            if (m_r.peek() != JsonKind::Number)
+        od::array elements = m_j.array(v);
+        for (auto element : elements) {
+            od::value b = m_j.take(std::move(element));
+            const std::string_view byte = b.raw_json_token();
+            if (kindOf(byte) != JsonKind::Number)
                 fail(QStringLiteral("result[%1]: akışın %2. baytı sayı değil")
                          .arg(position)
                          .arg(bytes.size() + 1));
-            const JsonNumber n = m_r.readNumber();
+            const JsonNumber n = m_j.number(byte);
             if (!n.integral || n.integer < 0 || n.integer > 255)
                 fail(QStringLiteral("result[%1]: akışın %2. baytı 0..255 aralığında değil")
                          .arg(position)
@@ -847,35 +1434,42 @@ QByteArray encodeRequestBody(const OperationSpec &operation, Arguments arguments
     return out;
 }
 
-ResultValues decodeAnswer(const OperationSpec &operation, int status, const QByteArray &reason,
-                          QByteArrayView body)
+namespace {
+
+ResultValues decodeAnswerText(const OperationSpec &operation, QByteArrayView body,
+                              std::size_t readable)
 {
-    if (status != 200)
-        throw ServerError(httpErrorText(status, reason, body));
     const QString name = operation.qname();
-    JsonReader r(body);
     try {
-        if (r.peek() != JsonKind::Object)
+        Json j(body.data(), std::size_t(body.size()), readable);
+        if (j.rootKind() != JsonKind::Object)
             throw ProtocolError(name, QStringLiteral("yanıt bir JSON nesnesi değil"));
-        r.beginObject();
+        od::object root = j.rootObject();
         QString member;
         std::optional<ResultValues> values;
         std::optional<QString> error;
-        while (r.nextMember(member)) {
+        for (auto field : root) {
+            od::field f = j.take(std::move(field));
+            j.key(f, member);
+            od::value &value = f.value();
             if (member == QLatin1String("result")) {
                 if (values)
                     throw ProtocolError(name, QStringLiteral("yanıtta iki \"result\" üyesi var"));
-                values = AnswerDecoder(operation, r).readResult();
+                values = AnswerDecoder(operation, j).readResult(value);
             } else if (member == QLatin1String("error")) {
-                if (r.peek() == JsonKind::String)
-                    error = r.readString();
-                else
-                    error = QString::fromUtf8(r.skipValue().toByteArray());
+                const std::string_view token = value.raw_json_token();
+                if (kindOf(token) == JsonKind::String) {
+                    QString text;
+                    j.text(token, text);
+                    error = text;
+                } else {
+                    error = QString::fromUtf8(j.skip(value, 1).toByteArray());
+                }
             } else {
-                r.skipValue();
+                j.skip(value, 1);
             }
         }
-        r.expectEnd();
+        j.expectEnd();
         if (error)
             throw ServerError(*error);
         if (!values)
@@ -893,12 +1487,30 @@ ResultValues decodeAnswer(const OperationSpec &operation, int status, const QByt
     }
 }
 
+} // namespace
+
+ResultValues decodeAnswer(const OperationSpec &operation, int status, const QByteArray &reason,
+                          const QByteArray &body)
+{
+    if (status != 200)
+        throw ServerError(httpErrorText(status, reason, body));
+    // The bytes the array holds beyond its text (a transport buffer reserved with
+    // kAnswerPadding) spare the parser a padded copy of the whole answer.
+    // (data_ptr() only reads here: it does not detach.)
+    const qsizetype room = const_cast<QByteArray &>(body).data_ptr().freeSpaceAtEnd();
+    return decodeAnswerText(operation, body, std::size_t(body.size() + room));
+}
+
 std::unique_ptr<LocalDataset> decodeTable(const QString &operation, QByteArrayView json)
 {
-    JsonReader r(json);
     try {
-        auto ds = TableDecoder(operation).decode(r);
-        r.expectEnd();
+        Json j(json.data(), std::size_t(json.size()), std::size_t(json.size()));
+        if (j.rootKind() != JsonKind::Object)
+            throw ProtocolError(
+                operation,
+                QStringLiteral("tablo bekleniyordu, %1 geldi").arg(kindOfJson(j.rootKind())));
+        auto ds = TableDecoder(operation, 0).decode(j, j.rootObject());
+        j.expectEnd();
         return ds;
     } catch (const JsonSyntaxError &e) {
         throw ProtocolError(operation, QStringLiteral("geçersiz JSON: %1").arg(e.text()));

@@ -44,9 +44,13 @@ using ResultValues = std::vector<ResultValue>;
 // operation's inputs in number or kind, or a double is not finite (no JSON form exists).
 QByteArray encodeRequestBody(const OperationSpec &operation, Arguments arguments);
 
+// Bytes the parser may read beyond an answer's text. A body whose array has this much room after
+// its text (reserved where the transport makes it) is read in place; any other is copied once.
+inline constexpr qsizetype kAnswerPadding = 64;
+
 // Decodes an HTTP answer of `operation`. `reason` is the HTTP reason phrase.
 ResultValues decodeAnswer(const OperationSpec &operation, int status, const QByteArray &reason,
-                          QByteArrayView body);
+                          const QByteArray &body);
 
 // Decodes one DBX JSON table (the value of a result) into a new dataset. Throws ProtocolError
 // naming `operation`.

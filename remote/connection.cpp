@@ -232,6 +232,7 @@ HttpAnswer RemoteConnection::exchange(const char *method, const QByteArray &path
     HttpAnswer answer;
     answer.status = result->status;
     answer.reason = QByteArray::fromStdString(result->reason);
+    received.reserve(received.size() + kAnswerPadding); // room the decoder reads in place
     answer.body = std::move(received);
     return answer;
 }

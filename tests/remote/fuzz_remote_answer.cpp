@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const auto ops = operations();
     const OperationSpec &op = ops[data[0] % ops.size()];
-    const QByteArrayView body(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    // Borrowed bytes, with no room after them: the decoder pads its own copy.
+    const QByteArray body =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     try {
         decodeAnswer(op, 200, "OK", body);
     } catch (const RemoteError &) {

@@ -4,7 +4,6 @@
 // The cases below build JSON texts with '+'; they must be plain QByteArrays, not builders.
 #undef QT_USE_QSTRINGBUILDER
 #include "remote/codec.h"
-#include "remote/jsonreader.h"
 #include "remote/remoteerror.h"
 #include "session/marshal.h"
 #include "tests/support/zonescope.h"
@@ -56,7 +55,9 @@ private slots:
     void answerErrors();
     void requestBody();
     void requestBodyRejectsWrongArguments();
-    void jsonReaderStrings();
+    void answerTexts();
+    void truncatedOrTrailingAnswers();
+    void nestingDepthLimit();
     void dayNumbers();
     void datesOnClockChanges_data();
     void datesOnClockChanges();
@@ -413,30 +414,85 @@ void TestRemoteCodec::requestBodyRejectsWrongArguments()
                              encodeRequestBody(op("RaporAlinanSiparisler"), std::move(notFinite)));
 }
 
-void TestRemoteCodec::jsonReaderStrings()
+void TestRemoteCodec::answerTexts()
 {
-    wire::JsonReader r(R"(["a\/b\n", "\u0130stanbul", "\ud83d", "düz"])");
-    r.beginArray();
-    QStringList got;
-    while (r.nextElement())
-        got << r.readString();
-    r.expectEnd();
-    QCOMPARE(got, (QStringList{QStringLiteral("a/b\n"), QStringLiteral("İstanbul"),
-                               QString(QChar(0xd83d)), QStringLiteral("düz")}));
+    const auto texts = [](const QByteArray &items) {
+        const ResultValues v =
+            decodeAnswer(op("KayanYaziGetir"), 200, "OK", "{\"result\":[" + items + "]}");
+        return std::get<QString>(v.at(0));
+    };
+    QCOMPARE(texts(R"("a\/b\n")"), QStringLiteral("a/b\n"));
+    QCOMPARE(texts(R"("\u0130stanbul")"), QStringLiteral("İstanbul"));
+    // A lone surrogate escape stays the UTF-16 unit it names.
+    QCOMPARE(texts(R"("\ud83d")"), QString(QChar(0xd83d)));
+    QCOMPARE(texts("\"\\ud83d\\ude97 \\\"x\\\"\""), QString::fromUtf8("\xF0\x9F\x9A\x97 \"x\""));
 
     // Raw UTF-8 of every length; malformed bytes become U+FFFD instead of failing.
-    wire::JsonReader u("[\"a\xC3\xA7\xE2\x82\xBA\xF0\x9F\x9A\x97\", \"x\xFFy\", \"\xC0\xAF\"]");
-    u.beginArray();
-    QStringList utf;
-    while (u.nextElement())
-        utf << u.readString();
-    QCOMPARE(utf.at(0), QStringLiteral("aç₺") + QString::fromUtf8("\xF0\x9F\x9A\x97"));
-    QCOMPARE(utf.at(1), QStringLiteral("x\uFFFDy"));
-    QVERIFY(utf.at(2).contains(QChar(0xFFFD))); // an overlong form is not read as '/'
+    QCOMPARE(texts("\"a\xC3\xA7\xE2\x82\xBA\xF0\x9F\x9A\x97\""),
+             QStringLiteral("aç₺") + QString::fromUtf8("\xF0\x9F\x9A\x97"));
+    QCOMPARE(texts("\"x\xFFy\""), QStringLiteral("x\uFFFDy"));
+    QVERIFY(texts("\"\xC0\xAF\"").contains(QChar(0xFFFD))); // an overlong form is not read as '/'
 
-    // skipValue returns exactly the value's text.
-    wire::JsonReader s(R"(  {"a":[1,{"b":"}"}],"c":null}  ,)");
-    QCOMPARE(s.skipValue(), QByteArrayView(R"({"a":[1,{"b":"}"}],"c":null})"));
+    // An error member that is no text comes back as exactly its JSON text.
+    try {
+        decodeAnswer(op("SepetSayisi"), 200, "OK",
+                     R"({"error": {"a":[1,{"b":"}"}],"c":null}  ,"result":[1]})");
+        QFAIL("no error");
+    } catch (const ServerError &e) {
+        QCOMPARE(e.message(), QStringLiteral(R"({"a":[1,{"b":"}"}],"c":null})"));
+    }
+}
+
+// An answer cut anywhere, or followed by anything, is refused as a whole: no value comes back.
+void TestRemoteCodec::truncatedOrTrailingAnswers()
+{
+    const QByteArray full = "{\"result\":[{\"table\":[" + meta("ADI", 26, 10) + ',' +
+                            meta("NO", 6) +
+                            "],\"ADI\":[\"a\\\"b\",null],\"NO\":[1,-2]}], "
+                            "\"x\":{\"y\":[true,false,null,-1.5e3,\"\\u00e7\"]}}";
+    const ResultValues values = decodeAnswer(op("DuyuruVer"), 200, "OK", full);
+    const auto &ds = std::get<std::unique_ptr<LocalDataset>>(values.at(0));
+    QCOMPARE(ds->text(0, 0), QStringLiteral("a\"b"));
+    QCOMPARE(ds->integer(1, 1), -2);
+
+    for (qsizetype n = 0; n < full.size(); ++n) {
+        const QString message =
+            protocolErrorOf([&] { decodeAnswer(op("DuyuruVer"), 200, "OK", full.first(n)); });
+        QVERIFY2(message.startsWith(QStringLiteral("DuyuruVer işleminin yanıtı okunamadı")),
+                 qPrintable(QString::number(n) + QStringLiteral(": ") + message));
+    }
+
+    const char *const trailing[] = {" x", "}", "]", ",", " {\"result\":[]}", "\"", "nul", "1"};
+    for (const char *after : trailing) {
+        const QString message =
+            protocolErrorOf([&] { decodeAnswer(op("DuyuruVer"), 200, "OK", full + after); });
+        QVERIFY2(message.contains(QStringLiteral("geçersiz JSON")), qPrintable(message));
+    }
+    const QString message =
+        protocolErrorOf([&] { decodeAnswer(op("DuyuruVer"), 200, "OK", full + " {}"); });
+    QVERIFY2(message.contains(QStringLiteral("yanıtın sonunda fazladan veri")),
+             qPrintable(message));
+}
+
+// At most 512 arrays and objects inside each other, in read and in skipped values alike.
+void TestRemoteCodec::nestingDepthLimit()
+{
+    const auto nested = [](int depth) {
+        return "{\"x\":" + QByteArray(depth - 1, '[') + QByteArray(depth - 1, ']') +
+               ",\"result\":[7]}";
+    };
+    QCOMPARE(std::get<qint32>(decodeAnswer(op("SepetSayisi"), 200, "OK", nested(512)).at(0)), 7);
+    const QString message =
+        protocolErrorOf([&] { decodeAnswer(op("SepetSayisi"), 200, "OK", nested(513)); });
+    QVERIFY2(message.contains(QStringLiteral("iç içe geçme çok derin")), qPrintable(message));
+
+    // The same inside a record object, which is handed on as its text.
+    const QByteArray deepRecord = "{\"result\":[{\"type\":\"baglantiu.TTusSonuclari\","
+                                  "\"fields\":{},\"x\":" +
+                                  QByteArray(600, '[') + QByteArray(600, ']') + "}]}";
+    QVERIFY(protocolErrorOf([&] {
+                decodeAnswer(op("TusSonuclariVer"), 200, "OK", deepRecord);
+            }).contains(QStringLiteral("iç içe geçme çok derin")));
 }
 
 void TestRemoteCodec::dayNumbers()
