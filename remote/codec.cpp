@@ -394,7 +394,9 @@ private:
     }
 
     // One parser per thread, kept between answers: its buffers, sized for the largest answer
-    // the thread has read, need not be allocated and faulted in again for the next one.
+    // the thread has read, need not be allocated and faulted in again for the next one. They are
+    // several times that answer; the call pools' threads end after Qt's idle expiry (30 s), and
+    // their parsers with them, so a large export is not held for the rest of the program.
     static thread_local od::parser t_parser;
     static thread_local bool t_parserBusy;
 

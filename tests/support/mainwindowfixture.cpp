@@ -4,6 +4,8 @@
 #include "app/mainwindow.h"
 #include "remote/connection.h"
 #include "session/settings.h"
+#include "tests/support/findchild.h"
+#include "tests/support/girislioturum.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/serverprocess.h"
 #include "ui/cagri.h"
@@ -79,10 +81,7 @@ bool pencereTestiniHazirla(ServerProcess &sunucu,
                            const QStringList &ek, std::chrono::milliseconds baglantiAraligi)
 {
     UygulamaStiliniUygula(*qApp);
-    setBaglantiAcInterval(baglantiAraligi);
-    QStringList args = kaydedilecek ? kayitArgumanlari(*kaydedilecek) : QStringList();
-    args += ek;
-    if (!sunucu.start(args, hata))
+    if (!oturumTestiniHazirla(sunucu, kaydedilecek, hata, ek, baglantiAraligi))
         return false;
     sunucuyaBagla(sunucu.port());
     return true;
@@ -110,19 +109,16 @@ bool GirisliPencere::goster()
     return QTest::qWaitForWindowActive(w.get());
 }
 
+// A tab or page that is not there fails the test (bul), never reads as an empty caption.
 QString sekmeBasligi(AnaPencere &w, const char *sayfa)
 {
-    auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
-    QWidget *page = w.findChild<QWidget *>(QString::fromLatin1(sayfa));
-    return tabs && page ? tabs->tabText(tabs->indexOf(page)) : QString();
+    auto *tabs = bul<QTabWidget>(&w, "sPageControl1");
+    return tabs->tabText(tabs->indexOf(bul(&w, sayfa)));
 }
 
 void sekmeyeGec(AnaPencere &w, const char *sayfa)
 {
-    auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
-    QWidget *page = w.findChild<QWidget *>(QString::fromLatin1(sayfa));
-    if (tabs && page)
-        tabs->setCurrentWidget(page);
+    bul<QTabWidget>(&w, "sPageControl1")->setCurrentWidget(bul(&w, sayfa));
 }
 
 std::function<bool(QWidget *, SessionContext &)> cariSec(int carino)
