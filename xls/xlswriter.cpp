@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
+#include <QStringList>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -461,7 +464,7 @@ QByteArray xfRecord(quint16 font, quint16 format, bool style)
     return b;
 }
 
-void writeGlobals(StreamOut &out, const StringTable &strings, int sheets,
+void writeGlobals(StreamOut &out, const StringTable &strings, const QStringList &sheetNames,
                   QList<qint64> &sheetOffsetFields)
 {
     out.record(kBof, bofRecord(0x0005));
@@ -508,12 +511,12 @@ void writeGlobals(StreamOut &out, const StringTable &strings, int sheets,
         putU8(b, 0xFF);
         out.record(kStyle, b);
     }
-    for (int i = 0; i < sheets; ++i) {
+    for (const QString &name : sheetNames) {
         QByteArray b;
         putU32(b, 0); // stream offset of the sheet's BOF, filled in later
         putU8(b, 0);  // visible
         putU8(b, 0);  // worksheet
-        putShortString(b, QStringLiteral("Sayfa%1").arg(i + 1));
+        putShortString(b, name);
         sheetOffsetFields.append(out.pos() + 4);
         out.record(kBoundSheet, b);
     }
@@ -623,45 +626,115 @@ void writeSheet(StreamOut &out, const SheetSource &source, const StringTable &st
     out.record(kEof, {});
 }
 
-void writeWorkbookStream(StreamOut &out, const SheetSource &source)
+// What one table of the workbook needs before its sheets are written: the columns' formats and
+// widths, and the names of the sheets its rows take.
+struct TableLayout {
+    const SheetSource *source = nullptr;
+    QList<ColumnFormat> formats;
+    QList<quint16> widths; // in 1/256 of a character
+    int rows = 0;
+    QStringList sheetNames;
+};
+
+// A sheet name as the format allows it: at most 31 characters, none of []:*?/\, not empty.
+QString sheetNameText(const QString &name)
 {
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    QString out;
+    for (QChar c : name)
+        out += forbidden.contains(c) ? QChar(u'_') : c;
+    out = out.trimmed().left(31);
+    if (out.endsWith(QChar::fromLatin1('\'')))
+        out.chop(1);
+    return out.isEmpty() ? QStringLiteral("Sayfa") : out;
+}
+
+// The names of a table's sheets: "Sayfa1", "Sayfa2", ... for an unnamed table, else its name,
+// then the name with "2", "3", ... for the rows that overflow; never one already taken.
+QStringList sheetNamesFor(const QString &name, int sheets, int &unnamed, QSet<QString> &taken)
+{
+    QStringList names;
+    const QString base = name.isEmpty() ? QString() : sheetNameText(name);
+    for (int i = 0; i < sheets; ++i) {
+        QString candidate;
+        for (int n = 1;; ++n) {
+            if (base.isEmpty())
+                candidate = QStringLiteral("Sayfa%1").arg(++unnamed);
+            else {
+                const QString suffix = i == 0 && n == 1 ? QString() : QString::number(i + n);
+                candidate = base.left(31 - int(suffix.size())) + suffix;
+            }
+            if (!taken.contains(candidate.toCaseFolded()))
+                break;
+        }
+        taken.insert(candidate.toCaseFolded());
+        names.append(candidate);
+    }
+    return names;
+}
+
+TableLayout layOutTable(const SheetSource &source, StringTable &strings)
+{
+    TableLayout t;
+    t.source = &source;
     const int columns = source.columnCount();
     if (columns > kMaxColumns)
         throw std::length_error("columns");
-    const int rows = qMax(0, source.rowCount());
-    QList<ColumnFormat> formats;
-    QList<quint16> widths; // in 1/256 of a character
-    StringTable strings;
+    t.rows = qMax(0, source.rowCount());
     for (int c = 0; c < columns; ++c) {
-        formats.append(source.format(c));
+        t.formats.append(source.format(c));
         const QString caption = captionText(source, c);
-        widths.append(quint16(qBound(8, int(caption.size()) + 2, 60) * 256));
+        t.widths.append(quint16(qBound(8, int(caption.size()) + 2, 60) * 256));
         if (!caption.isEmpty())
             strings.add(caption);
     }
-    const int sheets = qMax(1, (rows + kMaxDataRowsPerSheet - 1) / kMaxDataRowsPerSheet);
+    const int sheets = qMax(1, (t.rows + kMaxDataRowsPerSheet - 1) / kMaxDataRowsPerSheet);
     // Every sheet repeats the header row.
-    strings.total += quint32(strings.strings.size()) * quint32(sheets - 1);
-    for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c)
+        if (!captionText(source, c).isEmpty())
+            strings.total += quint32(sheets - 1);
+    for (int r = 0; r < t.rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const Cell cell = toCell(source.value(r, c), formats[c]);
+            const Cell cell = toCell(source.value(r, c), t.formats[c]);
             if (cell.kind == CellKind::Text) {
                 strings.add(cell.text);
                 if (r < 1000) {
                     const int w = qBound(8, int(cell.text.size()) + 2, 60) * 256;
-                    widths[c] = quint16(qMax(int(widths[c]), w));
+                    t.widths[c] = quint16(qMax(int(t.widths[c]), w));
                 }
             }
         }
     }
+    t.sheetNames.resize(sheets);
+    return t;
+}
+
+void writeWorkbookStream(StreamOut &out, const QList<NamedSheet> &tables)
+{
+    StringTable strings;
+    QList<TableLayout> layouts;
+    int unnamed = 0;
+    QSet<QString> taken;
+    QStringList sheetNames;
+    for (const NamedSheet &table : tables) {
+        TableLayout t = layOutTable(*table.source, strings);
+        t.sheetNames = sheetNamesFor(table.name, int(t.sheetNames.size()), unnamed, taken);
+        sheetNames += t.sheetNames;
+        layouts.append(std::move(t));
+    }
     QList<qint64> offsetFields;
-    writeGlobals(out, strings, sheets, offsetFields);
-    for (int s = 0; s < sheets; ++s) {
-        const int first = s * kMaxDataRowsPerSheet;
-        const int count = qMin(kMaxDataRowsPerSheet, rows - first);
-        const qint64 bof = out.pos();
-        writeSheet(out, source, strings, formats, widths, first, qMax(0, count), s == 0);
-        out.patchU32(offsetFields[s], quint32(bof));
+    writeGlobals(out, strings, sheetNames, offsetFields);
+    int sheet = 0;
+    for (const TableLayout &t : layouts) {
+        for (int s = 0; s < t.sheetNames.size(); ++s) {
+            const int first = s * kMaxDataRowsPerSheet;
+            const int count = qMin(kMaxDataRowsPerSheet, t.rows - first);
+            const qint64 bof = out.pos();
+            writeSheet(out, *t.source, strings, t.formats, t.widths, first, qMax(0, count),
+                       sheet == 0);
+            out.patchU32(offsetFields[sheet], quint32(bof));
+            ++sheet;
+        }
     }
     out.flush();
 }
@@ -704,12 +777,12 @@ void writeBytes(QIODevice &dev, const QByteArray &bytes)
 
 // Writes the workbook stream after the header's place and pads it to whole sectors; returns
 // the stream's size.
-qint64 writeWorkbookSectors(QIODevice &dev, const SheetSource &source)
+qint64 writeWorkbookSectors(QIODevice &dev, const QList<NamedSheet> &tables)
 {
     if (!dev.seek(kHeaderSize))
         throw StreamOut::DeviceError();
     StreamOut out(dev, kHeaderSize);
-    writeWorkbookStream(out, source);
+    writeWorkbookStream(out, tables);
     qint64 streamSize = out.pos();
     if (streamSize < kMiniStreamCutoff) {
         // Zero padding after the last sheet's end record; readers stop at that record.
@@ -829,9 +902,9 @@ void writeHeader(QIODevice &dev, const SectorLayout &l)
 // Lays the workbook stream out as an OLE2 compound file: header, the stream's sectors, the
 // allocation table, its extension sectors when the table outgrows the header, one directory
 // sector.
-void writeCompoundFile(QIODevice &dev, const SheetSource &source)
+void writeCompoundFile(QIODevice &dev, const QList<NamedSheet> &tables)
 {
-    const qint64 streamSize = writeWorkbookSectors(dev, source);
+    const qint64 streamSize = writeWorkbookSectors(dev, tables);
     const SectorLayout layout = layOutSectors(quint32((streamSize + kSector - 1) / kSector));
     writeFat(dev, layout);
     writeDifat(dev, layout);
@@ -843,10 +916,15 @@ void writeCompoundFile(QIODevice &dev, const SheetSource &source)
 
 QByteArray workbookBytes(const SheetSource &source)
 {
+    return workbookBytes(QList<NamedSheet>{{QString(), &source}});
+}
+
+QByteArray workbookBytes(const QList<NamedSheet> &tables)
+{
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     try {
-        writeCompoundFile(buffer, source);
+        writeCompoundFile(buffer, tables);
     } catch (const StreamOut::DeviceError &) {
         fail(QStringLiteral("Excel verisi oluşturulamadı."));
     } catch (const std::length_error &) {
@@ -857,7 +935,15 @@ QByteArray workbookBytes(const SheetSource &source)
 
 void writeWorkbook(const QString &fileName, const SheetSource &source)
 {
-    if (source.columnCount() > kMaxColumns)
+    writeWorkbook(fileName, QList<NamedSheet>{{QString(), &source}});
+}
+
+void writeWorkbook(const QString &fileName, const QList<NamedSheet> &tables)
+{
+    const bool tooWide = std::any_of(tables.begin(), tables.end(), [](const NamedSheet &t) {
+        return t.source->columnCount() > kMaxColumns;
+    });
+    if (tooWide)
         fail(errorText(fileName,
                        QStringLiteral("bu dosya biçimi en fazla %1 sütun alır.").arg(kMaxColumns)));
     const QFileInfo info(fileName);
@@ -869,7 +955,7 @@ void writeWorkbook(const QString &fileName, const SheetSource &source)
                                                 "kullanımda olabilir). %1")
                                      .arg(file.errorString())));
     try {
-        writeCompoundFile(file, source);
+        writeCompoundFile(file, tables);
     } catch (const StreamOut::DeviceError &) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -23,6 +23,7 @@
 //   complete, so a failure never leaves a half-written file over an existing good one. Any
 //   failure throws std::runtime_error with a Turkish message that names the file.
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -50,10 +51,21 @@ inline constexpr int kMaxDataRowsPerSheet = 65535;
 inline constexpr int kMaxColumns = 256;
 inline constexpr int kMaxTextLength = 32767;
 
+// One table of a workbook of several: its sheet's name (cut to the format's 31 characters, the
+// characters []:*?/\ replaced; rows past a sheet's limit go on "<name>2", "<name>3", ...) and its
+// rows. An empty name gives "Sayfa1", "Sayfa2", ... as a single table has.
+struct NamedSheet {
+    QString name;
+    const SheetSource *source = nullptr;
+};
+
 // Writes `source` as a workbook into `fileName` (overwriting it). Throws std::runtime_error.
 void writeWorkbook(const QString &fileName, const SheetSource &source);
+// Writes the tables one after the other into one workbook, the first one's sheet selected.
+void writeWorkbook(const QString &fileName, const QList<NamedSheet> &tables);
 
 // The workbook as bytes (the same content writeWorkbook stores); for tests and tools.
 QByteArray workbookBytes(const SheetSource &source);
+QByteArray workbookBytes(const QList<NamedSheet> &tables);
 
 } // namespace dorava::xls

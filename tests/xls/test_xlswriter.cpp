@@ -53,6 +53,7 @@ private slots:
     void longAndManyStringsSurviveRecordSplits();
     void recordsAndStringIndexFollowTheFormat();
     void emptyTableGivesHeaderOnly();
+    void severalNamedTablesInOneWorkbook();
     void plainDatasetAsSheet();
     void failureKeepsTheExistingFile();
     void unwritableFolderNamesTheFile();
@@ -401,6 +402,50 @@ void TestXlsWriter::emptyTableGivesHeaderOnly()
     QVERIFY(x.select(0));
     QCOMPARE(x.dimensions().first, 1u);
     QCOMPARE(x.text(0, 0), QStringLiteral("Sipariş Tarihi"));
+}
+
+void TestXlsWriter::severalNamedTablesInOneWorkbook()
+{
+    // Two tables under their own names; a name the format forbids is mended, a name taken twice
+    // and the rows past a sheet's limit get numbered sheets; the strings of all of them share
+    // one table, so a text met in both must read right in both.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("özet.xls"));
+    FunctionSource ozet;
+    ozet.captions = {QStringLiteral("Dilim"), QStringLiteral("Tutar")};
+    ozet.formats = {xls::ColumnFormat::General, xls::ColumnFormat::Money};
+    ozet.rows = 2;
+    ozet.cell = [](int r, int c) -> QVariant {
+        return c == 0 ? QVariant(r ? QStringLiteral("90+ Gün") : QStringLiteral("Ortak"))
+                      : QVariant(1234.5 * (r + 1));
+    };
+    FunctionSource belgeler;
+    belgeler.captions = {QStringLiteral("Evrak"), QStringLiteral("Dilim")};
+    belgeler.rows = 70000;
+    belgeler.cell = [](int r, int c) -> QVariant {
+        return c == 0 ? QVariant(QStringLiteral("E%1").arg(r)) : QVariant(QStringLiteral("Ortak"));
+    };
+    xls::writeWorkbook(file, {{QStringLiteral("Yaşlandırma [özet]: 1/2"), &ozet},
+                              {QStringLiteral("Açık Belgeler"), &belgeler},
+                              {QStringLiteral("Açık Belgeler"), &ozet},
+                              {QString(), &ozet}});
+
+    FreeXlReader x(file);
+    QVERIFY2(x.ok(), qPrintable(QString::number(x.status())));
+    QCOMPARE(x.sheetCount(), 5);
+    const QStringList names{QStringLiteral("Yaşlandırma _özet__ 1_2"),
+                            QStringLiteral("Açık Belgeler"), QStringLiteral("Açık Belgeler2"),
+                            QStringLiteral("Açık Belgeler3"), QStringLiteral("Sayfa1")};
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(x.sheetName(i), names[i]);
+    QVERIFY(x.select(0));
+    QCOMPARE(x.text(1, 0), QStringLiteral("Ortak"));
+    QCOMPARE(x.number(2, 1), 2469.0);
+    QVERIFY(x.select(2));
+    QCOMPARE(x.text(1, 0), QStringLiteral("E65535"));
+    QCOMPARE(x.text(1, 1), QStringLiteral("Ortak"));
+    QVERIFY(x.select(3));
+    QCOMPARE(x.text(2, 0), QStringLiteral("90+ Gün"));
 }
 
 void TestXlsWriter::plainDatasetAsSheet()
