@@ -3,6 +3,7 @@
 #include "account/ayrinti_fatura.h"
 #include "account/ayrinti_tahsilat.h"
 #include "account/ekstre.h"
+#include "account/hesapozetipaneli.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "ui/busyindicator.h"
@@ -13,6 +14,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSet>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -75,7 +78,11 @@ CariEkstreSayfasi::CariEkstreSayfasi(SessionContext &oturum, QWidget *parent)
     dataset()->setObjectName(QStringLiteral("EKSTRE"));
     busyIndicator()->setObjectName(QStringLiteral("gifekstre"));
     EkstreGridAyarla(*grid());
-    setFetch(m_kontrol.cariEkstre());
+    setFetch(m_ekstre.satirlar);
+
+    m_ozet = new HesapOzetiPaneli(this);
+    pageLayout()->insertWidget(pageLayout()->indexOf(grid()), m_ozet);
+    connect(m_ozet, &HesapOzetiPaneli::filtreDegisti, this, &CariEkstreSayfasi::dilimiSuz);
 
     popekstre = new QMenu(this);
     popekstre->setObjectName(QStringLiteral("popekstre"));
@@ -102,11 +109,16 @@ void CariEkstreSayfasi::beforeAttach(const CallOutcome &outcome)
     // After a failed load the previous statement comes back; its balances are recomputed too,
     // which changes nothing.
     m_bakiyeHatasi = EkstreHazirla(*dataset());
+    m_yas = yaslandir(ekstreHareketleri(*dataset()), QDate::currentDate(),
+                      qMax(0, *m_ekstre.vadeGun));
 }
 
 void CariEkstreSayfasi::afterLoad(const CallOutcome &outcome)
 {
     Q_UNUSED(outcome);
+    // New rows: the band filter of the rows before goes with them.
+    grid()->setColumnFilter(u"EVRAK", {});
+    m_ozet->goster(m_yas, oturum().sbilgi().CariAdi, *m_ekstre.vadeGun >= 0);
     // Shown once the grid is back, with the rows as they came.
     if (!m_bakiyeHatasi.isEmpty())
         ReportError(std::exchange(m_bakiyeHatasi, QString()));
@@ -115,6 +127,34 @@ void CariEkstreSayfasi::afterLoad(const CallOutcome &outcome)
 void CariEkstreSayfasi::layoutColumns()
 {
     grid()->fitProportional(grid()->width());
+}
+
+void CariEkstreSayfasi::hesapDegisti()
+{
+    ListPage::hesapDegisti();
+    grid()->setColumnFilter(u"EVRAK", {});
+    m_yas = Yaslandirma{};
+    m_ozet->temizle();
+}
+
+void CariEkstreSayfasi::dilimiSuz(std::optional<YasDilimi> dilim)
+{
+    QStringList evraklar;
+    if (dilim) {
+        const int alan = dataset()->fieldIndex(u"EVRAK");
+        QSet<QString> gorulen;
+        for (const AcikBelge &b : m_yas.dilimdekiler(*dilim)) {
+            if (alan < 0 || b.hareket.satir < 0 || b.hareket.satir >= dataset()->RecordCount())
+                continue;
+            // The grid filters by what its cells show.
+            const QString evrak = dataset()->displayText(b.hareket.satir, alan);
+            if (!gorulen.contains(evrak)) {
+                gorulen.insert(evrak);
+                evraklar.append(evrak);
+            }
+        }
+    }
+    grid()->setColumnFilter(u"EVRAK", evraklar);
 }
 
 void CariEkstreSayfasi::HareketIncele()

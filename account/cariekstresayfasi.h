@@ -4,15 +4,20 @@
 // balance and its debit/credit mark written in by the client after every load. "Hareket
 // İncele" (popup menu popekstre), a double click or Enter on a row opens the document behind
 // it: an invoice in the invoice window, a collection or payment in the collection window.
+// Above the grid, "Hesap Özeti" ages the account's open debt from the same rows; a band picked
+// there filters the statement to that band's documents.
 
 #include "account/ayrinti_fatura.h"
 #include "account/hesapkontrolcusu.h"
+#include "account/yaslandirma.h"
 #include "ui/listpage.h"
 
 class QAction;
 class QMenu;
 
 namespace dorava {
+
+class HesapOzetiPaneli;
 
 // Found by its objectName "sccariekstre" (tests, tools); "Hareket İncele" by "H1".
 class CariEkstreSayfasi : public ListPage {
@@ -32,14 +37,23 @@ public:
     void FaturaGoster(int idno, const EvrakBasligi &baslik = {});
     void TahsilatGoster(int idno);
 
+    HesapOzetiPaneli *hesapOzeti() const { return m_ozet; }
+
 protected:
     void gosterildi() override { sccariekstreShow(); }
     void beforeAttach(const CallOutcome &outcome) override;
     void afterLoad(const CallOutcome &outcome) override;
     void layoutColumns() override;
+    void hesapDegisti() override;
 
 private:
+    void dilimiSuz(std::optional<YasDilimi> dilim);
+
     HesapKontrolcusu m_kontrol{CagriKaynagi(oturum())};
+    EkstreCagrisi m_ekstre = m_kontrol.ekstreVeVade();
+    HesapOzetiPaneli *m_ozet = nullptr;
+    // The ageing of the rows in the grid, made with them before they are shown.
+    Yaslandirma m_yas;
     QString m_bakiyeHatasi; // why the balances could not be computed, shown after the load
     QMenu *popekstre = nullptr;
     QAction *hareketInceleEylemi = nullptr;

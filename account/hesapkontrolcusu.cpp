@@ -50,6 +50,45 @@ ListeCagrisi HesapKontrolcusu::cariEkstre() const
         [](TServerMethods1Client &c, const TSonucBilgisi &k) { return c.CariEkstreVer(k.CARINO); };
 }
 
+int HesapKontrolcusu::vadeGunu(TServerMethods1Client &c, const TSonucBilgisi &k)
+{
+    const QString kod = k.carikod.trimmed();
+    if (kod.isEmpty())
+        return -1;
+    const DatasetResult cariler = c.CariAra(KopyaVer(k), kod);
+    for (int r = 0; r < cariler->RecordCount(); ++r) {
+        if (tamsayi(*cariler, r, "CARINO") == k.CARINO)
+            return qMax(0, tamsayi(*cariler, r, "VADE"));
+    }
+    return -1;
+}
+
+EkstreCagrisi HesapKontrolcusu::ekstreVeVade() const
+{
+    auto vade = std::make_shared<int>(-1);
+    return {[vade](TServerMethods1Client &c, const TSonucBilgisi &k) {
+                DatasetResult ekstre = c.CariEkstreVer(k.CARINO);
+                // The term only refines the ageing: a statement that came must not be lost
+                // because the account list could not be read.
+                try {
+                    *vade = vadeGunu(c, k);
+                } catch (...) {
+                    *vade = -1;
+                }
+                return ekstre;
+            },
+            vade};
+}
+
+QFuture<Sonuc<Yaslandirma>> HesapKontrolcusu::yaslandirma(QDate gun) const
+{
+    return m_kaynak.calistir<Yaslandirma>(
+        [gun, cagri = ekstreVeVade()](TServerMethods1Client &c, const TSonucBilgisi &k) {
+            const DatasetResult ekstre = cagri.satirlar(c, k);
+            return dorava::yaslandir(ekstreHareketleri(*ekstre), gun, qMax(0, *cagri.vadeGun));
+        });
+}
+
 ListeCagrisi HesapKontrolcusu::faturaSatirlari(int idno) const
 {
     return [idno](TServerMethods1Client &c, const TSonucBilgisi &k) {

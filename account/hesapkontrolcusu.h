@@ -14,6 +14,7 @@
 //     const auto alt = bekle(m_kontrol.faturaAlt(idno));
 
 #include "account/dekont.h"
+#include "account/yaslandirma.h"
 #include "ui/cagri.h"
 
 #include <QFuture>
@@ -63,6 +64,14 @@ struct BakiyeSatiri {
     QString barkod;
 };
 
+// The statement as a list call, and the account's payment term fetched by the same call after
+// it. The term is there once the call has run: days, or -1 when the server could not tell it
+// (the statement is shown all the same; the ageing then takes every debt as due on its date).
+struct EkstreCagrisi {
+    ListeCagrisi satirlar;
+    std::shared_ptr<int> vadeGun;
+};
+
 class HesapKontrolcusu {
 public:
     explicit HesapKontrolcusu(CagriKaynagi kaynak);
@@ -71,6 +80,16 @@ public:
 
     // The statement of the record's account (CariEkstreVer).
     ListeCagrisi cariEkstre() const;
+    // The statement, then the account's payment term (see vadeGunu).
+    EkstreCagrisi ekstreVeVade() const;
+    // The account's ageing on day `gun`: its statement and payment term, fetched in one
+    // background call, aged (see account/yaslandirma.h).
+    QFuture<Sonuc<Yaslandirma>> yaslandirma(QDate gun) const;
+    // The payment term of the record's account in days: VADE of the account's own row among the
+    // accounts the caller may see (CariAra with the account code; a dealer sees its own). 0 when
+    // the row has none; -1 when the row is not there (the server did not tell). A failed call
+    // throws, as every call does.
+    static int vadeGunu(TServerMethods1Client &c, const TSonucBilgisi &k);
     // The stock lines of invoice `idno` of the record's account (FaturaGetir).
     ListeCagrisi faturaSatirlari(int idno) const;
     // The invoice's totals row (FaturaAltGetir).

@@ -45,6 +45,16 @@ TONAYSIP::TONAYSIP(QWidget *owner) : QDialog(owner)
     kaydirma->setFrameShape(QFrame::NoFrame);
     icerik->addWidget(kaydirma, 1);
 
+    uyariEtiketi = new QLabel(cerceve);
+    uyariEtiketi->setObjectName(QStringLiteral("uyariEtiketi"));
+    uyariEtiketi->setTextFormat(Qt::PlainText);
+    uyariEtiketi->setFont(pikselYaziTipi(QStringLiteral("Tahoma"), 15, true));
+    uyariEtiketi->setStyleSheet(QStringLiteral("color: #b71c1c;"));
+    uyariEtiketi->setAlignment(Qt::AlignCenter);
+    uyariEtiketi->setWordWrap(true);
+    uyariEtiketi->hide();
+    icerik->addWidget(uyariEtiketi);
+
     soruEtiketi = new QLabel(
         QStringLiteral("Yukarıda bilgileri verilen siparişi onaylıyor musunuz ?"), cerceve);
     soruEtiketi->setObjectName(QStringLiteral("Label1"));
@@ -82,6 +92,19 @@ void TONAYSIP::setOzet(const QString &ozet)
 QString TONAYSIP::ozet() const
 {
     return ozetEtiketi->text();
+}
+
+void TONAYSIP::setUyari(const QString &uyari)
+{
+    uyariEtiketi->setText(uyari);
+    uyariEtiketi->setVisible(!uyari.isEmpty());
+    // The line gets room of its own; the summary keeps what it had.
+    setFixedSize(527, uyari.isEmpty() ? 334 : 366);
+}
+
+QString TONAYSIP::uyari() const
+{
+    return uyariEtiketi->text();
 }
 
 void TONAYSIP::showEvent(QShowEvent *event)

@@ -1,7 +1,8 @@
 #pragma once
 // TONAYSIP: the order confirmation ("Sipariş Onay"). It shows the seven-line summary of the
 // order in a fixed-pitch font and asks whether to send it: "Evet" ends with OK, "Hayır" (and
-// Esc) with Cancel.
+// Esc) with Cancel. An information line may stand between the summary and the question (debt
+// long overdue): it informs, the answer stays the user's.
 
 #include <QDialog>
 
@@ -11,7 +12,7 @@ class QPushButton;
 namespace dorava {
 
 // Found by its objectName "ONAYSIP" (tests, tools); the question by "Label1", the summary by
-// "Label2".
+// "Label2", the information line by "uyariEtiketi".
 class TONAYSIP : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +21,9 @@ public:
 
     void setOzet(const QString &ozet);
     QString ozet() const;
+    // The information line; empty hides it.
+    void setUyari(const QString &uyari);
+    QString uyari() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -27,6 +31,7 @@ protected:
 private:
     QLabel *ozetEtiketi = nullptr;
     QLabel *soruEtiketi = nullptr;
+    QLabel *uyariEtiketi = nullptr;
     QPushButton *Evet = nullptr;
     QPushButton *Hayir = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "basket/sepetsayfasi.h"
 
+#include "account/hesapkontrolcusu.h"
+#include "account/hesapozetidisa.h"
 #include "basket/onaysip.h"
 #include "basket/radyogrubu.h"
 #include "basket/sepetgrid.h"
@@ -542,11 +544,23 @@ void SepetSayfasi::gonder()
     {
         TONAYSIP onay(window());
         onay.setOzet(SiparisOzetiMetni(ozet));
+        onay.setUyari(gecikmisBorcUyarisi());
         if (onay.exec() == QDialog::Accepted)
             SiparisGonder({teslim, kargo, kargoyeni, aciklamagir->toPlainText()});
     }
     gonderDugmesi->setEnabled(true);
     m_gonderiliyor = false;
+}
+
+QString SepetSayfasi::gecikmisBorcUyarisi()
+{
+    // Only informs: an account whose statement cannot be read now is asked nothing more, and the
+    // order goes on as it would have.
+    const HesapKontrolcusu hesap{CagriKaynagi(oturum())};
+    const Sonuc<Yaslandirma> yas = bekle(hesap.yaslandirma(QDate::currentDate()));
+    if (const Yaslandirma *y = std::get_if<Yaslandirma>(&yas))
+        return dorava::gecikmisBorcUyarisi(*y);
+    return {};
 }
 
 bool SepetSayfasi::SiparisGonder(const SiparisSecimi &secim)

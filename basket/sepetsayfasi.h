@@ -49,6 +49,9 @@ public:
     // back, that the order may have been placed (the basket is read again and the previous
     // orders are asked for, so that the same lines are not sent twice).
     bool SiparisGonder(const SiparisSecimi &secim);
+    // The confirmation's information line on debt more than 30 days overdue, read from the
+    // account's statement now (waiting visibly); empty when there is none or it cannot be read.
+    QString gecikmisBorcUyarisi();
 
 signals:
     // The previous orders should be shown (an order whose answer did not come back).

@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-webengine-dev qt6-webengine-dev-tools qt6-httpserver-dev qt6-websockets-dev
   qt6-image-formats-plugins qt6-translations-l10n libgl-dev
   libcpp-httplib-dev libssl-dev zlib1g-dev libbrotli-dev
-  libfreexl-dev libzip-dev python3-openpyxl qt6-pdf-dev libsimdjson-dev
+  libfreexl-dev libzip-dev python3-openpyxl qt6-pdf-dev libsimdjson-dev qt6-charts-dev
   fonts-dejavu-core fonts-liberation2 xvfb xauth openbox xdotool libxcb1-dev tzdata
   clang clang-format libclang-rt-14-dev
   dpkg-dev lintian desktop-file-utils appstream help2man librsvg2-bin man-db

@@ -205,16 +205,20 @@ struct ItemRow {
     double fiyat, kdv;
 };
 
-// Order and document lines pick items from the seeded catalogue.
-ItemRow pickItem(const Store &store, SeedRandom &r, int items)
+ItemRow itemRow(const Store &store, int stokno)
 {
-    const int stokno = r.range(1, items);
     QSqlQuery q = store.exec(QStringLiteral("SELECT barkod, adi, fiyat, kdv FROM stok WHERE "
                                             "stokno=?"),
                              {stokno});
     q.next();
     return {stokno, q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(),
             q.value(3).toDouble()};
+}
+
+// Order and document lines pick items from the seeded catalogue.
+ItemRow pickItem(const Store &store, SeedRandom &r, int items)
+{
+    return itemRow(store, r.range(1, items));
 }
 
 // One catalogue item as drawn from the sequence. drawItem makes its draws in a fixed order:
@@ -581,6 +585,20 @@ void seedOrders(const Store &store, SeedRandom &r, int items, int carino, const 
     }
 }
 
+// One stock line of an invoice; answers what it adds to the invoice's total (VAT included).
+double insertInvoiceLine(const Store &store, int faturaId, const ItemRow &item, double miktar,
+                         const double (&ind)[4])
+{
+    const LineAmounts a = lineAmounts(miktar, item.fiyat, ind, item.kdv);
+    const double vergi = Yuvarla(a.netTutar * item.kdv / 100);
+    store.exec(QStringLiteral("INSERT INTO faturasatir(idno, stokno, miktar, birimfiyat,"
+                              " ind1, ind2, kdv, tutar, indirimtutar, nettutar, vergi)"
+                              " VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
+               {faturaId, item.stokno, miktar, item.fiyat, ind[0], ind[1], item.kdv, a.tutar,
+                a.indirimTutar, a.netTutar, vergi});
+    return a.netTutar + vergi;
+}
+
 // Invoices with lines; their totals are summed from the lines when asked for.
 void seedInvoices(const Store &store, SeedRandom &r, int items, int carino,
                   const AccountTerms &terms, int &faturaId)
@@ -601,12 +619,7 @@ void seedInvoices(const Store &store, SeedRandom &r, int items, int carino,
             const ItemRow item = pickItem(store, r, items);
             const double miktar = r.range(1, 10);
             const double lineInd[4] = {terms.ind[0], terms.ind[1], 0, 0};
-            const LineAmounts a = lineAmounts(miktar, item.fiyat, lineInd, item.kdv);
-            store.exec(QStringLiteral("INSERT INTO faturasatir(idno, stokno, miktar, birimfiyat,"
-                                      " ind1, ind2, kdv, tutar, indirimtutar, nettutar, vergi)"
-                                      " VALUES(?,?,?,?,?,?,?,?,?,?,?)"),
-                       {faturaId, item.stokno, miktar, item.fiyat, lineInd[0], lineInd[1], item.kdv,
-                        a.tutar, a.indirimTutar, a.netTutar, Yuvarla(a.netTutar * item.kdv / 100)});
+            insertInvoiceLine(store, faturaId, item, miktar, lineInd);
         }
         ++faturaId;
     }
@@ -786,6 +799,137 @@ void seedSalesExtras(const Store &store, SeedRandom &r, int items, int accounts)
     }
 }
 
+// Accounts of the salesperson demo user whose statements show each picture of debt ageing: one
+// with debts open in every band of lateness, one that always pays within its term, one that has
+// paid more than it owes. Their documents are fixed, not drawn, and use only the first ten items
+// (the same for any catalogue size), so the picture holds on every database; they are added last
+// and numbered apart, so that nothing seeded before them changes.
+struct AgeingInvoice {
+    int daysAgo;
+    QList<std::pair<int, double>> lines; // stock number, quantity
+};
+
+struct AgeingCollection {
+    int daysAgo;
+    const char *cins;
+    double tutar;    // ignored when the collection pays an invoice
+    int paysInvoice; // index of the invoice it pays in full, or -1
+};
+
+struct AgeingAccount {
+    const char *adi;
+    const char *yetkili;
+    const char *mail;
+    int vade;
+    double devir;
+    QList<AgeingInvoice> invoices;
+    QList<AgeingCollection> collections;
+};
+
+void seedAgeingAccounts(const Store &store, int accounts)
+{
+    const QList<AgeingAccount> demo = {
+        // Term 30 days: the opening balance and the oldest invoice are over 90 days past due,
+        // two part payments have settled only the opening balance and part of that invoice,
+        // and one invoice lies in each later band (61-90, 31-60, 1-30, not yet due).
+        {"GECİKMİŞ BORÇLU OTO",
+         "KEMAL AKSOY",
+         "muhasebe@gecikmisborclu-demo.com.tr",
+         30,
+         6750.00,
+         {{150, {{4, 2}, {7, 3}}},
+          {105, {{3, 2}, {10, 6}}},
+          {75, {{1, 4}, {2, 3}, {8, 10}}},
+          {45, {{7, 4}, {5, 8}}},
+          {10, {{4, 1}, {6, 4}, {9, 6}}}},
+         {{120, "Havale/EFT", 8000.00, -1}, {85, "Nakit", 3500.00, -1}}},
+        // Term 60 days: the one invoice past its term was paid before it fell due; the others
+        // are still within it.
+        {"ZAMANINDA ÖDEYEN OTO",
+         "SELİN ERGÜN",
+         "info@zamanindaodeyen-demo.com.tr",
+         60,
+         0.0,
+         {{85, {{3, 1}, {1, 3}, {8, 6}}}, {40, {{7, 2}, {10, 8}, {5, 6}}}, {15, {{2, 4}, {6, 5}}}},
+         {{30, "Havale/EFT", 0.0, 0}}},
+        // Term 45 days: an opening balance in its favour and payments above its invoices.
+        {"ALACAKLI OTO",
+         "TARIK BOZKURT",
+         "info@alacakli-demo.com.tr",
+         45,
+         -2500.00,
+         {{60, {{4, 1}, {9, 4}}}, {25, {{3, 1}, {8, 5}}}},
+         {{70, "Havale/EFT", 15000.00, -1}, {20, "Nakit", 5000.00, -1}}},
+    };
+    const double ind[4] = {25, 5, 0, 0};
+    int faturaId = 299001;
+    int tahsilatId = 699001;
+    int carino = accounts + 3;
+    for (const AgeingAccount &a : demo) {
+        const QString adi = QString::fromUtf8(a.adi);
+        const QString kod = QStringLiteral("120.216.%1").arg(carino, 4, 10, QLatin1Char('0'));
+        const QString yetkili = QString::fromUtf8(a.yetkili);
+        store.exec(
+            QStringLiteral("INSERT INTO cari(carino, carikod, cariadi, ara, yetkili, ozelkod,"
+                           " anagrup, altgrup, adres1, adres2, ilce, il, vergidairesi, vergino,"
+                           " tel1, gsm, email, ind1, ind2, ind3, ind4, vade, vadekontrolgun,"
+                           " vadekontrolay, saticino, devir)"
+                           " VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,15,1,1,?)"),
+            {carino,
+             kod,
+             adi,
+             foldForSearch(adi + QLatin1Char(' ') + kod + QStringLiteral(" İSTANBUL ") + yetkili),
+             yetkili,
+             QStringLiteral("BAYİ-B"),
+             QStringLiteral("YEDEK PARÇA"),
+             QStringLiteral("İSTANBUL"),
+             QStringLiteral("OTOCULAR ÇARŞISI NO:%1").arg(carino),
+             QStringLiteral("İKİTELLİ MAH."),
+             QStringLiteral("İKİTELLİ"),
+             QStringLiteral("İSTANBUL"),
+             QStringLiteral("İKİTELLİ V.D."),
+             QStringLiteral("98765432%1").arg(carino, 2, 10, QLatin1Char('0')),
+             QStringLiteral("0212 671 20 %1").arg(carino, 2, 10, QLatin1Char('0')),
+             QStringLiteral("0532 671 20 %1").arg(carino, 2, 10, QLatin1Char('0')),
+             QString::fromUtf8(a.mail),
+             ind[0],
+             ind[1],
+             ind[2],
+             ind[3],
+             a.vade,
+             a.devir});
+
+        QList<double> totals;
+        QStringList evrakNo;
+        for (const AgeingInvoice &inv : a.invoices) {
+            evrakNo << QStringLiteral("DRV%1").arg(2026000000 + faturaId);
+            store.exec(QStringLiteral("INSERT INTO fatura VALUES(?,?,?,?,?,?,?,?,?,?)"),
+                       {faturaId, carino, dayText(inv.daysAgo, 10, 30), evrakNo.last(),
+                        QStringLiteral("Satış Faturası"), 1, a.vade,
+                        QStringLiteral("IRS%1").arg(800000 + faturaId), 0, QString()});
+            double total = 0;
+            for (const auto &[stokno, miktar] : inv.lines)
+                total += insertInvoiceLine(store, faturaId, itemRow(store, stokno), miktar, ind);
+            totals << price2(total);
+            ++faturaId;
+        }
+        for (const AgeingCollection &c : a.collections) {
+            const QString tarih = dayText(c.daysAgo, 14, 0);
+            const bool paysInvoice = c.paysInvoice >= 0;
+            const double tutar = paysInvoice ? totals.at(c.paysInvoice) : c.tutar;
+            const QString aciklama =
+                paysInvoice ? evrakNo.at(c.paysInvoice) + QStringLiteral(" nolu fatura ödemesi")
+                            : QStringLiteral("Cari hesaba ödeme");
+            store.exec(QStringLiteral("INSERT INTO tahsilat VALUES(?,?,?,?,?,?,?,?,?,?,0)"),
+                       {tahsilatId, carino, tarih, QStringLiteral("Tahsilat"),
+                        QString::fromUtf8(c.cins), tarih.left(10),
+                        QStringLiteral("THS%1").arg(tahsilatId), QString(), tutar, aciklama});
+            ++tahsilatId;
+        }
+        ++carino;
+    }
+}
+
 void seedFeeds(const Store &store)
 {
     const char *const news[][2] = {
@@ -866,6 +1010,7 @@ void seedDatabase(const Store &store, int items)
     seedOrdersAndDocuments(store, r, items, accounts);
     seedFeeds(store);
     seedSalesExtras(store, r, items, accounts);
+    seedAgeingAccounts(store, accounts);
 }
 
 } // namespace dorava::server

@@ -137,6 +137,7 @@ private slots:
     void priceChangeTakesOrIsRefused();
     void lineWithoutItsNumbersIsNotSent();
     void paymentBalanceText();
+    void statementWithTheAccountsPaymentTerm();
     void serverErrorComesBackWithItsText_data();
     void serverErrorComesBackWithItsText();
     void unreachableServer();
@@ -553,6 +554,62 @@ void TestHesapKontrolcusu::paymentBalanceText()
     }
     const CallOutcome hata = hatasi(ikinci);
     QCOMPARE(hata ? hata->text : std::get<QString>(ikinci), beklenen);
+}
+
+// The statement comes with the account's payment term, read from the account's own row; a term
+// the server cannot tell (no such account code, the account list failing) leaves the statement as
+// it is and says so with -1, and the ageing then takes every debt as due on its date.
+void TestHesapKontrolcusu::statementWithTheAccountsPaymentTerm()
+{
+    auto con = ayri();
+    TServerMethods1Client c(*con);
+    const DatasetResult kart = c.CariAra(KopyaVer(m_kayit), m_kayit.carikod);
+    QCOMPARE(kart->RecordCount(), 1);
+    const int vade = int(kart->integer(0, alan(*kart, "VADE")));
+    QVERIFY(vade > 0);
+    const QStringList ekstre = hucreler(*c.CariEkstreVer(kCari));
+
+    const HesapKontrolcusu k = pencereKontrolu();
+    {
+        const EkstreCagrisi cagri = k.ekstreVeVade();
+        QCOMPARE(hucreler(*listele(cagri.satirlar, m_kayit)), ekstre);
+        QCOMPARE(*cagri.vadeGun, vade);
+    }
+    {
+        TSonucBilgisi bilinmeyen = m_kayit;
+        bilinmeyen.carikod = QStringLiteral("999.999.9999");
+        const EkstreCagrisi cagri = k.ekstreVeVade();
+        QCOMPARE(hucreler(*listele(cagri.satirlar, bilinmeyen)), ekstre);
+        QCOMPARE(*cagri.vadeGun, -1);
+    }
+    {
+        m_server.control(QStringLiteral("fault"),
+                         {{"operation", "CariAra"}, {"mode", "error"}, {"message", "bakım"}});
+        const EkstreCagrisi cagri = k.ekstreVeVade();
+        QCOMPARE(hucreler(*listele(cagri.satirlar, m_kayit)), ekstre);
+        QCOMPARE(*cagri.vadeGun, -1);
+    }
+
+    // The ageing in one call: the statement's open debt, aged with no term after the failure
+    // above, with the term once the account list answers again.
+    const QDate bugun = QDate::currentDate();
+    const Sonuc<Yaslandirma> vadesiz = k.yaslandirma(bugun).takeResult();
+    QVERIFY(!hataMi(vadesiz));
+    QCOMPARE(std::get<Yaslandirma>(vadesiz).vadeGun, 0);
+    QCOMPARE(m_server.control(QStringLiteral("reset"), {}).status, 200);
+    const Sonuc<Yaslandirma> vadeli = k.yaslandirma(bugun).takeResult();
+    QVERIFY(!hataMi(vadeli));
+    const Yaslandirma &y = std::get<Yaslandirma>(vadeli);
+    QCOMPARE(y.vadeGun, vade);
+    QCOMPARE(y.toplamAcik, std::get<Yaslandirma>(vadesiz).toplamAcik);
+    QVERIFY(y.vadesiGecmis <= std::get<Yaslandirma>(vadesiz).vadesiGecmis);
+
+    // A failed statement is the call's failure.
+    m_server.control(QStringLiteral("fault"),
+                     {{"operation", "CariEkstreVer"}, {"mode", "error"}, {"message", "bakım"}});
+    const Sonuc<Yaslandirma> hatali = k.yaslandirma(bugun).takeResult();
+    QVERIFY(hataMi(hatali));
+    QCOMPARE(hataMi(hatali)->text, QStringLiteral("bakım"));
 }
 
 void TestHesapKontrolcusu::serverErrorComesBackWithItsText_data()

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -728,6 +729,67 @@ private slots:
         QVERIFY(sold.rows > 0);
         QVERIFY(sold.at(QStringLiteral("MIKTAR"), 0).toDouble() >=
                 sold.at(QStringLiteral("MIKTAR"), sold.rows - 1).toDouble());
+    }
+
+    // The demo accounts of the salesperson that show debt ageing. Credits settle the oldest
+    // debts first; what stays open is banded by the days past its date plus the account's term:
+    // not yet due, 1-30, 31-60, 61-90, over 90 ('1' in `openBands`: money open in that band).
+    void ageingDemoAccounts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("vade");
+        QTest::addColumn<QString>("openBands");
+        QTest::addColumn<bool>("inCredit");
+        QTest::newRow("overdue in every band")
+            << QString::fromUtf8("GECİKMİŞ BORÇLU OTO") << 30 << "11111" << false;
+        QTest::newRow("paid within the term")
+            << QString::fromUtf8("ZAMANINDA ÖDEYEN OTO") << 60 << "10000" << false;
+        QTest::newRow("paid more than owed") << "ALACAKLI OTO" << 45 << "00000" << true;
+    }
+
+    void ageingDemoAccounts()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, vade);
+        QFETCH(QString, openBands);
+        QFETCH(bool, inCredit);
+        const DbxTableView list =
+            table(QStringLiteral("CariAra"), {recordJson(salesperson), name}, seller);
+        QCOMPARE(list.rows, 1);
+        QCOMPARE(list.at(QStringLiteral("CARIADI"), 0).toString(), name);
+        QCOMPARE(list.at(QStringLiteral("VADE"), 0).toInt(), vade);
+
+        const DbxTableView e = table(QStringLiteral("CariEkstreVer"),
+                                     {list.at(QStringLiteral("CARINO"), 0).toInt()}, seller);
+        QList<std::pair<QDate, double>> debts;
+        double borc = 0, alacak = 0;
+        for (int i = 0; i < e.rows; ++i) {
+            const double b = e.at(QStringLiteral("BORC"), i).toDouble();
+            borc += b;
+            alacak += e.at(QStringLiteral("ALACAK"), i).toDouble();
+            if (b > 0)
+                debts.append(
+                    {QDate::fromString(e.at(QStringLiteral("TARIH"), i).toString(), Qt::ISODate),
+                     b});
+        }
+        QVERIFY(alacak > 0); // every one of them has paid something
+        QCOMPARE(alacak > borc, inCredit);
+
+        std::sort(debts.begin(), debts.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        double credit = alacak;
+        double open[5] = {};
+        for (const auto &[date, amount] : debts) {
+            QVERIFY(date.isValid());
+            const double settled = std::min(amount, credit);
+            credit -= settled;
+            const qint64 late = date.addDays(vade).daysTo(QDate::currentDate());
+            open[late <= 0 ? 0 : std::min<qint64>(4, (late + 29) / 30)] += amount - settled;
+        }
+        QString bands;
+        for (double o : open)
+            bands += QLatin1Char(o > 0.005 ? '1' : '0');
+        QCOMPARE(bands, openBands);
     }
 
     void feedsAndPictures()

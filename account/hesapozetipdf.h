@@ -1,0 +1,16 @@
+#pragma once
+// The one-page account summary a salesperson takes to a visit: the account, the day, the payment
+// term, the ageing as bars and figures, the totals and the oldest open documents past due, as a
+// PDF (A4).
+
+#include "account/yaslandirma.h"
+
+#include <QString>
+
+namespace dorava {
+
+// Writes the summary into `dosya`, replacing it only when complete. Empty when written, else a
+// Turkish text that names the file.
+QString hesapOzetiPdfYaz(const QString &dosya, const Yaslandirma &yas, const QString &cariAdi);
+
+} // namespace dorava
