@@ -109,7 +109,7 @@ void CariEkstreSayfasi::beforeAttach(const CallOutcome &outcome)
     // After a failed load the previous statement comes back; its balances are recomputed too,
     // which changes nothing.
     m_bakiyeHatasi = EkstreHazirla(*dataset());
-    m_yas = yaslandir(ekstreHareketleri(*dataset()), QDate::currentDate(),
+    m_yas = yaslandir(*dataset(), QDate::currentDate(),
                       qMax(0, *m_ekstre.vadeGun));
 }
 

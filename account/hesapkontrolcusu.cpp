@@ -85,7 +85,7 @@ QFuture<Sonuc<Yaslandirma>> HesapKontrolcusu::yaslandirma(QDate gun) const
     return m_kaynak.calistir<Yaslandirma>(
         [gun, cagri = ekstreVeVade()](TServerMethods1Client &c, const TSonucBilgisi &k) {
             const DatasetResult ekstre = cagri.satirlar(c, k);
-            return dorava::yaslandir(ekstreHareketleri(*ekstre), gun, qMax(0, *cagri.vadeGun));
+            return dorava::yaslandir(*ekstre, gun, qMax(0, *cagri.vadeGun));
         });
 }
 

@@ -180,57 +180,65 @@ QList<AcikBelge> Yaslandirma::dilimdekiler(YasDilimi dilim) const
     return out;
 }
 
-Yaslandirma yaslandir(const QList<EkstreHareketi> &hareketler, QDate gun, int vadeGun)
+namespace {
+
+// What the settling needs of one movement: its due date and its amounts, nothing to allocate.
+struct Tutar {
+    qint64 vadeGunu; // Julian day of the due date; the largest value when there is none
+    int sira;        // the movement's index: equal due dates keep the statement's order
+    Kurus borc;      // what it owes (a negative credit included)
+    Kurus alacak;    // what it pays (a negative debt included)
+};
+
+Tutar tutarOf(const EkstreHareketi &h, int sira, QDate gun, int vadeGun)
+{
+    const QDate vade = vadesi(h, gun, vadeGun);
+    return {vade.isValid() ? vade.toJulianDay() : std::numeric_limits<qint64>::max(), sira,
+            borcunu(h), alacagini(h)};
+}
+
+// Settles the debts of `tutarlar` oldest due date first with every credit, and bands what stays
+// open. `hareket(sira)` gives the full movement of an open debt: only those are looked at whole.
+template <class HareketVer>
+Yaslandirma settle(std::vector<Tutar> &tutarlar, QDate gun, int vadeGun, HareketVer hareket)
 {
     Yaslandirma y;
     y.gun = gun;
-    y.vadeGun = std::max(vadeGun, 0);
-
-    struct Borc {
-        qint64 vadeGunu; // Julian day of the due date; the largest value when there is none
-        int sira;        // index into hareketler: equal due dates keep the statement's order
-        Kurus tutar;
-    };
-    std::vector<Borc> borclar;
-    borclar.reserve(size_t(hareketler.size()));
+    y.vadeGun = vadeGun;
     Kurus havuz = 0; // every credit of the statement, whatever its date
-    for (qsizetype i = 0; i < hareketler.size(); ++i) {
-        const EkstreHareketi &h = hareketler[i];
-        havuz = topla(havuz, alacagini(h));
-        const Kurus tutar = borcunu(h);
-        if (tutar > 0) {
-            const QDate vade = vadesi(h, gun, y.vadeGun);
-            borclar.push_back(
-                {vade.isValid() ? vade.toJulianDay() : std::numeric_limits<qint64>::max(), int(i),
-                 tutar});
-        }
+    size_t borcSayisi = 0;
+    for (const Tutar &t : tutarlar) {
+        havuz = topla(havuz, t.alacak);
+        if (t.borc > 0)
+            tutarlar[borcSayisi++] = t;
     }
+    tutarlar.resize(borcSayisi);
     // Statements come in date order, so this is mostly a check; the index makes it stable.
-    const auto once = [](const Borc &a, const Borc &b) {
+    const auto once = [](const Tutar &a, const Tutar &b) {
         return a.vadeGunu != b.vadeGunu ? a.vadeGunu < b.vadeGunu : a.sira < b.sira;
     };
-    if (!std::is_sorted(borclar.begin(), borclar.end(), once))
-        std::sort(borclar.begin(), borclar.end(), once);
+    if (!std::is_sorted(tutarlar.begin(), tutarlar.end(), once))
+        std::sort(tutarlar.begin(), tutarlar.end(), once);
 
     size_t ilkAcik = 0;
-    for (; ilkAcik < borclar.size() && havuz > 0; ++ilkAcik) {
-        Borc &b = borclar[ilkAcik];
-        if (havuz < b.tutar) {
-            b.tutar -= havuz;
+    for (; ilkAcik < tutarlar.size() && havuz > 0; ++ilkAcik) {
+        Tutar &b = tutarlar[ilkAcik];
+        if (havuz < b.borc) {
+            b.borc -= havuz;
             havuz = 0;
             break;
         }
-        havuz -= b.tutar;
+        havuz -= b.borc;
     }
     y.alacakFazlasi = havuz;
 
-    y.acikBelgeler.reserve(qsizetype(borclar.size() - ilkAcik));
-    for (size_t i = ilkAcik; i < borclar.size(); ++i) {
-        const Borc &b = borclar[i];
+    y.acikBelgeler.reserve(qsizetype(tutarlar.size() - ilkAcik));
+    for (size_t i = ilkAcik; i < tutarlar.size(); ++i) {
+        const Tutar &b = tutarlar[i];
         AcikBelge a;
-        a.hareket = hareketler[b.sira];
+        a.hareket = hareket(b.sira);
         a.vade = vadesi(a.hareket, gun, y.vadeGun);
-        a.acik = b.tutar;
+        a.acik = b.borc;
         a.gecikmeGun = gunSiniri(a.vade.daysTo(gun));
         a.dilim = dilimOf(a.gecikmeGun);
         Kurus &dilimToplami = y.dilimler[size_t(a.dilim)];
@@ -243,50 +251,90 @@ Yaslandirma yaslandir(const QList<EkstreHareketi> &hareketler, QDate gun, int va
     return y;
 }
 
+// The statement's fields, looked up once: a statement can hold a hundred thousand rows. The
+// typed reads give 0 or empty for a missing field (-1) or a null cell, as the readers of
+// dataset/alanoku.h do.
+struct EkstreAlanlari {
+    explicit EkstreAlanlari(const LocalDataset &e)
+        : tarih(e.fieldIndex(u"TARIH")), turAdi(e.fieldIndex(u"TURADI")),
+          evrak(e.fieldIndex(u"EVRAK")), idno(e.fieldIndex(u"IDNO")), borc(e.fieldIndex(u"BORC")),
+          alacak(e.fieldIndex(u"ALACAK"))
+    {
+        tarihTuru = tarih >= 0 ? e.field(tarih).type : FieldType::Integer;
+        borcSayi = borc >= 0 && isNumericType(e.field(borc).type);
+        alacakSayi = alacak >= 0 && isNumericType(e.field(alacak).type);
+        turMetin = turAdi >= 0 && e.field(turAdi).type == FieldType::Text;
+    }
+    int tarih, turAdi, evrak, idno, borc, alacak;
+    FieldType tarihTuru;
+    bool borcSayi, alacakSayi, turMetin;
+
+    QDate tarihi(const LocalDataset &e, int r) const
+    {
+        if (tarih < 0)
+            return {};
+        if (tarihTuru == FieldType::Date || tarihTuru == FieldType::DateTime)
+            return e.date(r, tarih);
+        return tarihOku(e, r, tarih, tarihTuru);
+    }
+    // The row's dates and amounts only.
+    EkstreHareketi tutarlari(const LocalDataset &e, int r) const
+    {
+        EkstreHareketi h;
+        h.satir = r;
+        h.tarih = tarihi(e, r);
+        if (borcSayi)
+            h.borc = kurusa(e.number(r, borc));
+        if (alacakSayi)
+            h.alacak = kurusa(e.number(r, alacak));
+        return h;
+    }
+    // The whole row.
+    EkstreHareketi hareket(const LocalDataset &e, int r) const
+    {
+        EkstreHareketi h = tutarlari(e, r);
+        if (turAdi >= 0)
+            h.turAdi = e.text(r, turAdi);
+        if (evrak >= 0)
+            h.evrak = e.text(r, evrak);
+        if (idno >= 0)
+            h.idno = int(e.integer(r, idno));
+        return h;
+    }
+};
+
+} // namespace
+
+Yaslandirma yaslandir(const QList<EkstreHareketi> &hareketler, QDate gun, int vadeGun)
+{
+    vadeGun = std::max(vadeGun, 0);
+    std::vector<Tutar> tutarlar;
+    tutarlar.reserve(size_t(hareketler.size()));
+    for (qsizetype i = 0; i < hareketler.size(); ++i)
+        tutarlar.push_back(tutarOf(hareketler[i], int(i), gun, vadeGun));
+    return settle(tutarlar, gun, vadeGun, [&](int sira) { return hareketler[sira]; });
+}
+
+Yaslandirma yaslandir(const LocalDataset &ekstre, QDate gun, int vadeGun)
+{
+    vadeGun = std::max(vadeGun, 0);
+    const EkstreAlanlari alan(ekstre);
+    const int n = ekstre.RecordCount();
+    std::vector<Tutar> tutarlar;
+    tutarlar.reserve(size_t(n));
+    for (int r = 0; r < n; ++r)
+        tutarlar.push_back(tutarOf(alan.tutarlari(ekstre, r), r, gun, vadeGun));
+    return settle(tutarlar, gun, vadeGun, [&](int r) { return alan.hareket(ekstre, r); });
+}
+
 QList<EkstreHareketi> ekstreHareketleri(const LocalDataset &ekstre)
 {
-    // The fields are looked up once, not per row: a statement can hold a hundred thousand rows.
-    // The typed reads below give 0 or empty for a missing field (-1) or a null cell, as the
-    // readers of dataset/alanoku.h do.
-    const int tarih = ekstre.fieldIndex(u"TARIH");
-    const int turAdi = ekstre.fieldIndex(u"TURADI");
-    const int evrak = ekstre.fieldIndex(u"EVRAK");
-    const int idno = ekstre.fieldIndex(u"IDNO");
-    const int borc = ekstre.fieldIndex(u"BORC");
-    const int alacak = ekstre.fieldIndex(u"ALACAK");
-    const FieldType tarihTuru = tarih >= 0 ? ekstre.field(tarih).type : FieldType::Integer;
-    const bool borcSayi = borc >= 0 && isNumericType(ekstre.field(borc).type);
-    const bool alacakSayi = alacak >= 0 && isNumericType(ekstre.field(alacak).type);
-    const bool turMetin = turAdi >= 0 && ekstre.field(turAdi).type == FieldType::Text;
-
+    const EkstreAlanlari alan(ekstre);
     const int n = ekstre.RecordCount();
-    QList<EkstreHareketi> out(n);
-    EkstreHareketi *const hareket = out.data();
-    QString sonTur; // document types repeat: equal ones share one text
-    for (int r = 0; r < n; ++r) {
-        EkstreHareketi &h = hareket[r];
-        h.satir = r;
-        if (tarih >= 0)
-            h.tarih = tarihOku(ekstre, r, tarih, tarihTuru);
-        if (turAdi >= 0) {
-            if (turMetin) {
-                const QStringView tur = ekstre.textView(r, turAdi);
-                if (tur != sonTur)
-                    sonTur = tur.toString();
-                h.turAdi = sonTur;
-            } else {
-                h.turAdi = ekstre.text(r, turAdi);
-            }
-        }
-        if (evrak >= 0)
-            h.evrak = ekstre.text(r, evrak);
-        if (idno >= 0)
-            h.idno = int(ekstre.integer(r, idno));
-        if (borcSayi)
-            h.borc = kurusa(ekstre.number(r, borc));
-        if (alacakSayi)
-            h.alacak = kurusa(ekstre.number(r, alacak));
-    }
+    QList<EkstreHareketi> out;
+    out.reserve(n);
+    for (int r = 0; r < n; ++r)
+        out.append(alan.hareket(ekstre, r));
     return out;
 }
 

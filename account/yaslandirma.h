@@ -89,6 +89,10 @@ struct Yaslandirma {
 // A negative BORC counts as a credit and a negative ALACAK as a debt, so a correcting entry
 // never makes a band negative.
 Yaslandirma yaslandir(const QList<EkstreHareketi> &hareketler, QDate gun, int vadeGun);
+// The same straight from a statement as the server sends it (see ekstreHareketleri), reading
+// only dates and amounts of the rows that end up settled: what the statement page and the order
+// confirmation use.
+Yaslandirma yaslandir(const LocalDataset &ekstre, QDate gun, int vadeGun);
 
 // The movements of a statement as the server sends it (CariEkstreVer: TARIH, TURADI, EVRAK,
 // IDNO, BORC, ALACAK), in its rows' order. Missing fields read as empty or 0, as the statement

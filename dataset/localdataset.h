@@ -94,6 +94,9 @@ public:
     // Fast typed reads; a null cell reads as 0 / false / empty.
     double number(int row, int field) const;  // any numeric or boolean field
     qint64 integer(int row, int field) const; // any numeric or boolean field (truncated)
+    // A date field's date, a date-time field's wall-clock date; invalid for a null cell and any
+    // other field. Without the QVariant value() makes: for passes over many rows.
+    QDate date(int row, int field) const;
     // The invariant text of a cell, the same under every locale and display format: for files,
     // the wire, comparisons and parsing, never for what a user reads (that is displayText).
     // Integers in full ("-1500"), floating point with "." and up to 15 significant digits, no

@@ -109,6 +109,21 @@ QVariant LocalDataset::value(int row, int field) const
     return d->cell(row, field);
 }
 
+QDate LocalDataset::date(int row, int field) const
+{
+    if (!d->validCell(row, field) || d->col(field).nulls[size_t(row)])
+        return {};
+    const Column &c = d->col(field);
+    switch (d->fields[field].type) {
+    case FieldType::Date:
+        return QDate::fromJulianDay(c.ints[size_t(row)]);
+    case FieldType::DateTime:
+        return keyDate(c.ints[size_t(row)]);
+    default:
+        return {};
+    }
+}
+
 double LocalDataset::number(int row, int field) const
 {
     if (!d->validCell(row, field) || d->col(field).nulls[size_t(row)])

@@ -48,18 +48,20 @@ int main(int argc, char **argv)
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
         t.start();
+        // As the statement page and the order confirmation age it: straight from the dataset.
+        y = yaslandir(*ekstre, gun, 30);
+        bestAgeing = std::min(bestAgeing, t.nsecsElapsed());
+        t.restart();
         const QList<EkstreHareketi> hareketler = ekstreHareketleri(*ekstre);
         bestRead = std::min(bestRead, t.nsecsElapsed());
-        y = yaslandir(hareketler, gun, 30);
-        bestAgeing = std::min(bestAgeing, t.nsecsElapsed());
         if (hareketler.size() != rows)
             return 1;
     }
 
     std::printf("answer: %.1f MB, %d statement rows\n", body.size() / 1e6, rows);
     std::printf("decode into dataset:                  %.1f ms\n", bestDecode / 1e6);
-    std::printf("ageing (movements read, settled, banded): %.1f ms\n", bestAgeing / 1e6);
-    std::printf("  of which reading the movements:      %.1f ms\n", bestRead / 1e6);
+    std::printf("ageing (amounts read, settled, banded): %.1f ms\n", bestAgeing / 1e6);
+    std::printf("reading every movement whole:          %.1f ms\n", bestRead / 1e6);
     std::printf("open: %lld kuruş in %lld documents, overdue %lld, credit left %lld\n",
                 static_cast<long long>(y.toplamAcik), static_cast<long long>(y.acikBelgeler.size()),
                 static_cast<long long>(y.vadesiGecmis), static_cast<long long>(y.alacakFazlasi));

@@ -300,6 +300,23 @@ void TestYaslandirma::ekstredenOkuma()
     QCOMPARE(h[2].borc, 1000);
     QCOMPARE(h[2].alacak, 30);
 
+    // Aged straight from the statement, the open debts are the same movements, read whole.
+    const QDate gun(2026, 4, 15);
+    const Yaslandirma liste = yaslandir(h, gun, 10);
+    const Yaslandirma dogrudan = yaslandir(ds, gun, 10);
+    QCOMPARE(dogrudan.dilimler, liste.dilimler);
+    QCOMPARE(dogrudan.alacakFazlasi, liste.alacakFazlasi);
+    QCOMPARE(dogrudan.acikBelgeler.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const AcikBelge &a = dogrudan.acikBelgeler[i], &b = liste.acikBelgeler[i];
+        QCOMPARE(a.hareket.evrak, b.hareket.evrak);
+        QCOMPARE(a.hareket.turAdi, b.hareket.turAdi);
+        QCOMPARE(a.hareket.idno, b.hareket.idno);
+        QCOMPARE(a.hareket.satir, b.hareket.satir);
+        QCOMPARE(a.acik, b.acik);
+        QCOMPARE(a.gecikmeGun, b.gecikmeGun);
+    }
+
     // Without the amounts and the id the movements still come, with 0 in their place.
     LocalDataset eksik;
     eksik.beginFill(ekstreAlanlari(FieldType::Date, {"BORC", "IDNO"}), 1);

@@ -302,6 +302,12 @@ private slots:
         const QVariant v = ds.value(0, 0);
         QCOMPARE(v.metaType(), stored.metaType());
         QCOMPARE(v, stored);
+        // The fast date read agrees with the value: the date of a date or date-time, none else.
+        const QDate tarih = v.metaType() == QMetaType::fromType<QDateTime>() ? v.toDateTime().date()
+                            : v.metaType() == QMetaType::fromType<QDate>()   ? v.toDate()
+                                                                              : QDate();
+        QCOMPARE(ds.date(0, 0), tarih);
+        QVERIFY(!ds.date(1, 0).isValid());
 
         QVERIFY(ds.isNull(1, 0));
         QVERIFY(!ds.value(1, 0).isValid());
@@ -404,6 +410,7 @@ private slots:
             QCOMPARE(ds.displayText(row, field), QString());
             QCOMPARE(ds.text(row, field), QString());
             QCOMPARE(ds.number(row, field), 0.0);
+            QVERIFY(!ds.date(row, field).isValid());
         }
         QCOMPARE(ds.field(9).name, QString());
         QCOMPARE(ds.fieldIndex(u"yok"), -1);
