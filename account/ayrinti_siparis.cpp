@@ -5,6 +5,7 @@
 #include "account/siparissatirkolonlari.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
+#include "quickorder/listeyekaydet.h"
 #include "ui/bekle.h"
 #include "ui/pencere.h"
 #include "ui/showfailure.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace dorava {
 
@@ -37,6 +40,8 @@ Tayrinti_siparis::Tayrinti_siparis(RemoteConnection &bagc, const TSonucBilgisi &
             &Tayrinti_siparis::ExcelKaydetClick);
     connect(m_dip->dugmeEkle(QStringLiteral("Tekrar Sipariş"), "TekrarSiparis"),
             &QPushButton::clicked, this, &Tayrinti_siparis::TekrarSiparisClick);
+    connect(m_dip->dugmeEkle(QStringLiteral("Listeye Kaydet"), "ListeyeKaydet"),
+            &QPushButton::clicked, this, &Tayrinti_siparis::ListeyeKaydetClick);
     setTabOrder(&grid, m_dip);
 }
 
@@ -108,6 +113,16 @@ QList<QPair<QString, double>> Tayrinti_siparis::kodlarVeMiktarlar() const
             out.append({k, sepet->number(r, miktar)});
     }
     return out;
+}
+
+void Tayrinti_siparis::ListeyeKaydetClick()
+{
+    QList<ListeKalemi> kalemler;
+    for (const auto &[kod, miktar] : kodlarVeMiktarlar()) {
+        if (miktar >= 1)
+            kalemler.append({kod, std::round(miktar), QString()});
+    }
+    listeyeKaydet(this, bilgi().ADI, kalemler);
 }
 
 void Tayrinti_siparis::ExcelKaydetClick()

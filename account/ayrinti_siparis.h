@@ -52,6 +52,8 @@ public:
     void KapatClick();
     void ExcelKaydetClick();
     void TekrarSiparisClick();
+    // "Listeye Kaydet": the order's codes and quantities into one of the user's order lists.
+    void ListeyeKaydetClick();
 
 private:
     HesapKontrolcusu m_kontrol{CagriKaynagi(baglanti(), acilis(), bilgi())};

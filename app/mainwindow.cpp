@@ -20,6 +20,7 @@
 #include "feeds/yenilersayfasi.h"
 #include "platform/platform.h"
 #include "quickorder/hizlisiparis.h"
+#include "quickorder/siparislisteleri.h"
 #include "sales/traporform.h"
 #include "sales/tseccari.h"
 #include "session/settings.h"
@@ -180,6 +181,9 @@ QWidget *AnaPencere::basligiKur()
     HizliSiparisMenuItem = Genelmenu->addAction(QStringLiteral("Hızlı Sipariş"));
     name(HizliSiparisMenuItem, "HizliSiparisMenuItem");
     connect(HizliSiparisMenuItem, &QAction::triggered, this, &AnaPencere::HizliSiparisClick);
+    SiparisListeleriMenuItem = Genelmenu->addAction(QStringLiteral("Sipariş Listeleri"));
+    name(SiparisListeleriMenuItem, "SiparisListeleriMenuItem");
+    connect(SiparisListeleriMenuItem, &QAction::triggered, this, &AnaPencere::SiparisListeleriAc);
     Genelmenu->addSeparator();
     MailGonderMenuItem = Genelmenu->addAction(QStringLiteral("Mail Gönder"));
     name(MailGonderMenuItem, "M1");
@@ -521,6 +525,22 @@ void AnaPencere::HizliSiparisAc(const QList<QPair<QString, double>> &satirlar)
             liste.append({kod, miktar});
         pencere.SiparisSatirlariniYukle(liste);
     }
+    pencere.exec();
+    aramaKutusunaDon();
+}
+
+void AnaPencere::SiparisListeleriAc()
+{
+    Tsiparislisteleri pencere(m_oturum.sbilgi().ADI, this);
+    // The lines go through the quick order, which checks each against the catalogue and the
+    // basket for the account chosen now, on top of the lists.
+    connect(&pencere, &Tsiparislisteleri::sepeteYukle, this,
+            [this](const QList<ListeKalemi> &kalemler) {
+                QList<QPair<QString, double>> satirlar;
+                for (const ListeKalemi &k : kalemler)
+                    satirlar.append({k.kod, k.miktar});
+                HizliSiparisAc(satirlar);
+            });
     pencere.exec();
     aramaKutusunaDon();
 }

@@ -98,6 +98,8 @@ private:
     void baslangicGoreviniBaslat();
 
     void HizliSiparisClick();
+    // "Sipariş Listeleri": the user's saved order lists.
+    void SiparisListeleriAc();
     // The quick order window, its list filled with `satirlar` (code, quantity) when given.
     void HizliSiparisAc(const QList<QPair<QString, double>> &satirlar);
     // "Mail Gönder" and "Şifre Değiştirme İsteği": the site's web forms.
@@ -122,6 +124,7 @@ private:
     QToolButton *menuDugmesi = nullptr; // "Button3", opens Genelmenu
     QMenu *Genelmenu = nullptr;
     QAction *HizliSiparisMenuItem = nullptr;
+    QAction *SiparisListeleriMenuItem = nullptr;
     QAction *MailGonderMenuItem = nullptr;      // "M1"
     QAction *SifreDegistirmeMenuItem = nullptr; // "N4"
     QAction *WebSiteMenuItem = nullptr;

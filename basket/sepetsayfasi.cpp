@@ -7,6 +7,7 @@
 #include "basket/sepetgrid.h"
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
+#include "quickorder/listeyekaydet.h"
 #include "session/formats.h"
 #include "ui/bekle.h"
 #include "ui/busyindicator.h"
@@ -27,6 +28,8 @@
 #include <QScrollArea>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include <QSet>
 
@@ -233,7 +236,7 @@ QLayout *SepetSayfasi::toplamlariKur(QWidget *grup)
     return toplamlar;
 }
 
-// "Gönder" and "Excel Kaydet".
+// "Gönder", "Excel Kaydet" and "Listeye Kaydet".
 QLayout *SepetSayfasi::gonderDugmeleriniKur(QWidget *panel)
 {
     auto *dugmeler = new QVBoxLayout;
@@ -241,7 +244,11 @@ QLayout *SepetSayfasi::gonderDugmeleriniKur(QWidget *panel)
     gonderDugmesi->setObjectName(QStringLiteral("Button1"));
     excelDugmesi = new QPushButton(QStringLiteral("Excel Kaydet"), panel);
     excelDugmesi->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton *b : {gonderDugmesi, excelDugmesi}) {
+    listeyeKaydetDugmesi = new QPushButton(QStringLiteral("Listeye Kaydet"), panel);
+    listeyeKaydetDugmesi->setObjectName(QStringLiteral("listeyekaydettus"));
+    listeyeKaydetDugmesi->setToolTip(
+        QStringLiteral("Seçili satırları sipariş listelerinizden birine kaydet"));
+    for (QPushButton *b : {gonderDugmesi, excelDugmesi, listeyeKaydetDugmesi}) {
         b->setFont(tahoma(15, true));
         b->setFixedWidth(140);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -249,6 +256,7 @@ QLayout *SepetSayfasi::gonderDugmeleriniKur(QWidget *panel)
     }
     connect(gonderDugmesi, &QPushButton::clicked, this, &SepetSayfasi::gonder);
     connect(excelDugmesi, &QPushButton::clicked, this, &SepetSayfasi::excelKaydetTiklandi);
+    connect(listeyeKaydetDugmesi, &QPushButton::clicked, this, &SepetSayfasi::listeyeKaydet);
     return dugmeler;
 }
 
@@ -608,6 +616,33 @@ void SepetSayfasi::showLoadFailure(const CallFailure &failure)
     // After an order whose answer did not come, one message has been shown already.
     if (!m_sessizYukle)
         ListPage::showLoadFailure(failure);
+}
+
+QList<ListeKalemi> SepetSayfasi::seciliKalemler() const
+{
+    QList<ListeKalemi> out;
+    const LocalDataset &sepet = *dataset();
+    const int sec = sepet.fieldIndex(u"SEC"), barkod = sepet.fieldIndex(u"BARKOD"),
+              miktar = sepet.fieldIndex(u"MIKTAR"), aciklama = sepet.fieldIndex(u"ACIKLAMA");
+    if (sec < 0 || barkod < 0 || miktar < 0)
+        return out;
+    for (int r = 0; r < sepet.RecordCount(); ++r) {
+        if (sepet.integer(r, sec) != 1)
+            continue;
+        ListeKalemi k;
+        k.kod = sepet.text(r, barkod).trimmed();
+        k.miktar = std::round(sepet.number(r, miktar));
+        if (aciklama >= 0)
+            k.not_ = sepet.text(r, aciklama).trimmed();
+        if (!k.kod.isEmpty() && k.miktar >= 1)
+            out.append(k);
+    }
+    return out;
+}
+
+void SepetSayfasi::listeyeKaydet()
+{
+    dorava::listeyeKaydet(window(), oturum().sbilgi().ADI, seciliKalemler());
 }
 
 void SepetSayfasi::excelKaydetTiklandi()

@@ -14,6 +14,7 @@
 #include "basket/sepethesap.h"
 #include "basket/sepetkontrolcusu.h"
 #include "catalogue/sepeteekle.h"
+#include "quickorder/listedeposu.h"
 #include "ui/listpage.h"
 
 class QComboBox;
@@ -81,6 +82,10 @@ public slots:
     void kargocomboChange();
     void gonder(); // "Gönder"
     void excelKaydetTiklandi(); // "Excel Kaydet"
+    // "Listeye Kaydet": the ticked lines (their part code, quantity and note) into one of the
+    // user's order lists.
+    void listeyeKaydet();
+    QList<ListeKalemi> seciliKalemler() const;
 
 protected:
     void layoutColumns() override;
@@ -127,6 +132,7 @@ private:
     QLabel *vergil = nullptr;
     QLabel *geneltoplaml = nullptr;
     QPushButton *gonderDugmesi = nullptr;
+    QPushButton *listeyeKaydetDugmesi = nullptr;
     QPushButton *excelDugmesi = nullptr;
 };
 
