@@ -27,15 +27,6 @@ namespace dorava {
 
 namespace {
 
-// Green for what is not yet due, then warmer the older the debt.
-QColor dilimRengi(int dilim)
-{
-    static const QColor renkler[kDilimSayisi] = {QColor(0x2e, 0x7d, 0x32), QColor(0xf9, 0xa8, 0x25),
-                                                  QColor(0xef, 0x6c, 0x00), QColor(0xd8, 0x43, 0x15),
-                                                  QColor(0xb7, 0x1c, 0x1c)};
-    return renkler[dilim];
-}
-
 const QString kUyariRengi = QStringLiteral("color: #b71c1c; font-weight: bold;");
 
 // A file name with `uzanti` in place of whatever extension was chosen.
@@ -87,8 +78,8 @@ void HesapOzetiPaneli::grafigiKur()
         auto *kume = new QBarSet(adlar[d]);
         for (int i = 0; i < kDilimSayisi; ++i)
             kume->append(0);
-        kume->setColor(dilimRengi(d));
-        kume->setBorderColor(dilimRengi(d).darker(130));
+        kume->setColor(dilimRengi(YasDilimi(d)));
+        kume->setBorderColor(dilimRengi(YasDilimi(d)).darker(130));
         connect(kume, &QBarSet::clicked, this, [this](int i) { dilimSec(YasDilimi(i)); });
         seri->append(kume);
     }
@@ -128,7 +119,7 @@ void HesapOzetiPaneli::rakamlariKur()
         dugme->setFlat(true);
         dugme->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 6px;"
                                             " border-left: 6px solid %1;")
-                                 .arg(dilimRengi(d).name()));
+                                 .arg(dilimRengi(YasDilimi(d)).name()));
         dugme->setToolTip(QStringLiteral("Ekstrede yalnız bu dilimin belgelerini göster"));
         connect(dugme, &QPushButton::clicked, this, [this, d] { dilimSec(YasDilimi(d)); });
         dilimKutusu->addWidget(dugme);

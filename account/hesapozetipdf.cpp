@@ -18,14 +18,6 @@ namespace {
 // The page is drawn in points (1/72 inch) on A4: 595 × 842, with 40 points of margin.
 constexpr double kGenislik = 515;
 
-QColor dilimRengi(int dilim)
-{
-    static const QColor renkler[kDilimSayisi] = {QColor(0x2e, 0x7d, 0x32), QColor(0xf9, 0xa8, 0x25),
-                                                  QColor(0xef, 0x6c, 0x00), QColor(0xd8, 0x43, 0x15),
-                                                  QColor(0xb7, 0x1c, 0x1c)};
-    return renkler[dilim];
-}
-
 QFont yazi(double boy, bool kalin = false)
 {
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -75,7 +67,7 @@ void cubuklariCiz(Sayfa &s, const Yaslandirma &yas)
     for (int d = 0; d < kDilimSayisi; ++d) {
         const double h = yukseklik * double(yas.dilimler[d]) / double(enBuyuk);
         const QRectF cubuk(d * genislik + 12, ust + yukseklik - h, genislik - 24, h);
-        p.fillRect(cubuk, dilimRengi(d));
+        p.fillRect(cubuk, dilimRengi(YasDilimi(d)));
         p.setPen(Qt::black);
         p.setFont(yazi(8));
         p.drawText(QRectF(d * genislik, ust + yukseklik + 2, genislik, 14), Qt::AlignCenter,
@@ -135,6 +127,14 @@ void sayfayiCiz(QPainter &p, const Yaslandirma &yas, const QString &cariAdi)
 }
 
 } // namespace
+
+QColor dilimRengi(YasDilimi dilim)
+{
+    static const QColor renkler[kDilimSayisi] = {QColor(0x2e, 0x7d, 0x32), QColor(0xf9, 0xa8, 0x25),
+                                                  QColor(0xef, 0x6c, 0x00), QColor(0xd8, 0x43, 0x15),
+                                                  QColor(0xb7, 0x1c, 0x1c)};
+    return renkler[std::clamp(int(dilim), 0, kDilimSayisi - 1)];
+}
 
 QString hesapOzetiPdfYaz(const QString &dosya, const Yaslandirma &yas, const QString &cariAdi)
 {

@@ -5,9 +5,14 @@
 
 #include "account/yaslandirma.h"
 
+#include <QColor>
 #include <QString>
 
 namespace dorava {
+
+// A band's colour on the panel and the page: green for what is not yet due, then warmer the older
+// the debt.
+QColor dilimRengi(YasDilimi dilim);
 
 // Writes the summary into `dosya`, replacing it only when complete. Empty when written, else a
 // Turkish text that names the file.

@@ -39,14 +39,6 @@ constexpr int kEnFazlaAdUzunlugu = 100;
 
 std::atomic<int> g_baglantiSayaci{0};
 
-QString sayiMetni(qint64 n)
-{
-    QString s = QString::number(n);
-    for (qsizetype i = s.size() - 3; i > 0; i -= 3)
-        s.insert(i, u'.');
-    return s;
-}
-
 // A name folded for comparison. Turkish has two i's: İ/i and I/ı. Users type either (a keyboard
 // without Turkish letters gives "ISTANBUL" for "İSTANBUL"), so all four fold to one letter, and
 // two names a reader would take for the same list cannot both exist.
@@ -82,7 +74,7 @@ bool miktarGecerli(double m)
 QString satirSiniri(qsizetype n)
 {
     return QStringLiteral("Bir listede en çok %1 satır olabilir; bu listede %2 satır olurdu.")
-        .arg(sayiMetni(kEnFazlaListeSatiri), sayiMetni(n));
+        .arg(SayiMetni(kEnFazlaListeSatiri), SayiMetni(n));
 }
 
 QString bulunamadi()
@@ -93,17 +85,6 @@ QString bulunamadi()
 QString simdi()
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-}
-
-QString hucreMetni(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    return v.toString().trimmed();
 }
 
 } // namespace
@@ -473,6 +454,19 @@ QList<ListeBasligi> ListeDeposu::listeler()
     return out;
 }
 
+qint64 ListeDeposu::bul(const QString &ad)
+{
+    if (!d->acik)
+        return 0;
+    QSqlQuery q(d->db());
+    if (!d->calistir(q,
+                     QStringLiteral("SELECT id FROM liste WHERE kullanici = ? AND adkey = ?"),
+                     {d->kullanici, adAnahtari(ad)}) ||
+        !q.next())
+        return 0;
+    return q.value(0).toLongLong();
+}
+
 std::optional<KayitliListe> ListeDeposu::liste(qint64 id)
 {
     if (!d->acik)
@@ -636,7 +630,7 @@ QString ListeDeposu::kalemleriEkle(qint64 id, const QList<ListeKalemi> &kalemler
                 return QStringLiteral("%1. satır: %2 listede zaten var; miktarlar birleşince %3 "
                                       "oluyor, en çok %4 olabilir.")
                     .arg(i + 1)
-                    .arg(k.kod.trimmed(), sayiMetni(qint64(toplam)), sayiMetni(kEnFazlaMiktar));
+                    .arg(k.kod.trimmed(), SayiMetni(qint64(toplam)), SayiMetni(kEnFazlaMiktar));
             eski.miktar = toplam;
             const QString yeniNot = k.not_.trimmed();
             if (!yeniNot.isEmpty() && !eski.not_.contains(yeniNot))
@@ -687,7 +681,7 @@ QString kalemleriDenetle(const QList<ListeKalemi> &kalemler)
                         .arg(kEnFazlaKodUzunlugu);
         else if (!miktarGecerli(k.miktar))
             neden = QStringLiteral("Miktar 1 ile %1 arasında bir tam sayı olmalı.")
-                        .arg(sayiMetni(kEnFazlaMiktar));
+                        .arg(SayiMetni(kEnFazlaMiktar));
         if (!neden.isEmpty())
             return QStringLiteral("%1. satır: %2").arg(i + 1).arg(neden);
     }
@@ -892,7 +886,7 @@ QString xlsxYaz(const QString &dosya, const QList<ListeKalemi> &kalemler)
 // Whether a header cell names the note column.
 bool notBasligi(const QVariant &hucre)
 {
-    const QString h = adAnahtari(hucreMetni(hucre));
+    const QString h = adAnahtari(HucreMetni(hucre));
     return h == u"not" || h == adAnahtari(QStringLiteral("Açıklama")) || h == u"aciklama";
 }
 
@@ -922,7 +916,7 @@ ListeOkumasi listeyiDosyadanOku(const QString &dosya)
     int ilk = 0;
     const auto bos = [](const QVariantList &s) {
         for (const QVariant &v : s) {
-            if (!hucreMetni(v).isEmpty())
+            if (!HucreMetni(v).isEmpty())
                 return false;
         }
         return true;
@@ -951,7 +945,7 @@ ListeOkumasi listeyiDosyadanOku(const QString &dosya)
     const auto notu = [&](int satirNo) {
         if (notSutunu < 0 || satirNo < 1 || satirNo > satirlar.size())
             return QString();
-        return hucreMetni(satirlar.at(satirNo - 1).value(notSutunu));
+        return HucreMetni(satirlar.at(satirNo - 1).value(notSutunu));
     };
     for (const ListeSatiri &s : sonuc.satirlar) {
         if (!s.hata.isEmpty()) {

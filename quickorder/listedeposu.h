@@ -67,6 +67,9 @@ public:
 
     // The user's lists by name (Turkish order); empty on a failure (hata() says why).
     QList<ListeBasligi> listeler();
+    // The list the user would take `ad` for (names compared as their uniqueness is: without
+    // case, the Turkish i's alike); 0 when there is none.
+    qint64 bul(const QString &ad);
     // One list with its lines; none when it is not there (deleted by another copy, say).
     std::optional<KayitliListe> liste(qint64 id);
 

@@ -78,17 +78,16 @@ bool listeyeKaydet(QWidget *sahip, const QString &kullanici, const QList<ListeKa
     const QString ad = listeAdiSor(sahip, listeler, int(kalemler.size()));
     if (ad.isEmpty())
         return false;
-    qint64 mevcut = 0;
-    for (const ListeBasligi &l : listeler) {
-        if (l.ad.toCaseFolded() == ad.toCaseFolded())
-            mevcut = l.id;
-    }
+    const qint64 mevcut = depo.bul(ad);
     const QString hata = mevcut ? depo.kalemleriEkle(mevcut, kalemler) : depo.olustur(ad, kalemler);
     if (!hata.isEmpty()) {
         ReportError(hata);
         return false;
     }
-    MesajGoster(QStringLiteral("%1 satır \"%2\" listesine kaydedildi.").arg(kalemler.size()).arg(ad),
+    const std::optional<KayitliListe> kayitli = depo.liste(mevcut ? mevcut : depo.bul(ad));
+    MesajGoster(QStringLiteral("%1 satır \"%2\" listesine kaydedildi.")
+                    .arg(kalemler.size())
+                    .arg(kayitli ? kayitli->baslik.ad : ad),
                 mtInformation, {mbOK}, mbOK);
     return true;
 }

@@ -107,33 +107,13 @@ bool miktarBasligi(const QString &hucre)
     return kelimeler.contains(kucukHarf(hucre));
 }
 
-QString hucreMetni(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        // A code kept as a number in a sheet (a barcode) reads as its digits.
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 15);
-    }
-    return v.toString().trimmed();
-}
-
 bool bosSatir(const QVariantList &satir)
 {
     for (const QVariant &v : satir) {
-        if (!hucreMetni(v).isEmpty())
+        if (!HucreMetni(v).isEmpty())
             return false;
     }
     return true;
-}
-
-QString sayiMetni(int n)
-{
-    QString s = QString::number(n);
-    for (qsizetype i = s.size() - 3; i > 0; i -= 3)
-        s.insert(i, u'.');
-    return s;
 }
 
 // The lines of a text, whatever its line ends, without a byte-order mark.
@@ -237,7 +217,7 @@ std::optional<Sutunlar> basliktakiSutunlar(const QVariantList &baslik)
 {
     int k = -1, m = -1;
     for (int i = 0; i < baslik.size(); ++i) {
-        const QString h = hucreMetni(baslik.at(i));
+        const QString h = HucreMetni(baslik.at(i));
         if (k < 0 && kodBasligi(h))
             k = i;
         else if (m < 0 && miktarBasligi(h))
@@ -256,7 +236,7 @@ ListeSatiri satiriOku(const QVariantList &s, int satirNo, Sutunlar sutunlar)
 {
     ListeSatiri satir;
     satir.satirNo = satirNo;
-    satir.kod = sutunlar.kod < s.size() ? hucreMetni(s.at(sutunlar.kod)) : QString();
+    satir.kod = sutunlar.kod < s.size() ? HucreMetni(s.at(sutunlar.kod)) : QString();
     const QVariant miktarHucresi = sutunlar.miktar < s.size() ? s.at(sutunlar.miktar) : QVariant();
     const QString normal = KodNormallestir(satir.kod);
     if (satir.kod.isEmpty() || normal.isEmpty()) {
@@ -269,7 +249,7 @@ ListeSatiri satiriOku(const QVariantList &s, int satirNo, Sutunlar sutunlar)
     } else if (normal.size() < kEnAzKodUzunlugu) {
         satir.hata = QStringLiteral("Kod çok kısa (en az %1 karakter)").arg(kEnAzKodUzunlugu);
     }
-    if (hucreMetni(miktarHucresi).isEmpty()) {
+    if (HucreMetni(miktarHucresi).isEmpty()) {
         satir.miktar = 1;
     } else {
         QString miktarHatasi;
@@ -290,7 +270,7 @@ void ayniKoduEkle(ListeSatiri &ilkSatir, const ListeSatiri &satir)
     if (toplam > kEnFazlaMiktar) {
         ilkSatir.hata = QStringLiteral("Miktarlar birleşince %1 oluyor, en çok %2 olabilir")
                             .arg(toplam)
-                            .arg(sayiMetni(kEnFazlaMiktar));
+                            .arg(SayiMetni(kEnFazlaMiktar));
     }
     ilkSatir.miktar = toplam;
     ilkSatir.not_ = QStringLiteral("Aynı kod %1. satırda da var: miktarlar toplandı")
@@ -346,7 +326,7 @@ bool MiktarOku(const QVariant &hucre, double *miktar, QString *hata)
         return false;
     }
     if (d > kEnFazlaMiktar) {
-        *hata = QStringLiteral("Miktar en çok %1 olabilir").arg(sayiMetni(kEnFazlaMiktar));
+        *hata = QStringLiteral("Miktar en çok %1 olabilir").arg(SayiMetni(kEnFazlaMiktar));
         return false;
     }
     *miktar = d;
@@ -396,7 +376,7 @@ ListeSonucu MetniCoz(const QString &metin)
     if (n > kEnFazlaListeSatiri + 1) {
         ListeSonucu sonuc;
         sonuc.hata = QStringLiteral("Liste çok uzun: %1 satır var, en çok %2 satır okunur.")
-                         .arg(sayiMetni(n), sayiMetni(kEnFazlaListeSatiri));
+                         .arg(SayiMetni(n), SayiMetni(kEnFazlaListeSatiri));
         return sonuc;
     }
     return HucreleriCoz(MetniBol(metin));
@@ -421,7 +401,7 @@ ListeSonucu HucreleriCoz(const QList<QVariantList> &satirlar)
     const int veriSatiri = bosOlmayanSatirSayisi(satirlar) - (sonuc.baslikAtlandi ? 1 : 0);
     if (veriSatiri > kEnFazlaListeSatiri) {
         sonuc.hata = QStringLiteral("Liste çok uzun: %1 satır var, en çok %2 satır okunur.")
-                         .arg(sayiMetni(veriSatiri), sayiMetni(kEnFazlaListeSatiri));
+                         .arg(SayiMetni(veriSatiri), SayiMetni(kEnFazlaListeSatiri));
         return sonuc;
     }
 
@@ -445,6 +425,26 @@ ListeSonucu HucreleriCoz(const QList<QVariantList> &satirlar)
         sonuc.satirlar << satir;
     }
     return sonuc;
+}
+
+QString HucreMetni(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        // A code kept as a number in a sheet (a barcode) reads as its digits.
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    return v.toString().trimmed();
+}
+
+QString SayiMetni(qint64 n)
+{
+    QString s = QString::number(n);
+    for (qsizetype i = s.size() - 3; i > (n < 0 ? 1 : 0); i -= 3)
+        s.insert(i, u'.');
+    return s;
 }
 
 } // namespace dorava

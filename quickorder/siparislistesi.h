@@ -51,6 +51,12 @@ ListeSonucu HucreleriCoz(const QList<QVariantList> &satirlar);
 // limit is refused before it takes memory.
 int DoluSatirSayisi(QStringView metin);
 
+// A cell as text: a number cell that holds a whole number (a barcode kept as a number) as its
+// digits, any other cell trimmed.
+QString HucreMetni(const QVariant &hucre);
+// A count as the messages write it, thousands grouped with a dot: "10.000".
+QString SayiMetni(qint64 n);
+
 // Splits a text into rows of cells by the rule above (exposed for tests).
 QList<QVariantList> MetniBol(const QString &metin);
 

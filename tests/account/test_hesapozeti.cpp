@@ -132,11 +132,8 @@ private slots:
     {
         GirisliPencere w(kSatici, {.cariSecimi = hesapSec(m_server.port(), kGecikmis),
                                    .boyut = QSize(1300, 860)});
-        QVERIFY2(w.girdi, qPrintable(w.hata));
-        auto *sayfa = bul<CariEkstreSayfasi>(w.w.get(), "sccariekstre");
-        QSignalSpy yuklendi(sayfa, SIGNAL(loaded()));
-        sekmeyeGec(*w, "sccariekstre");
-        QVERIFY(yuklendi.wait(20000));
+        auto *sayfa = ekstreyiAc(w);
+        QVERIFY(sayfa);
 
         Sunucu s(m_server.port(), kSatici);
         const GecikmisEkstre e = ekstreyiOku(*s->CariEkstreVer(kGecikmis));
@@ -229,11 +226,8 @@ private slots:
     void creditBalance()
     {
         GirisliPencere w(kSatici, {.cariSecimi = hesapSec(m_server.port(), kAlacakli)});
-        QVERIFY2(w.girdi, qPrintable(w.hata));
-        auto *sayfa = bul<CariEkstreSayfasi>(w.w.get(), "sccariekstre");
-        QSignalSpy yuklendi(sayfa, SIGNAL(loaded()));
-        sekmeyeGec(*w, "sccariekstre");
-        QVERIFY(yuklendi.wait(20000));
+        auto *sayfa = ekstreyiAc(w);
+        QVERIFY(sayfa);
 
         Sunucu s(m_server.port(), kSatici);
         const DatasetResult ekstre = s->CariEkstreVer(kAlacakli);
@@ -319,6 +313,20 @@ private slots:
     }
 
 private:
+    // The statement tab of the logged-in window, once its first load is in; null (with the
+    // failure recorded) when the login or the load did not come.
+    CariEkstreSayfasi *ekstreyiAc(GirisliPencere &w)
+    {
+        if (!w.girdi) {
+            qWarning("%s", qPrintable(w.hata));
+            return nullptr;
+        }
+        auto *sayfa = bul<CariEkstreSayfasi>(w.w.get(), "sccariekstre");
+        QSignalSpy yuklendi(sayfa, SIGNAL(loaded()));
+        sekmeyeGec(*w, "sccariekstre");
+        return yuklendi.wait(20000) ? sayfa : nullptr;
+    }
+
     ServerProcess m_server;
 };
 

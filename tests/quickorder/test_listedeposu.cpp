@@ -210,9 +210,12 @@ void TestListeDeposu::adKurallari()
     QCOMPARE(sahip.olustur(QStringLiteral("çanakkale"), {}), QString());
     QCOMPARE(sahip.olustur(QStringLiteral("Diğer"), {}, &baska), QString());
 
-    // Each way a name comes in follows the same rules.
+    // Each way a name comes in follows the same rules, and a name refused as taken finds the
+    // list it was taken for ("Listeye Kaydet" then adds to that list).
     ListeDeposu depo(dosya, kullanici);
+    const qint64 bulunan = depo.bul(ad);
     const QString olustur = depo.olustur(ad, {});
+    QCOMPARE(bulunan != 0, olustur.contains(QStringLiteral("zaten var")));
     QVERIFY2(hata.isEmpty() ? olustur.isEmpty() : olustur.contains(hata), qPrintable(olustur));
     if (kullanici == u"bayi1") {
         const QString adlandir = depo.yenidenAdlandir(baska, ad);
