@@ -4,8 +4,11 @@
 #include "dataset/localdataset.h"
 #include "grid/datagrid.h"
 #include "grid/gridcolumn.h"
+#include "platform/platform.h"
 #include "quickorder/kodcozucu.h"
+#include "quickorder/kodeslestir.h"
 #include "quickorder/listedosyasi.h"
+#include "quickorder/listeyekaydet.h"
 #include "session/formats.h"
 #include "ui/erisilebilirlik.h"
 #include "ui/mesajgoster.h"
@@ -20,6 +23,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -29,7 +33,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace dorava {
 
@@ -161,9 +167,11 @@ Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const T
 
     listeAlaniniKur();
     islemSatiriniKur();
+    okuyucuSatiriniKur();
     onizlemeyiKur();
     eslesmeSatiriniKur();
     exceltus = addButton(QStringLiteral("Excel Kaydet"), "exceltus");
+    listeyekaydettus = addButton(QStringLiteral("Listeye Kaydet"), "listeyekaydettus");
     sepeteekletus = addButton(QStringLiteral("Sepete Ekle"), "sepeteekletus");
     kapattus = addButton(QStringLiteral("Kapat"), "kapattus");
     dugmeleriBagla();
@@ -171,6 +179,9 @@ Thizlisiparis::Thizlisiparis(std::unique_ptr<RemoteConnection> baglanti, const T
     m_zamanlayici = new QTimer(this);
     m_zamanlayici->setInterval(40);
     connect(m_zamanlayici, &QTimer::timeout, this, &Thizlisiparis::sonuclariAl);
+    m_okumaZamanlayici = new QTimer(this);
+    m_okumaZamanlayici->setInterval(40);
+    connect(m_okumaZamanlayici, &QTimer::timeout, this, &Thizlisiparis::okumaSonuclariniAl);
 
     sekmeSirasiniKur();
     ozetlbl->setText(QStringLiteral("Listeyi yapıştırıp \"Listeyi Oku\"ya basın ya da bir dosya "
@@ -225,6 +236,26 @@ void Thizlisiparis::islemSatiriniKur()
     govde()->addWidget(ozetlbl);
 }
 
+// "Okuyucu ile Ekle" and, beside it, what the last scan did.
+void Thizlisiparis::okuyucuSatiriniKur()
+{
+    auto *satir = new QHBoxLayout;
+    auto *baslik = new QLabel(QStringLiteral("&Okuyucu ile Ekle:"), this);
+    okuyucuedit = new QLineEdit(this);
+    okuyucuedit->setObjectName(QStringLiteral("okuyucuedit"));
+    okuyucuedit->setPlaceholderText(QStringLiteral("Kodu okutun; son satırın miktarı için *12"));
+    okuyucuedit->setMaxLength(1000);
+    okuyucuedit->setMinimumWidth(260);
+    girdiyiAdlandir(okuyucuedit, baslik);
+    okuyucudurum = new QLabel(this);
+    okuyucudurum->setObjectName(QStringLiteral("okuyucudurum"));
+    degerEtiketiYap(okuyucudurum, QStringLiteral("Son okutulan"));
+    satir->addWidget(baslik);
+    satir->addWidget(okuyucuedit);
+    satir->addWidget(okuyucudurum, 1);
+    govde()->addLayout(satir);
+}
+
 void Thizlisiparis::onizlemeyiKur()
 {
     m_onizleme = addListPage(QStringLiteral("Hızlı Sipariş"));
@@ -268,6 +299,8 @@ void Thizlisiparis::dugmeleriBagla()
     connect(dosyatus, &QPushButton::clicked, this, &Thizlisiparis::DosyaAc);
     connect(iptaltus, &QPushButton::clicked, this, &Thizlisiparis::Iptal);
     connect(exceltus, &QPushButton::clicked, m_onizleme, &ListPage::excelKaydet);
+    connect(listeyekaydettus, &QPushButton::clicked, this, &Thizlisiparis::ListeyeKaydet);
+    connect(okuyucuedit, &QLineEdit::returnPressed, this, &Thizlisiparis::okuyucuGirdisi);
     connect(sepeteekletus, &QPushButton::clicked, this, &Thizlisiparis::SepeteEkle);
     connect(kapattus, &QPushButton::clicked, this, &Thizlisiparis::reject);
 }
@@ -278,10 +311,12 @@ void Thizlisiparis::sekmeSirasiniKur()
     setTabOrder(listeedit, okutus);
     setTabOrder(okutus, dosyatus);
     setTabOrder(dosyatus, iptaltus);
-    setTabOrder(iptaltus, liste);
+    setTabOrder(iptaltus, okuyucuedit);
+    setTabOrder(okuyucuedit, liste);
     setTabOrder(liste, eslesmecombo);
     setTabOrder(eslesmecombo, exceltus);
-    setTabOrder(exceltus, sepeteekletus);
+    setTabOrder(exceltus, listeyekaydettus);
+    setTabOrder(listeyekaydettus, sepeteekletus);
     setTabOrder(sepeteekletus, kapattus);
 }
 
@@ -289,7 +324,8 @@ Thizlisiparis::~Thizlisiparis() = default;
 
 bool Thizlisiparis::mesgul() const
 {
-    return m_cozucu != nullptr || m_sepetOkunuyor || m_ekleniyor;
+    return m_cozucu != nullptr || m_sepetOkunuyor || m_ekleniyor || m_okumaCozucu != nullptr ||
+           m_okumaSepetOkunuyor || !m_okumaBekleyen.isEmpty();
 }
 
 Thizlisiparis::Durum Thizlisiparis::satirDurumu(int i) const
@@ -304,6 +340,7 @@ void Thizlisiparis::dugmeleriAyarla()
     dosyatus->setEnabled(bos);
     listeedit->setReadOnly(!bos);
     exceltus->setEnabled(bos && !m_kalemler.isEmpty());
+    listeyekaydettus->setEnabled(bos && !m_kalemler.isEmpty());
     sepeteekletus->setEnabled(bos && !m_kalemler.isEmpty());
     iptaltus->setEnabled(!bos);
     ilerleme->setVisible(!bos);
@@ -386,9 +423,14 @@ void Thizlisiparis::listeyiKur(const ListeSonucu &liste)
     ++m_nesil;
     m_kalemler.clear();
     m_kalemler.reserve(liste.satirlar.size());
+    m_sonOkunan = 0;
+    m_sonSatirNo = 0;
     for (const ListeSatiri &s : liste.satirlar) {
         Kalem k;
         k.satir = s;
+        k.normal = KodNormallestir(s.kod);
+        k.kimlik = ++m_sonKimlik;
+        m_sonSatirNo = std::max(m_sonSatirNo, s.satirNo);
         if (!s.hata.isEmpty()) {
             k.durum = Durum::Hatali;
             k.mesaj = s.hata;
@@ -449,6 +491,7 @@ void Thizlisiparis::cozumuBaslat()
             m_arananlar.clear();
             ozetiYaz();
             dugmeleriAyarla();
+            okumaAramasiniBaslat();
             showFailure(*hata);
             return;
         }
@@ -484,19 +527,30 @@ void Thizlisiparis::sonucuUygula(const KodSonucu &s)
     if (s.sira < 0 || s.sira >= m_arananlar.size())
         return;
     const int i = m_arananlar.at(s.sira);
-    Kalem &k = m_kalemler[i];
-    if (k.durum != Durum::Bekliyor)
+    if (m_kalemler[i].durum != Durum::Bekliyor)
         return; // cancelled meanwhile
     ++m_cozulen;
+    kodSonucunuYaz(i, s);
+}
+
+void Thizlisiparis::kodSonucunuYaz(int i, const KodSonucu &s)
+{
+    Kalem &k = m_kalemler[i];
     k.adaylar = s.adaylar;
+    // Every scan that waited on this answer hears how it ended, not only the first.
+    const int okuma = std::exchange(k.bekleyenOkuma, 0);
     if (s.iptal) {
         k.durum = Durum::Iptal;
         k.mesaj = QStringLiteral("Aranmadı");
     } else if (s.hata) {
         k.durum = Durum::Sorgulanamadi;
         k.mesaj = s.hata->text;
+        if (okuma > 0)
+            platform().playSound(SystemSound::Error);
     } else if (s.adaylar.isEmpty()) {
         k.durum = Durum::Bulunamadi;
+        for (int n = 0; n < okuma; ++n)
+            platform().playSound(SystemSound::Warning);
     } else if (s.adaylar.size() == 1) {
         secimiUygula(i, 0);
         return;
@@ -535,6 +589,9 @@ void Thizlisiparis::secimiUygula(int i, int aday)
         notlar << k.satir.not_;
     if (secildi)
         notlar << QStringLiteral("%1 eşleşmeden seçildi").arg(k.adaylar.size());
+    if (!k.digerKodlar.isEmpty())
+        notlar << QStringLiteral("Aynı ürün şu kodlarla da okutuldu: %1")
+                      .arg(k.digerKodlar.join(QStringLiteral(", ")));
     if (k.sepette)
         notlar << QStringLiteral("Sepette %1 adet var; %2 adet olacak")
                       .arg(sayiMetni(k.sepetMiktari), sayiMetni(k.satir.miktar));
@@ -566,6 +623,7 @@ void Thizlisiparis::cozumBitti()
             (hedef.mesaj.isEmpty() ? QString() : hedef.mesaj + QStringLiteral("; ")) +
             QStringLiteral("%1. satırdaki aynı ürünün miktarı eklendi").arg(k.satir.satirNo);
         k.ekle = false;
+        k.birlesti = true;
         k.mesaj =
             QStringLiteral("Aynı ürün %1. satırda: miktarı oraya eklendi").arg(hedef.satir.satirNo);
         if (hedef.satir.miktar > kEnFazlaMiktar) {
@@ -578,8 +636,11 @@ void Thizlisiparis::cozumBitti()
         satiriYaz(*it);
         satiriYaz(i);
     }
+    m_arananlar.clear();
     ozetiYaz();
     dugmeleriAyarla();
+    // Scans that came in while the list was looked up go now.
+    okumaAramasiniBaslat();
 }
 
 void Thizlisiparis::Iptal()
@@ -591,7 +652,7 @@ void Thizlisiparis::Iptal()
             QStringLiteral("Ekleme durduruluyor: gönderilen satırın cevabı bekleniyor..."));
         return;
     }
-    if (!m_cozucu && !m_sepetOkunuyor)
+    if (!mesgul())
         return;
     if (m_cozucu) {
         m_cozucu->iptal();
@@ -600,13 +661,26 @@ void Thizlisiparis::Iptal()
             sonucuUygula(s);
         m_cozucu.reset();
     }
+    if (m_okumaCozucu) {
+        m_okumaCozucu->iptal();
+        for (const KodSonucu &s : m_okumaCozucu->al())
+            okumaSonucunuUygula(s);
+        m_okumaCozucu.reset();
+    }
     ++m_nesil;
     m_sepetOkunuyor = false;
+    m_okumaSepetOkunuyor = false;
     m_zamanlayici->stop();
-    for (int i : m_arananlar) {
+    m_okumaZamanlayici->stop();
+    m_arananlar.clear();
+    m_okumaArananlar.clear();
+    m_okumaBekleyen.clear();
+    // Whatever still waits for a lookup (a pasted line or a scan) is not looked up.
+    for (int i = 0; i < m_kalemler.size(); ++i) {
         Kalem &k = m_kalemler[i];
         if (k.durum == Durum::Bekliyor) {
             k.durum = Durum::Iptal;
+            k.bekleyenOkuma = 0;
             k.mesaj = QStringLiteral("Aranmadı");
             satiriYaz(i);
         }
@@ -746,7 +820,7 @@ void Thizlisiparis::reject()
         Iptal();
         return;
     }
-    if (m_cozucu || m_sepetOkunuyor)
+    if (mesgul())
         Iptal();
     DetailWindow::reject();
 }
@@ -766,6 +840,366 @@ void Thizlisiparis::SepeteEkle()
     if (!eklemeOnaylandi(g.eklenecek, g.degisecek))
         return;
     gonderimiBaslat(std::move(g.gonderimler), g.kalemler);
+}
+
+QList<ListeKalemi> Thizlisiparis::listeKalemleri() const
+{
+    QList<ListeKalemi> out;
+    for (const Kalem &k : m_kalemler) {
+        if (k.durum == Durum::Hatali || k.birlesti || !k.satir.hata.isEmpty())
+            continue;
+        out << ListeKalemi{k.satir.kod, k.satir.miktar, QString()};
+    }
+    return out;
+}
+
+void Thizlisiparis::ListeyeKaydet()
+{
+    if (mesgul())
+        return;
+    listeyeKaydet(this, bilgi().ADI, listeKalemleri());
+}
+
+void Thizlisiparis::okuyucuGirdisi()
+{
+    const QString metin = okuyucuedit->text();
+    // Emptied before anything else, so the scanner's next code starts in an empty field.
+    okuyucuedit->clear();
+    Okut(metin);
+}
+
+void Thizlisiparis::Okut(const QString &metin)
+{
+    const QString okunan = metin.trimmed();
+    if (okunan.isEmpty())
+        return;
+    if (m_ekleniyor) {
+        // A line being sent must not change under it: the scan counts once the sending is over.
+        m_okumaKuyrugu << okunan;
+        okuyucudurum->setText(
+            QStringLiteral("%1: sepete ekleme bitince işlenecek").arg(okunan.left(40)));
+        return;
+    }
+    if (okunan.startsWith(u'*'))
+        sonOkunanMiktari(okunan.mid(1));
+    else
+        kodOkut(okunan);
+}
+
+void Thizlisiparis::kodOkut(const QString &kod)
+{
+    const QString normal = KodNormallestir(kod);
+    if (kod.size() > kEnFazlaKodUzunlugu) {
+        okumaUyarisi(QStringLiteral("%1…: Kod çok uzun (%2 karakter, en çok %3)")
+                         .arg(kod.left(40))
+                         .arg(kod.size())
+                         .arg(kEnFazlaKodUzunlugu));
+        return;
+    }
+    if (normal.size() < kEnAzKodUzunlugu) {
+        okumaUyarisi(
+            QStringLiteral("%1: Kod çok kısa (en az %2 karakter)").arg(kod).arg(kEnAzKodUzunlugu));
+        return;
+    }
+    const int hedef = okumaHedefi(normal);
+    if (hedef >= 0) {
+        Kalem &k = m_kalemler[hedef];
+        if (k.satir.miktar + 1 > kEnFazlaMiktar) {
+            okumaUyarisi(QStringLiteral("%1: en çok %2 adet olabilir")
+                             .arg(k.satir.kod, sayiMetni(kEnFazlaMiktar)));
+            return;
+        }
+        k.satir.miktar += 1;
+        m_sonOkunan = k.kimlik;
+        if (k.durum == Durum::Bekliyor)
+            ++k.bekleyenOkuma;
+        else if (k.durum == Durum::Bulunamadi)
+            platform().playSound(SystemSound::Warning);
+        miktarDegisti(hedef);
+        okumaDurumunuYaz(hedef);
+        if (!mesgul())
+            ozetiYaz();
+        return;
+    }
+    Kalem k;
+    k.satir.satirNo = ++m_sonSatirNo;
+    k.satir.kod = kod;
+    k.satir.miktar = 1;
+    k.normal = normal;
+    k.kimlik = ++m_sonKimlik;
+    k.bekleyenOkuma = 1;
+    m_kalemler << k;
+    const int i = int(m_kalemler.size()) - 1;
+    m_onizleme->dataset()->appendRow();
+    satiriYaz(i);
+    m_onizleme->grid()->setFocusedRow(i);
+    m_sonOkunan = k.kimlik;
+    m_okumaBekleyen << k.kimlik;
+    okumaDurumunuYaz(i);
+    okumaAramasiniBaslat();
+    dugmeleriAyarla();
+}
+
+void Thizlisiparis::sonOkunanMiktari(const QString &metin)
+{
+    const int i = kalemIndeksi(m_sonOkunan);
+    if (i < 0) {
+        okumaUyarisi(QStringLiteral("Miktar değiştirilmedi: önce bir kod okutun"));
+        return;
+    }
+    Kalem &k = m_kalemler[i];
+    if (k.gonderildi) {
+        okumaUyarisi(QStringLiteral("%1: sepete eklendi, miktarı değiştirilemez").arg(k.satir.kod));
+        return;
+    }
+    double miktar = 0;
+    QString hata;
+    if (!MiktarOku(metin, &miktar, &hata)) {
+        okumaUyarisi(QStringLiteral("Miktar değiştirilmedi (%1)").arg(hata));
+        return;
+    }
+    k.satir.miktar = miktar;
+    miktarDegisti(i);
+    okumaDurumunuYaz(i);
+    if (!mesgul())
+        ozetiYaz();
+}
+
+bool Thizlisiparis::canli(const Kalem &k)
+{
+    return !k.gonderildi && !k.birlesti && k.aday() &&
+           (k.durum == Durum::Bulundu || k.durum == Durum::SepetteVar ||
+            k.durum == Durum::Eklenemedi);
+}
+
+int Thizlisiparis::canliSatir(int stokno) const
+{
+    for (int i = 0; i < m_kalemler.size(); ++i) {
+        const Kalem &k = m_kalemler[i];
+        if (canli(k) && k.aday()->gonderilecek.stokno == stokno)
+            return i;
+    }
+    return -1;
+}
+
+int Thizlisiparis::okumaHedefi(const QString &normal) const
+{
+    for (int i = 0; i < m_kalemler.size(); ++i) {
+        const Kalem &k = m_kalemler[i];
+        if (k.normal != normal)
+            continue;
+        if (k.birlesti || k.gonderildi) {
+            // Its item is known: the scan goes to the line of that item still open, if any.
+            if (const Aday *a = k.aday()) {
+                const int j = canliSatir(a->gonderilecek.stokno);
+                if (j >= 0)
+                    return j;
+            }
+            continue;
+        }
+        if (canli(k) || k.durum == Durum::Bekliyor || k.durum == Durum::Bulunamadi ||
+            k.durum == Durum::BirdenFazla)
+            return i;
+    }
+    return -1;
+}
+
+int Thizlisiparis::kalemIndeksi(int kimlik) const
+{
+    if (kimlik <= 0)
+        return -1;
+    // Scanned lines are at the end.
+    for (int i = int(m_kalemler.size()) - 1; i >= 0; --i) {
+        if (m_kalemler[i].kimlik == kimlik)
+            return i;
+    }
+    return -1;
+}
+
+// One lookup at a time: the basket, then every scanned code waiting, several at once. Scans that
+// come in meanwhile wait for the next round; a pasted list's lookup or a sending goes first.
+void Thizlisiparis::okumaAramasiniBaslat()
+{
+    if (m_okumaBekleyen.isEmpty() || m_cozucu || m_sepetOkunuyor || m_ekleniyor || m_okumaCozucu ||
+        m_okumaSepetOkunuyor)
+        return;
+    m_okumaArananlar = std::exchange(m_okumaBekleyen, {});
+    m_okumaCozulen = 0;
+    m_okumaSepetOkunuyor = true;
+    ilerleme->setRange(0, int(m_okumaArananlar.size()));
+    ilerleme->setValue(0);
+    const int nesil = m_nesil;
+    auto *izleyici = new QFutureWatcher<Sonuc<DatasetResult>>(this);
+    connect(izleyici, &QFutureWatcherBase::finished, this, [this, izleyici, nesil] {
+        izleyici->deleteLater();
+        Sonuc<DatasetResult> sepet = izleyici->future().takeResult();
+        if (m_nesil != nesil)
+            return;
+        m_okumaSepetOkunuyor = false;
+        if (const CallFailure *hata = hataMi(sepet)) {
+            // Said on the lines and with a sound: a message box would stop the next scan.
+            for (int kimlik : std::exchange(m_okumaArananlar, {})) {
+                const int i = kalemIndeksi(kimlik);
+                if (i < 0 || m_kalemler[i].durum != Durum::Bekliyor)
+                    continue;
+                KodSonucu s;
+                s.hata = *hata;
+                s.hata->text = QStringLiteral("Sepet okunamadı: ") + hata->text;
+                kodSonucunuYaz(i, s);
+                okumaDurumunuYaz(i);
+            }
+            okumaBitti();
+            return;
+        }
+        m_sepet = std::move(std::get<DatasetResult>(sepet));
+        QStringList kodlar;
+        for (int kimlik : m_okumaArananlar) {
+            const int i = kalemIndeksi(kimlik);
+            kodlar << (i >= 0 ? m_kalemler[i].satir.kod : QString());
+        }
+        m_okumaCozucu = std::make_unique<KodCozucu>(baglanti(), bilgi(), kodlar, cevapZamanAsimi());
+        m_okumaCozucu->baslat();
+        m_okumaZamanlayici->start();
+    });
+    izleyici->setFuture(m_kontrol.sepet(cevapZamanAsimi()));
+}
+
+void Thizlisiparis::okumaSonuclariniAl()
+{
+    if (!m_okumaCozucu) {
+        m_okumaZamanlayici->stop();
+        return;
+    }
+    for (const KodSonucu &s : m_okumaCozucu->al())
+        okumaSonucunuUygula(s);
+    ilerleme->setValue(m_okumaCozulen);
+    if (m_okumaCozucu->bitti()) {
+        for (const KodSonucu &s : m_okumaCozucu->al())
+            okumaSonucunuUygula(s);
+        okumaBitti();
+    }
+}
+
+void Thizlisiparis::okumaSonucunuUygula(const KodSonucu &s)
+{
+    if (s.sira < 0 || s.sira >= m_okumaArananlar.size())
+        return;
+    int i = kalemIndeksi(m_okumaArananlar.at(s.sira));
+    if (i < 0 || m_kalemler[i].durum != Durum::Bekliyor)
+        return;
+    ++m_okumaCozulen;
+    kodSonucunuYaz(i, s);
+    if (canli(m_kalemler[i]))
+        i = ayniUrunuBirlestir(i);
+    const Durum d = m_kalemler[i].durum;
+    // The label follows the last scan; a code that needs the dealer's eye is said whenever.
+    if (m_kalemler[i].kimlik == m_sonOkunan || d == Durum::Bulunamadi || d == Durum::BirdenFazla ||
+        d == Durum::Sorgulanamadi)
+        okumaDurumunuYaz(i);
+}
+
+void Thizlisiparis::okumaBitti()
+{
+    m_okumaZamanlayici->stop();
+    m_okumaCozucu.reset();
+    m_okumaArananlar.clear();
+    if (!m_okumaBekleyen.isEmpty()) {
+        okumaAramasiniBaslat();
+        return;
+    }
+    ozetiYaz();
+    dugmeleriAyarla();
+}
+
+int Thizlisiparis::ayniUrunuBirlestir(int i)
+{
+    const int stokno = m_kalemler[i].aday()->gonderilecek.stokno;
+    int j = -1;
+    for (int n = 0; n < m_kalemler.size() && j < 0; ++n) {
+        if (n != i && canli(m_kalemler[n]) && m_kalemler[n].aday()->gonderilecek.stokno == stokno)
+            j = n;
+    }
+    if (j < 0)
+        return i;
+    // The line stays where the item was scanned (or listed) first.
+    const int kalan = std::min(i, j);
+    const int giden = std::max(i, j);
+    Kalem &hedef = m_kalemler[kalan];
+    const Kalem &eski = m_kalemler[giden];
+    hedef.satir.miktar += eski.satir.miktar;
+    for (const QString &kod : QStringList{eski.satir.kod} + eski.digerKodlar) {
+        if (KodNormallestir(kod) != hedef.normal && !hedef.digerKodlar.contains(kod))
+            hedef.digerKodlar << kod;
+    }
+    if (m_sonOkunan == eski.kimlik)
+        m_sonOkunan = hedef.kimlik;
+    satiriSil(giden);
+    if (hedef.satir.miktar > kEnFazlaMiktar) {
+        hedef.ekle = false;
+        hedef.durum = Durum::Hatali;
+        hedef.mesaj = QStringLiteral("Miktarlar birleşince %1 oluyor, en çok %2 olabilir")
+                          .arg(hedef.satir.miktar)
+                          .arg(kEnFazlaMiktar);
+        satiriYaz(kalan);
+    } else {
+        miktarDegisti(kalan);
+    }
+    return kalan;
+}
+
+// A line's quantity changed: a found item's note ("... adet olacak") and total follow it, and a
+// line wrong only for a merged quantity that was too large is an item line again.
+void Thizlisiparis::miktarDegisti(int i)
+{
+    Kalem &k = m_kalemler[i];
+    const bool birlesikFazlaydi = k.durum == Durum::Hatali && k.satir.hata.isEmpty();
+    if (!k.gonderildi && k.aday() &&
+        (k.durum == Durum::Bulundu || k.durum == Durum::SepetteVar || birlesikFazlaydi)) {
+        const bool ekle = k.ekle;
+        secimiUygula(i, k.secilen);
+        if (!birlesikFazlaydi)
+            k.ekle = ekle; // the dealer's untick stays
+        return;
+    }
+    satiriYaz(i);
+}
+
+void Thizlisiparis::satiriSil(int i)
+{
+    m_kalemler.removeAt(i);
+    m_onizleme->dataset()->removeRow(i);
+}
+
+void Thizlisiparis::okumaDurumunuYaz(int i)
+{
+    const Kalem &k = m_kalemler[i];
+    QString metin;
+    switch (k.durum) {
+    case Durum::Bekliyor:
+        metin = k.satir.miktar > 1 ? QStringLiteral("%1: %2 adet, aranıyor")
+                                         .arg(k.satir.kod, sayiMetni(k.satir.miktar))
+                                   : QStringLiteral("%1: aranıyor").arg(k.satir.kod);
+        break;
+    case Durum::Bulundu:
+    case Durum::SepetteVar:
+    case Durum::Eklenemedi:
+        metin = QStringLiteral("%1: %2 adet").arg(k.satir.kod, sayiMetni(k.satir.miktar));
+        break;
+    case Durum::Bulunamadi:
+        metin = QStringLiteral("%1: Bulunamadı").arg(k.satir.kod);
+        break;
+    default:
+        metin = QStringLiteral("%1: %2 adet, %3")
+                    .arg(k.satir.kod, sayiMetni(k.satir.miktar), durumMetni(k.durum));
+        break;
+    }
+    okuyucudurum->setText(metin);
+}
+
+void Thizlisiparis::okumaUyarisi(const QString &metin)
+{
+    platform().playSound(SystemSound::Warning);
+    okuyucudurum->setText(metin);
 }
 
 Thizlisiparis::Gonderilecekler Thizlisiparis::gonderilecekleriTopla() const
@@ -846,6 +1280,10 @@ void Thizlisiparis::gonderimSonuclariniYaz(const QList<GonderimSonucu> &sonuclar
     dugmeleriAyarla();
     if (degisti)
         emit sepetDegisti();
+    // What was scanned meanwhile, in its order.
+    for (const QString &okunan : std::exchange(m_okumaKuyrugu, {}))
+        Okut(okunan);
+    okumaAramasiniBaslat();
 }
 
 void Thizlisiparis::kalemSonucunuYaz(Kalem &k, const GonderimSonucu &g,

@@ -23,7 +23,16 @@
 // take stays ticked to try again, and a line that was stored is never sent again, however often
 // the button is pressed. A call that got no answer in time is looked for in the basket: found,
 // it counts as done; not found, the line is "Belirsiz" (the server may still carry it out) and
-// is not sent again unless the dealer ticks it anew. "Excel Kaydet" exports the preview.
+// is not sent again unless the dealer ticks it anew. "Excel Kaydet" exports the preview;
+// "Listeye Kaydet" keeps the preview's codes and quantities in one of the user's order lists.
+//
+// "Okuyucu ile Ekle" takes a barcode scanner that types like a keyboard: each Enter is one scan,
+// and the field is empty again at once so that the next scan never waits for a lookup. A code
+// that is already a line adds 1 to it; a new code becomes a line of 1 that is looked up like a
+// pasted one, and when it turns out to be an item that has a line already (its OEM number after
+// its part code, say) the two become one line, where the item was scanned first. Scans that come
+// faster than the lookups wait in order; a code nothing has gives a short sound. "*12" makes
+// the last scanned line 12. The label beside the field says what the last scan did.
 //
 // The window works on a connection of its own (a clone of the main connection) and a copy of the
 // session record, like every detail window; what it asks of the server, and what the answers
@@ -31,16 +40,19 @@
 
 #include "quickorder/hizlisipariskontrolcusu.h"
 #include "quickorder/kodcozucu.h"
+#include "quickorder/listedeposu.h"
 #include "quickorder/siparislistesi.h"
 #include "ui/detailwindow.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -96,6 +108,15 @@ public:
     void Iptal();
     // "Sepete Ekle".
     void SepeteEkle();
+    // "Listeye Kaydet": the lines of listeKalemleri() into one of the user's order lists.
+    void ListeyeKaydet();
+    // One entry of "Okuyucu ile Ekle" as the scanner's Enter hands it over: a code, or "*N" for
+    // the quantity of the last scanned line. While lines are being sent it waits its turn.
+    void Okut(const QString &metin);
+
+    // The preview's lines as an order list keeps them: the code as given and the quantity of
+    // every line except wrong ones and those whose quantity went into another line.
+    QList<ListeKalemi> listeKalemleri() const;
 
     // A lookup or the adding is running.
     bool mesgul() const;
@@ -132,6 +153,11 @@ private:
         SepetSatiri sepetSatiri;
         StokKalemi sepetKalemi;
         double sepetMiktari = 0;
+        QString normal;          // the code written the way codes are compared
+        int kimlik = 0;          // the line's own number; indices move when a merged line goes
+        bool birlesti = false;   // its quantity went into another line of the same item
+        int bekleyenOkuma = 0;   // scans counted into it while its lookup was on its way
+        QStringList digerKodlar; // other codes of the same item scanned into this line
 
         const Aday *aday() const
         {
@@ -178,6 +204,30 @@ private:
                                 const QList<SepetGonderimi> &gonderimler);
     // What a line shows once its sending has come back.
     void kalemSonucunuYaz(Kalem &k, const GonderimSonucu &g, const SepetGonderimi &gonderim);
+    // A line's state from the answer of its lookup, whichever lookup asked.
+    void kodSonucunuYaz(int i, const KodSonucu &s);
+
+    void okuyucuSatiriniKur();
+    void okuyucuGirdisi();
+    void kodOkut(const QString &kod);
+    void sonOkunanMiktari(const QString &metin);
+    // The line a scan of `normal` adds 1 to, or -1 when it needs a line of its own.
+    int okumaHedefi(const QString &normal) const;
+    // The first line of item `stokno` that more of it can still go into, or -1.
+    int canliSatir(int stokno) const;
+    static bool canli(const Kalem &k);
+    int kalemIndeksi(int kimlik) const;
+    void okumaAramasiniBaslat();
+    void okumaSonuclariniAl();
+    void okumaSonucunuUygula(const KodSonucu &s);
+    void okumaBitti();
+    // Puts line `i` and another line of its item together where the item came first; returns
+    // the line that stays.
+    int ayniUrunuBirlestir(int i);
+    void miktarDegisti(int i);
+    void satiriSil(int i);
+    void okumaDurumunuYaz(int i);
+    void okumaUyarisi(const QString &metin);
 
     HizliSiparisKontrolcusu m_kontrol;
     QList<Kalem> m_kalemler;
@@ -189,6 +239,15 @@ private:
     bool m_sepetOkunuyor = false;
     bool m_ekleniyor = false;
     std::shared_ptr<std::atomic<bool>> m_eklemeIptal;
+    int m_sonKimlik = 0;
+    int m_sonSatirNo = 0;
+    int m_sonOkunan = 0;         // kimlik of the line the last scan went into
+    QStringList m_okumaKuyrugu;  // scans held while lines are being sent
+    QList<int> m_okumaBekleyen;  // scanned lines waiting for a lookup, by kimlik
+    QList<int> m_okumaArananlar; // the lines of the running scan lookup, by kimlik
+    int m_okumaCozulen = 0;
+    std::unique_ptr<KodCozucu> m_okumaCozucu;
+    bool m_okumaSepetOkunuyor = false;
 
     QPlainTextEdit *listeedit = nullptr;
     QPushButton *okutus = nullptr;
@@ -198,10 +257,14 @@ private:
     QLabel *ozetlbl = nullptr;
     QComboBox *eslesmecombo = nullptr;
     ListPage *m_onizleme = nullptr;
+    QLineEdit *okuyucuedit = nullptr;
+    QLabel *okuyucudurum = nullptr;
     QPushButton *exceltus = nullptr;
+    QPushButton *listeyekaydettus = nullptr;
     QPushButton *sepeteekletus = nullptr;
     QPushButton *kapattus = nullptr;
     QTimer *m_zamanlayici = nullptr;
+    QTimer *m_okumaZamanlayici = nullptr;
 };
 
 } // namespace dorava

@@ -1,11 +1,12 @@
 // "Hızlı Sipariş" in the real main window against the demo server: a pasted list with every
 // state, the same from a .csv, an .xls and an .xlsx, a server that stops answering, a line the
-// server refuses and its retry, and the lines of a past order. What the basket holds is read
-// over a connection of its own.
+// server refuses and its retry, the lines of a past order, and a barcode scanner typing into
+// "Okuyucu ile Ekle". What the basket holds is read over a connection of its own.
 
 #include "basket/sepetsayfasi.h"
 #include "quickorder/hizlisiparis.h"
 #include "quickorder/kodcozucu.h"
+#include "quickorder/kodeslestir.h"
 #include "tests/catalogue/katalogfixture.h"
 #include "tests/quickorder/listedosyasi_yardim.h"
 #include "tests/support/erisimdenetimi.h"
@@ -21,11 +22,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -132,6 +136,41 @@ void ekleVeOnayla(Thizlisiparis *p)
     QVERIFY(soru.dugmeler.contains(mbYes));
     QTRY_VERIFY_WITH_TIMEOUT(!p->mesgul(), 20000);
     QCOMPARE(mesajlar.mesajlar().size(), 1); // the lines' outcomes are in the preview only
+}
+
+// One scan as a keyboard-wedge scanner types it: the characters, then Enter.
+void okut(QLineEdit *alan, const QString &metin)
+{
+    QTest::keyClicks(alan, metin);
+    QTest::keyClick(alan, Qt::Key_Return);
+}
+
+double miktar(Thizlisiparis *p, const QString &kod)
+{
+    const LocalDataset &on = *p->onizleme()->dataset();
+    const int r = kodSatiri(p, kod);
+    return r < 0 ? -1 : on.number(r, on.fieldIndex(u"MIKTAR"));
+}
+
+// The preview in its order, a line as "code|quantity|state".
+QStringList onizlemeSatirlari(Thizlisiparis *p)
+{
+    const LocalDataset &on = *p->onizleme()->dataset();
+    QStringList out;
+    for (int r = 0; r < on.RecordCount(); ++r)
+        out << QStringLiteral("%1|%2|%3")
+                   .arg(on.text(r, on.fieldIndex(u"KOD")))
+                   .arg(on.number(r, on.fieldIndex(u"MIKTAR")))
+                   .arg(on.text(r, on.fieldIndex(u"SONUC")));
+    return out;
+}
+
+QStringList listeKalemleri(Thizlisiparis *p)
+{
+    QStringList out;
+    for (const ListeKalemi &k : p->listeKalemleri())
+        out << QStringLiteral("%1|%2|%3").arg(k.kod).arg(k.miktar).arg(k.not_);
+    return out;
 }
 
 void yapistirVeOku(Thizlisiparis *p, const QString &liste)
@@ -584,6 +623,142 @@ private slots:
             sepettekiler[sepet->text(r, sepet->fieldIndex(u"BARKOD"))] +=
                 deger(*sepet, r, u"MIKTAR");
         QCOMPARE(sepettekiler, beklenen);
+    }
+
+    // A shelf counted with a scanner: 200 scans at a scanner's pace, far faster than the
+    // lookups, of 40 items under their part codes, OEM numbers and manufacturer's codes, with a
+    // few codes nothing has. Each item ends as one line, where it was first scanned, with as
+    // many as it was scanned under any of its codes; each unknown code is one "Bulunamadı" line
+    // and every scan of it sounded.
+    void okuyucuIleSayim()
+    {
+        QList<QStringList> urunKodlari; // per item: the codes that name it alone
+        QHash<QString, int> kodunUrunu; // code -> stock number
+        {
+            Sunucu s(m_server.port(), kBayi);
+            for (int stokno = 101; stokno <= 140; ++stokno) {
+                const QString barkod =
+                    QStringLiteral("DRV-%1").arg(stokno, 6, 10, QLatin1Char('0'));
+                DatasetResult stok = s->StokAraGetir(AramaMetni(barkod), KopyaVer(s.kayit));
+                const int r = satirBul(*stok, u"STOK_STOKNO", stokno);
+                QVERIFY2(r >= 0, qPrintable(barkod));
+                QStringList kodlar{barkod};
+                for (QStringView alan : {u"OEM1", u"URETICIKODU"}) {
+                    const QString kod = stok->text(r, stok->fieldIndex(alan));
+                    DatasetResult bulunan = s->StokAraGetir(AramaMetni(kod), KopyaVer(s.kayit));
+                    const QList<int> es = KodEslesenSatirlar(kod, *bulunan);
+                    if (es.size() == 1 && deger(*bulunan, es[0], u"STOK_STOKNO") == stokno)
+                        kodlar << kod;
+                }
+                for (const QString &kod : kodlar)
+                    kodunUrunu.insert(kod, stokno);
+                urunKodlari << kodlar;
+            }
+        }
+        const QStringList yoklar{QStringLiteral("YOK-000001"), QStringLiteral("YOK-000002"),
+                                 QStringLiteral("YOK-000003")};
+        QRandomGenerator rnd(20240917);
+        QStringList taramalar;
+        int bilinmeyen = 0;
+        for (int n = 0; n < 200; ++n) {
+            if (n % 37 == 11) {
+                taramalar << yoklar[rnd.bounded(int(yoklar.size()))];
+                ++bilinmeyen;
+            } else {
+                const QStringList &kodlar = urunKodlari[rnd.bounded(int(urunKodlari.size()))];
+                taramalar << kodlar[rnd.bounded(int(kodlar.size()))];
+            }
+        }
+        // What the preview must end as: an item (or an unknown code) per line, by first scan.
+        QStringList sira;               // the first code of each line
+        QHash<QString, QString> ilkKod; // item or unknown code -> its line's first code
+        QHash<QString, int> sayi;
+        for (const QString &kod : taramalar) {
+            const QString anahtar =
+                kodunUrunu.contains(kod) ? QString::number(kodunUrunu.value(kod)) : kod;
+            if (!ilkKod.contains(anahtar)) {
+                ilkKod.insert(anahtar, kod);
+                sira << kod;
+            }
+            ++sayi[ilkKod.value(anahtar)];
+        }
+        QStringList beklenen, kalemler;
+        for (const QString &kod : sira) {
+            const QString sonuc =
+                yoklar.contains(kod) ? QStringLiteral("Bulunamadı") : QStringLiteral("Bulundu");
+            beklenen << QStringLiteral("%1|%2|%3").arg(kod).arg(sayi.value(kod)).arg(sonuc);
+            kalemler << QStringLiteral("%1|%2|").arg(kod).arg(sayi.value(kod));
+        }
+
+        GirisliPencere w(kBayi);
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        pencereyleCalis(*w, [&](Thizlisiparis *p) {
+            auto *alan = bul<QLineEdit>(p, "okuyucuedit");
+            alan->setFocus();
+            w.platform.sounds.clear();
+            for (const QString &kod : taramalar) {
+                okut(alan, kod);
+                QCOMPARE(alan->text(), QString()); // ready for the next scan at once
+                QTest::qWait(5);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!p->mesgul(), 30000);
+            QCOMPARE(onizlemeSatirlari(p), beklenen);
+            QCOMPARE(w.platform.sounds.size(), bilinmeyen);
+            QCOMPARE(w.platform.sounds.count(SystemSound::Warning), bilinmeyen);
+            // "Listeye Kaydet" gets the same lines.
+            QVERIFY(bul<QPushButton>(p, "listeyekaydettus")->isEnabled());
+            QCOMPARE(listeKalemleri(p), kalemler);
+        });
+    }
+
+    // "*N" gives the last scanned line its quantity; anything else after "*" changes nothing
+    // and sounds. A scan of a code already in a pasted list adds to that line.
+    void okuyucuMiktari()
+    {
+        GirisliPencere w(kBayi);
+        QVERIFY2(w.girdi, qPrintable(w.hata));
+        pencereyleCalis(*w, [&](Thizlisiparis *p) {
+            yapistirVeOku(p, QStringLiteral("DRV-000064;3\nDRV-000065;0\n"));
+            auto *alan = bul<QLineEdit>(p, "okuyucuedit");
+            auto *durum = bul<QLabel>(p, "okuyucudurum");
+            QList<SystemSound> &sesler = w.platform.sounds;
+            sesler.clear();
+
+            okut(alan, QStringLiteral("*5")); // nothing scanned yet
+            QCOMPARE(sesler.size(), 1);
+            QCOMPARE(miktar(p, QStringLiteral("DRV-000064")), 3.0);
+
+            okut(alan, QStringLiteral("drv.000064")); // the pasted line's code, written otherwise
+            QVERIFY(!p->mesgul());                    // known already: no lookup
+            QCOMPARE(miktar(p, QStringLiteral("DRV-000064")), 4.0);
+            QCOMPARE(durum->text(), QStringLiteral("DRV-000064: 4 adet"));
+
+            okut(alan, QStringLiteral("DRV-000061"));
+            okut(alan, QStringLiteral("DRV-000062"));
+            okut(alan, QStringLiteral("*12")); // while its lookup is on its way
+            QTRY_VERIFY_WITH_TIMEOUT(!p->mesgul(), 20000);
+            QCOMPARE(miktar(p, QStringLiteral("DRV-000061")), 1.0);
+            QCOMPARE(miktar(p, QStringLiteral("DRV-000062")), 12.0);
+            QCOMPARE(durum->text(), QStringLiteral("DRV-000062: 12 adet"));
+
+            for (const char *kotu : {"*x", "*0", "*2,5", "*10001", "*"}) {
+                const qsizetype once = sesler.size();
+                okut(alan, QString::fromLatin1(kotu));
+                QCOMPARE(sesler.size(), once + 1);
+                QVERIFY2(durum->text().startsWith(QStringLiteral("Miktar değiştirilmedi")),
+                         qPrintable(durum->text()));
+                QCOMPARE(miktar(p, QStringLiteral("DRV-000062")), 12.0);
+            }
+            QCOMPARE(sesler.count(SystemSound::Warning), sesler.size());
+
+            okut(alan, QStringLiteral("DRV-000061"));
+            okut(alan, QStringLiteral("*3"));
+            QCOMPARE(miktar(p, QStringLiteral("DRV-000061")), 3.0);
+            QCOMPARE(miktar(p, QStringLiteral("DRV-000062")), 12.0);
+            // The wrong pasted line is left out of a saved list.
+            QCOMPARE(listeKalemleri(p),
+                     (QStringList{"DRV-000064|4|", "DRV-000061|3|", "DRV-000062|12|"}));
+        });
     }
 
     // A candidate's brand is what the preview and the match list show: as the stock grid shows

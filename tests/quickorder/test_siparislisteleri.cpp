@@ -9,11 +9,17 @@
 #include "quickorder/siparislisteleri.h"
 #include "tests/catalogue/katalogfixture.h"
 #include "tests/support/mesajkaydi.h"
+#include "tests/support/recordingplatform.h"
 #include "tests/support/modalanswer.h"
 #include "tests/support/serverprocess.h"
 #include "tests/support/testmain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -150,6 +156,121 @@ private slots:
         }
         QCOMPARE(sunucudakiSepet(s), beklenen);
         QTRY_COMPARE_WITH_TIMEOUT(sepet->dataset()->RecordCount(), 3, 10000);
+    }
+
+    // The window's own work, on the user's store only: a list made, its lines typed and
+    // corrected, copied, renamed, deleted after a question, written to a file and read back; a
+    // damaged store put aside with one message. What the store holds is read by a second copy.
+    void pencereninIsleri()
+    {
+        RecordingPlatform platform;
+        const QString kullanici = QStringLiteral("BAYI");
+        const QString dosya = ListeDeposu::varsayilanDosya();
+        QVERIFY(dosya.startsWith(platform.local));
+        QDir().mkpath(QFileInfo(dosya).path());
+        {
+            QFile bozuk(dosya);
+            QVERIFY(bozuk.open(QIODevice::WriteOnly));
+            bozuk.write("bu bir liste dosyası değil");
+        }
+        MesajKaydi mesajlar;
+        Tsiparislisteleri p(kullanici, nullptr);
+        p.show();
+        QVERIFY(QTest::qWaitForWindowActive(&p));
+        QCOMPARE(mesajlar.mesajlar().size(), 1);
+        QVERIFY2(mesajlar.sonMesaj().metin.contains(QStringLiteral("kenara alındı")),
+                 qPrintable(mesajlar.sonMesaj().metin));
+        auto kayitli = [&] {
+            ListeDeposu ikinci(dosya, kullanici);
+            QStringList out;
+            for (const ListeBasligi &b : ikinci.listeler()) {
+                QStringList satirlar;
+                const std::optional<KayitliListe> liste = ikinci.liste(b.id);
+                for (const ListeKalemi &k : liste ? liste->kalemler : QList<ListeKalemi>())
+                    satirlar << QStringLiteral("%1x%2").arg(k.kod).arg(k.miktar);
+                out << b.ad + QLatin1Char(':') + satirlar.join(QLatin1Char(','));
+            }
+            return out;
+        };
+        auto adVer = [](const QString &ad) {
+            return [ad](QWidget *d) {
+                auto *kutu = d->findChild<QLineEdit *>();
+                QVERIFY(kutu);
+                kutu->setText(ad);
+                QVERIFY(pressButton(d, QStringLiteral("Tamam")));
+            };
+        };
+
+        {
+            ModalAnswer ad(adVer(QStringLiteral("Servis Seti")));
+            QTest::mouseClick(bul<QPushButton>(&p, "yenitus"), Qt::LeftButton);
+            QVERIFY(ad.wasAnswered());
+        }
+        QCOMPARE(kayitli(), QStringList{QStringLiteral("Servis Seti:")});
+
+        // A line typed in: saved once it has a code, with 1; its quantity then corrected.
+        auto *tablo = bul<QTableWidget>(&p, "kalemtablo");
+        QTest::mouseClick(bul<QPushButton>(&p, "satirekletus"), Qt::LeftButton);
+        // The new line's code cell is open for typing.
+        auto *editor = tablo->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor && editor->isVisible());
+        QTest::keyClicks(editor, QStringLiteral("DRV-000005"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor hands its text over from the event loop.
+        QTRY_COMPARE(kayitli(), QStringList{QStringLiteral("Servis Seti:DRV-000005x1")});
+        tablo->item(0, 1)->setText(QStringLiteral("3"));
+        QCOMPARE(kayitli(), QStringList{QStringLiteral("Servis Seti:DRV-000005x3")});
+        const qsizetype onceki = mesajlar.mesajlar().size();
+        tablo->item(0, 1)->setText(QStringLiteral("2,5"));
+        QCOMPARE(mesajlar.mesajlar().size(), onceki + 1);
+        QCOMPARE(tablo->item(0, 1)->text(), QStringLiteral("3"));
+        QCOMPARE(kayitli(), QStringList{QStringLiteral("Servis Seti:DRV-000005x3")});
+
+        {
+            ModalAnswer ad([](QWidget *d) { QVERIFY(pressButton(d, QStringLiteral("Tamam"))); });
+            QTest::mouseClick(bul<QPushButton>(&p, "kopyalatus"), Qt::LeftButton);
+            QVERIFY(ad.wasAnswered());
+        }
+        {
+            ModalAnswer ad(adVer(QStringLiteral("Haftalık")));
+            QTest::mouseClick(bul<QPushButton>(&p, "adtus"), Qt::LeftButton);
+            QVERIFY(ad.wasAnswered());
+        }
+        QCOMPARE(kayitli(), (QStringList{QStringLiteral("Haftalık:DRV-000005x3"),
+                                         QStringLiteral("Servis Seti:DRV-000005x3")}));
+
+        // Written out and read back as a new list.
+        const QString csv = platform.documents + QStringLiteral("/haftalık.csv");
+        {
+            ModalAnswer kayit([&](QWidget *d) { chooseFile(d, csv); });
+            QTest::mouseClick(bul<QPushButton>(&p, "disatus"), Qt::LeftButton);
+            QVERIFY(kayit.wasAnswered());
+        }
+        {
+            ModalAnswer pencereler(
+                [&](QWidget *d) {
+                    if (qobject_cast<QFileDialog *>(d))
+                        chooseFile(d, csv);
+                    else
+                        QVERIFY(pressButton(d, QStringLiteral("Tamam")));
+                },
+                5000, 2);
+            QTest::mouseClick(bul<QPushButton>(&p, "icetus"), Qt::LeftButton);
+            QCOMPARE(pencereler.answeredCount(), 2);
+        }
+        // Named after the file, numbered since "Haftalık" is taken.
+        QVERIFY2(kayitli().contains(QStringLiteral("haftalık (2):DRV-000005x3")),
+                 qPrintable(kayitli().join(QLatin1Char('|'))));
+
+        // Deleted only when the question is answered "Evet".
+        const qint64 secili = p.seciliListe();
+        mesajlar.siradakiYanit(mrNo);
+        QTest::mouseClick(bul<QPushButton>(&p, "siltus"), Qt::LeftButton);
+        QCOMPARE(kayitli().size(), 3);
+        mesajlar.siradakiYanit(mrYes);
+        QTest::mouseClick(bul<QPushButton>(&p, "siltus"), Qt::LeftButton);
+        QCOMPARE(kayitli().size(), 2);
+        QVERIFY(p.seciliListe() != secili);
     }
 
 private:
