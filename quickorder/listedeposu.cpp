@@ -134,6 +134,8 @@ struct ListeDeposu::Ic {
     // The list `id` of this user inside a transaction; false when it is not there.
     bool listeVar(QSqlQuery &q, qint64 id, bool *ok);
     QString adBos(QSqlQuery &q, const QString &ad, qint64 haric);
+    // A new, empty list of the user named `ad` (the name checked first); its id in *id.
+    QString listeEkle(QSqlQuery &q, const QString &ad, qint64 *id);
     QString kalemleriKoy(QSqlQuery &q, qint64 id, const QList<ListeKalemi> &kalemler);
     bool kalemleriAl(QSqlQuery &q, qint64 id, QList<ListeKalemi> *kalemler);
     bool dokun(QSqlQuery &q, qint64 id);
@@ -285,6 +287,20 @@ QString ListeDeposu::Ic::adBos(QSqlQuery &q, const QString &ad, qint64 haric)
     if (q.next())
         return QStringLiteral("\"%1\" adında bir liste zaten var; başka bir ad yazın.")
             .arg(q.value(0).toString());
+    return {};
+}
+
+QString ListeDeposu::Ic::listeEkle(QSqlQuery &q, const QString &ad, qint64 *id)
+{
+    const QString h = adBos(q, ad, -1);
+    if (!h.isEmpty())
+        return h;
+    if (!calistir(q,
+                  QStringLiteral("INSERT INTO liste(kullanici, ad, adkey, degisti) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  {kullanici, ad.trimmed(), adAnahtari(ad), simdi()}))
+        return veritabaniHatasi();
+    *id = q.lastInsertId().toLongLong();
     return {};
 }
 
@@ -507,15 +523,10 @@ QString ListeDeposu::olustur(const QString &ad, const QList<ListeKalemi> &kaleml
     if (!neden.isEmpty())
         return neden;
     return d->degistir([&](QSqlQuery &q) {
-        QString h = d->adBos(q, ad, -1);
+        qint64 id = 0;
+        QString h = d->listeEkle(q, ad, &id);
         if (!h.isEmpty())
             return h;
-        if (!d->calistir(q,
-                         QStringLiteral("INSERT INTO liste(kullanici, ad, adkey, degisti) "
-                                        "VALUES (?, ?, ?, ?)"),
-                         {d->kullanici, ad.trimmed(), adAnahtari(ad), simdi()}))
-            return d->veritabaniHatasi();
-        const qint64 id = q.lastInsertId().toLongLong();
         h = d->kalemleriKoy(q, id, kalemler);
         if (h.isEmpty() && yeniId)
             *yeniId = id;
@@ -547,15 +558,10 @@ QString ListeDeposu::kopyala(qint64 id, const QString &yeniAd, qint64 *yeniId)
         bool ok = false;
         if (!d->listeVar(q, id, &ok))
             return ok ? bulunamadi() : d->veritabaniHatasi();
-        QString h = d->adBos(q, yeniAd, -1);
+        qint64 yeni = 0;
+        const QString h = d->listeEkle(q, yeniAd, &yeni);
         if (!h.isEmpty())
             return h;
-        if (!d->calistir(q,
-                         QStringLiteral("INSERT INTO liste(kullanici, ad, adkey, degisti) "
-                                        "VALUES (?, ?, ?, ?)"),
-                         {d->kullanici, yeniAd.trimmed(), adAnahtari(yeniAd), simdi()}))
-            return d->veritabaniHatasi();
-        const qint64 yeni = q.lastInsertId().toLongLong();
         if (!d->calistir(q,
                          QStringLiteral("INSERT INTO kalem(liste_id, sira, kod, miktar, notu) "
                                         "SELECT ?, sira, kod, miktar, notu FROM kalem "

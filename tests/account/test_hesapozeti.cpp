@@ -102,14 +102,6 @@ GecikmisEkstre ekstreyiOku(const LocalDataset &e)
     return g;
 }
 
-QRadioButton *secenek(QWidget *w, const char *grup, const QString &metin)
-{
-    for (QRadioButton *b : bul(w, grup)->findChildren<QRadioButton *>()) {
-        if (b->text() == metin)
-            return b;
-    }
-    throw std::runtime_error("no such option");
-}
 
 } // namespace
 

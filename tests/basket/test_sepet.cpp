@@ -62,14 +62,6 @@ QStringList ekrandakiToplam(QWidget *w)
     return out;
 }
 
-QRadioButton *secenek(QWidget *w, const char *grup, const QString &metin)
-{
-    for (QRadioButton *b : bul(w, grup)->findChildren<QRadioButton *>()) {
-        if (b->text() == metin)
-            return b;
-    }
-    throw std::runtime_error("no such option");
-}
 
 // The texts of the messages shown, in order.
 QStringList metinler(const MesajKaydi &kayit)
