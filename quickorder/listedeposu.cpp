@@ -513,14 +513,24 @@ std::optional<KayitliListe> ListeDeposu::liste(qint64 id)
     return out;
 }
 
+namespace {
+
+// Lines a whole list is written with: each line's rules, then the list's length.
+QString yazilacaklariDenetle(const QList<ListeKalemi> &kalemler)
+{
+    const QString neden = kalemleriDenetle(kalemler);
+    if (neden.isEmpty() && kalemler.size() > kEnFazlaListeSatiri)
+        return satirSiniri(kalemler.size());
+    return neden;
+}
+
+} // namespace
+
 QString ListeDeposu::olustur(const QString &ad, const QList<ListeKalemi> &kalemler, qint64 *yeniId)
 {
     if (!d->acik)
         return d->hata;
-    QString neden = kalemleriDenetle(kalemler);
-    if (neden.isEmpty() && kalemler.size() > kEnFazlaListeSatiri)
-        neden = satirSiniri(kalemler.size());
-    if (!neden.isEmpty())
+    if (const QString neden = yazilacaklariDenetle(kalemler); !neden.isEmpty())
         return neden;
     return d->degistir([&](QSqlQuery &q) {
         qint64 id = 0;
@@ -588,10 +598,7 @@ QString ListeDeposu::kalemleriYaz(qint64 id, const QList<ListeKalemi> &kalemler)
 {
     if (!d->acik)
         return d->hata;
-    QString neden = kalemleriDenetle(kalemler);
-    if (neden.isEmpty() && kalemler.size() > kEnFazlaListeSatiri)
-        neden = satirSiniri(kalemler.size());
-    if (!neden.isEmpty())
+    if (const QString neden = yazilacaklariDenetle(kalemler); !neden.isEmpty())
         return neden;
     return d->degistir([&](QSqlQuery &q) {
         bool ok = false;
