@@ -276,12 +276,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(bul<RadyoGrubu>(sayfa, "boxkargo")->sayi() > 0 &&
                                      sayfa->dataset()->RecordCount() == 1,
                                  20000);
-        QTest::mouseClick(secenek(sayfa, "teslimbox", QStringLiteral("Kargo ile Gönderim")),
-                          Qt::LeftButton);
-        QTest::mouseClick(secenek(sayfa, "boxkargo", QStringLiteral("Alıcı Ödemeli")),
-                          Qt::LeftButton);
-        auto *kargocombo = bul<QComboBox>(sayfa, "kargocombo");
-        kargocombo->setCurrentIndex(kargocombo->findText(QStringLiteral("ARAS KARGO")));
+        gondermeyeHazirla(sayfa);
 
         QString uyari;
         bool gorunur = false;

@@ -603,17 +603,6 @@ private slots:
     }
 
 private:
-    // Delivery, cargo type and company chosen as the dealer does, for "Gönder".
-    void gondermeyeHazirla(SepetSayfasi *sayfa)
-    {
-        QTest::mouseClick(secenek(sayfa, "teslimbox", QStringLiteral("Kargo ile Gönderim")),
-                          Qt::LeftButton);
-        QTest::mouseClick(secenek(sayfa, "boxkargo", QStringLiteral("Alıcı Ödemeli")),
-                          Qt::LeftButton);
-        auto *kargocombo = bul<QComboBox>(sayfa, "kargocombo");
-        kargocombo->setCurrentIndex(kargocombo->findText(QStringLiteral("ARAS KARGO")));
-    }
-
     // Puts `adet` of the item `stokno` into the basket through the stock tab and the item
     // window, as the dealer does.
     void sepeteKoy(AnaPencere &w, int stokno, int adet)

@@ -12,6 +12,7 @@
 #include "ui/sessioncontext.h"
 #include "ui/style.h"
 
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +120,16 @@ QString sekmeBasligi(AnaPencere &w, const char *sayfa)
 void sekmeyeGec(AnaPencere &w, const char *sayfa)
 {
     bul<QTabWidget>(&w, "sPageControl1")->setCurrentWidget(bul(&w, sayfa));
+}
+
+void gondermeyeHazirla(QWidget *sepetSayfasi)
+{
+    QTest::mouseClick(secenek(sepetSayfasi, "teslimbox", QStringLiteral("Kargo ile Gönderim")),
+                      Qt::LeftButton);
+    QTest::mouseClick(secenek(sepetSayfasi, "boxkargo", QStringLiteral("Alıcı Ödemeli")),
+                      Qt::LeftButton);
+    auto *kargocombo = bul<QComboBox>(sepetSayfasi, "kargocombo");
+    kargocombo->setCurrentIndex(kargocombo->findText(QStringLiteral("ARAS KARGO")));
 }
 
 std::function<bool(QWidget *, SessionContext &)> cariSec(int carino)

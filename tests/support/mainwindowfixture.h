@@ -94,6 +94,10 @@ QString sekmeBasligi(AnaPencere &w, const char *sayfa);
 // Brings the tab holding the page named `sayfa` to the front.
 void sekmeyeGec(AnaPencere &w, const char *sayfa);
 
+// On the basket tab `sepetSayfasi`: delivery "Kargo ile Gönderim", cargo type "Alıcı Ödemeli" and
+// the company "ARAS KARGO" chosen as a dealer does before "Gönder".
+void gondermeyeHazirla(QWidget *sepetSayfasi);
+
 // A salesperson's choice of the dealer account `carino` at login.
 std::function<bool(QWidget *, SessionContext &)> cariSec(int carino);
 
